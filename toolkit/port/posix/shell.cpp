@@ -1,18 +1,94 @@
-// Placeholder: answers "failed" until the real service is written, so that
-// callers take their error paths.
+// Handing targets to the desktop's opener and starting detached programs.
+//
+// The opener is KIVO_OPENER when set (a program and fixed arguments,
+// separated by blanks), otherwise xdg-open; the target is its last
+// argument. Programs are started with posix_spawnp in a session of their
+// own, standard input from /dev/null, no descriptors of ours, and default
+// signal handling; a small thread reaps each one so no zombie is left.
+// Nothing is ever passed through a command shell.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <thread>
+
 #include "toolkit/port/posix/services.h"
+
+extern char** environ;
 
 namespace kivo::port {
 namespace {
 
-class PendingShell : public Shell {
+bool spawn_detached(const std::vector<std::string>& args) {
+  if (args.empty() || args[0].empty()) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  sigdelset(&all, SIGKILL);
+  sigdelset(&all, SIGSTOP);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &all);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  int rc = posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  if (rc != 0) return false;
+  std::thread([pid] {
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return true;
+}
+
+std::vector<std::string> opener() {
+  std::vector<std::string> words;
+  const char* configured = std::getenv("KIVO_OPENER");
+  std::string text = configured && *configured ? configured : "xdg-open";
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t begin = text.find_first_not_of(" \t", pos);
+    if (begin == std::string::npos) break;
+    size_t end = text.find_first_of(" \t", begin);
+    if (end == std::string::npos) end = text.size();
+    words.push_back(text.substr(begin, end - begin));
+    pos = end;
+  }
+  return words;
+}
+
+class PosixShell : public Shell {
  public:
-  bool open(const std::string&) override { return false; }
-  bool start(const std::string&, const std::vector<std::string>&) override { return false; }
+  bool open(const std::string& target) override {
+    if (target.empty()) return false;
+    std::vector<std::string> args = opener();
+    if (args.empty()) return false;
+    args.push_back(target);
+    return spawn_detached(args);
+  }
+
+  bool start(const std::string& program, const std::vector<std::string>& arguments) override {
+    std::vector<std::string> args{program};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    return spawn_detached(args);
+  }
 };
 
 }  // namespace
 
-std::unique_ptr<Shell> make_posix_shell() { return std::make_unique<PendingShell>(); }
+std::unique_ptr<Shell> make_posix_shell() { return std::make_unique<PosixShell>(); }
 
 }  // namespace kivo::port
