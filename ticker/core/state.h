@@ -1,0 +1,68 @@
+// TickerState: the run-time flags and counters the ticker's pieces share.
+// Fields read or written by more than one thread (main thread, frame clock,
+// download thread) are std::atomic; each flag has one writer per transition.
+// The main thread changes the ticker text, the fonts or the windows only
+// while scrollSuspended or reloadRequest is set, and the frame clock draws
+// only while both are clear (it acknowledges through frameIdle, see below).
+#pragma once
+
+#include <atomic>
+
+struct TickerStateRecord {
+  // The frame clock draws nothing while this is set: windows are rebuilt,
+  // fonts load or the program stops. Set at start.
+  std::atomic<bool> scrollSuspended{true};
+  // The ticker text is to be rebuilt before drawing goes on.
+  std::atomic<bool> reloadRequest{false};
+  // A ticker text has been built and is on the line.
+  std::atomic<bool> textShown{false};
+  // A download cycle finished with a new text; the line takes it at the end
+  // of its text.
+  std::atomic<bool> newTextReady{false};
+  // The line ran through the end of its text at least once since the last
+  // rebuild (set by the frame clock).
+  std::atomic<bool> textEnd{false};
+  // On the next 200 ms tick a download cycle starts.
+  std::atomic<bool> downloadRequest{false};
+  // On the next 200 ms tick the download cycle is examined for completion.
+  std::atomic<bool> downloadPending{false};
+  // The line is hidden to the notification area.
+  std::atomic<bool> inTray{false};
+  // The settings window is open, and the index of its main tab.
+  std::atomic<bool> settingsOpen{false};
+  std::atomic<int> settingsTab{0};
+  // Remaining scroll pause in ms; the frame clock lowers it by 10 every 10 ms.
+  std::atomic<int> pauseCountdown{0};
+  // Seconds counted on the one-second tick (speed 0 uses it).
+  std::atomic<int> secondsCounter{0};
+  // 0..9, advanced every 100 ms (the blinking time separator).
+  std::atomic<int> tenthsCounter{0};
+  // Creating a font failed; later colours fall back to the text colour.
+  std::atomic<bool> fontsDegraded{false};
+  // The slide-show window is to be (re)opened; state of its animation.
+  std::atomic<bool> slideRequest{false};
+  std::atomic<int> slideState{0};
+  // 200 ms ticks until the status bar text is cleared.
+  std::atomic<int> statusCountdown{0};
+  // This process is the second ticker line.
+  std::atomic<bool> secondInstance{false};
+  // Consecutive seconds in which the frame clock counted no refresh period.
+  std::atomic<int> syncErrorCount{0};
+  // Slave mode: no log rotation, no instance check, settings never saved.
+  std::atomic<bool> slaveMode{false};
+
+  // Set by the frame clock while it is not inside a frame. The main thread
+  // that sets scrollSuspended or reloadRequest waits for it (WaitFrameIdle)
+  // before it touches what frames read, so that a frame already under way
+  // never sees a half-changed text, font or window.
+  std::atomic<bool> frameIdle{true};
+};
+
+// The one record of the running ticker.
+extern TickerStateRecord TickerState;
+
+// Sets scrollSuspended and returns once no frame is being drawn (at most
+// about one frame later). Main thread only.
+void SuspendScrolling();
+// Waits until the frame clock is outside a frame. Main thread only.
+void WaitFrameIdle();
