@@ -1,0 +1,43 @@
+// Controls on the headless desktop: a borderless window at the screen's
+// corner (client, page and screen coordinates agree) whose standard view is
+// the current host, and helpers to count fired codes and look at pixels.
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+#include "toolkit/widgets/window.h"
+#include "widget_fixture.h"
+
+namespace kivo::test {
+
+class ControlTest : public WidgetTest {
+ protected:
+  void SetUp() override {
+    WidgetTest::SetUp();
+    ASSERT_TRUE(win.create("Test,x=0,y=0,xs=400,ys=300,notitle"));
+    go_live();
+    events();
+  }
+  void TearDown() override {
+    win.close();
+    WidgetTest::TearDown();
+  }
+  static int count(const std::vector<int>& got, int code) { return int(std::count(got.begin(), got.end(), code)); }
+  // Screen pixels of the colour inside (x, y, w, h).
+  int pixels(int x, int y, int w, int h, int colour) {
+    int n = 0;
+    for (int py = y; py < y + h; ++py)
+      for (int px = x; px < x + w; ++px) n += ctl().screen_pixel(px, py) == colour;
+    return n;
+  }
+  // Delivers events and lets the refresh tick put drawings on the screen.
+  void settle() {
+    events();
+    advance_ms(250);
+    events();
+  }
+  kvWindow win;
+};
+
+}  // namespace kivo::test
