@@ -1,0 +1,104 @@
+#include "ticker/core/folders.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "ticker/core/command_line.h"
+#include "toolkit/core/files.h"
+#include "toolkit/core/runtime.h"
+#include "toolkit/port/backend.h"
+#include "toolkit/port/system_info.h"
+
+namespace {
+
+// The folder name below the user's configuration folder. File names are
+// case-sensitive here, so the companions use this same spelling.
+constexpr const char* kAppFolderName = "Vabrel";
+// Where an installed program finds its shipped files, relative to BinDir.
+constexpr const char* kInstalledDataDir = "/../share/vabrel";
+constexpr const char* kBuildTreeDataDir = "/data";
+
+struct Folders {
+  bool resolved = false;
+  std::string bin, appData, font, appData2, data;
+};
+
+Folders& folders() {
+  static Folders f;
+  return f;
+}
+
+const Folders& resolved() {
+  if (!folders().resolved) ResolveFolders(TickerCommandLine());
+  return folders();
+}
+
+// Forward slashes, no trailing slash, absolute.
+std::string CleanFolder(std::string path) {
+  kvslashes(path);
+  std::error_code ignored;
+  if (!path.empty() && path[0] != '/') path = std::filesystem::absolute(path, ignored).string();
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+bool MakeFolder(const std::string& path) { return !path.empty() && kvmkdir(path.c_str()); }
+
+std::string Normalised(const std::string& path) {
+  std::error_code ignored;
+  std::string canonical = std::filesystem::weakly_canonical(path, ignored).string();
+  return canonical.empty() ? path : canonical;
+}
+
+std::string Join(const std::string& folder, std::string_view name) {
+  std::string path = folder;
+  path += '/';
+  path += name;
+  return path;
+}
+
+}  // namespace
+
+std::string DefaultAppDataFolder() {
+  return CleanFolder(kivo::port::backend().system_info().user_config_dir()) + "/" + kAppFolderName;
+}
+
+void ResolveFolders(const TickerOptions& options) {
+  Folders f;
+  f.bin = CleanFolder(kvgetprogdir());
+  if (f.bin.empty()) f.bin = CleanFolder(".");
+
+  const std::string userFolder = DefaultAppDataFolder();
+  if (options.localDir) {
+    f.appData = f.bin + "/settings";
+  } else if (options.hasAppDir && !options.appDir.empty()) {
+    f.appData = CleanFolder(options.appDir);
+  } else {
+    f.appData = userFolder;
+  }
+  if (!MakeFolder(f.appData)) f.appData = f.bin;
+
+  f.font = options.hasFontDir && !options.fontDir.empty() ? CleanFolder(options.fontDir) : f.appData;
+  f.appData2 = MakeFolder(userFolder) ? userFolder : f.bin;
+
+  if (kvdir_exists((f.bin + kInstalledDataDir).c_str())) {
+    f.data = Normalised(f.bin + kInstalledDataDir);
+  } else if (kvdir_exists((f.bin + kBuildTreeDataDir).c_str())) {
+    f.data = f.bin + kBuildTreeDataDir;
+  } else {
+    f.data = f.bin;
+  }
+  f.resolved = true;
+  folders() = f;
+}
+
+const std::string& BinDir() { return resolved().bin; }
+const std::string& AppData() { return resolved().appData; }
+const std::string& FontDir() { return resolved().font; }
+const std::string& AppData2() { return resolved().appData2; }
+const std::string& DataDir() { return resolved().data; }
+
+std::string InAppData(std::string_view name) { return Join(AppData(), name); }
+std::string InFontDir(std::string_view name) { return Join(FontDir(), name); }
+std::string InBinDir(std::string_view name) { return Join(BinDir(), name); }
+std::string InDataDir(std::string_view name) { return Join(DataDir(), name); }

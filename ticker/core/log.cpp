@@ -1,0 +1,45 @@
+#include "ticker/core/log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "ticker/core/folders.h"
+#include "ticker/core/settings.h"
+#include "toolkit/core/environment.h"
+#include "toolkit/core/files.h"
+#include "toolkit/core/strformat.h"
+
+namespace {
+
+std::string NumberedCopy(int number) { return InAppData(std::to_string(number) + kLogFileName); }
+
+}  // namespace
+
+void LogLine(const char* format, ...) {
+  if (TickerSettings.dontLog) return;
+  va_list args;
+  va_start(args, format);
+  const std::string text = kivo::core::vformat(format, args);
+  va_end(args);
+  const kivo::core::LocalTime t = kivo::core::local_time_now();
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "%02d.%02d.%02d %02d:%02d:%02d ", t.day, t.month, t.year, t.hour, t.minute,
+                t.second);
+  std::string line = stamp + text + "\r\n";
+  std::FILE* file = std::fopen(InAppData(kLogFileName).c_str(), "ab");
+  if (!file) return;
+  std::fwrite(line.data(), 1, line.size(), file);
+  std::fclose(file);
+}
+
+bool RotateLog() {
+  const std::string log = InAppData(kLogFileName);
+  if (kvfile_size(log.c_str()) <= kLogRotateBytes) return false;
+  for (int number = kLogCopies - 1; number >= 1; --number) {
+    const std::string from = NumberedCopy(number);
+    if (kvfile_exists(from.c_str())) std::rename(from.c_str(), NumberedCopy(number + 1).c_str());
+  }
+  std::rename(log.c_str(), NumberedCopy(1).c_str());
+  return true;
+}
