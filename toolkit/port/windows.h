@@ -110,7 +110,8 @@ class Windows {
   virtual Rect outer_rect(WindowId window) = 0;
   virtual Rect client_rect(WindowId window) = 0;
 
-  // Pointer capture: all pointer events go to the window until released.
+  // Pointer capture: all pointer events go to the window until released. A
+  // popup window that captures the pointer gets the keys as well.
   virtual void capture_pointer(WindowId window) = 0;
   virtual void release_pointer() = 0;
 

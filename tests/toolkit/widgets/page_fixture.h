@@ -4,10 +4,12 @@
 #pragma once
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "toolkit/core/pxmap.h"
+#include "toolkit/core/runtime_internal.h"
 #include "toolkit/widgets/window.h"
 #include "widget_fixture.h"
 
@@ -16,12 +18,15 @@ namespace kivo::test {
 class PageTest : public WidgetTest {
  protected:
   void TearDown() override {
-    win.close();
+    window_.reset();
     WidgetTest::TearDown();
   }
   // Opens the page window; controls created afterwards attach to its view.
   void open(int w = 400, int h = 300, const char* extra = "") {
-    ASSERT_TRUE(win.create("Page,x=0,y=0,xs=%d,ys=%d,notitle,noquit%s", w, h, extra));
+    kivo::core::init_builtin_fonts();  // "font=8x16" and the like
+    // Made after the runtime's reset, so its codes differ from the controls'.
+    window_ = std::make_unique<kvWindow>();
+    ASSERT_TRUE(win().create("Page,x=0,y=0,xs=%d,ys=%d,notitle,noquit%s", w, h, extra));
     go_live();
     events();
   }
@@ -78,7 +83,9 @@ class PageTest : public WidgetTest {
     return int(std::count(p.begin(), p.end(), colour));
   }
 
-  kvWindow win;
+  kvWindow& win() { return *window_; }
+
+  std::unique_ptr<kvWindow> window_;
   std::vector<int> posted;
 };
 

@@ -425,11 +425,18 @@ void X11Windows::capture_pointer(WindowId window) {
   const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
   if (XGrabPointer(dpy_, w->id, True, mask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess)
     captured_ = w->id;
+  // A popup (a menu, a drop-down list) never gets the input focus from the
+  // window manager: while it holds the pointer it takes the keys as well, so
+  // that Escape and the arrow keys reach it.
+  if (!w->managed && XGrabKeyboard(dpy_, w->id, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess)
+    keyboard_grabbed_ = true;
   XFlush(dpy_);
 }
 
 void X11Windows::release_pointer() {
   XUngrabPointer(dpy_, CurrentTime);
+  if (keyboard_grabbed_) XUngrabKeyboard(dpy_, CurrentTime);
+  keyboard_grabbed_ = false;
   captured_ = None;
   XFlush(dpy_);
 }

@@ -102,6 +102,7 @@ class X11Windows : public Windows {
   GC gc_ = nullptr;
   Cursor cursor_ = None;
   ::Window captured_ = None;
+  bool keyboard_grabbed_ = false;  // a captured popup holds the keyboard too
   XIM im_ = nullptr;
   ModifierMasks masks_;
   Time last_time_ = CurrentTime;
