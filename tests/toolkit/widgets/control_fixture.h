@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "toolkit/widgets/window.h"
@@ -15,20 +16,26 @@ class ControlTest : public WidgetTest {
  protected:
   void SetUp() override {
     WidgetTest::SetUp();
-    ASSERT_TRUE(win.create("Test,x=0,y=0,xs=400,ys=300,notitle"));
+    // Made after the fresh start, so its codes differ from the controls'.
+    win = std::make_unique<kvWindow>();
+    ASSERT_TRUE(win->create("Test,x=0,y=0,xs=400,ys=300,notitle"));
     go_live();
     events();
   }
   void TearDown() override {
-    win.close();
+    win.reset();
     WidgetTest::TearDown();
   }
   static int count(const std::vector<int>& got, int code) { return int(std::count(got.begin(), got.end(), code)); }
   // Screen pixels of the colour inside (x, y, w, h).
   int pixels(int x, int y, int w, int h, int colour) {
+    return matching(x, y, w, h, [colour](int c) { return c == colour; });
+  }
+  template <class Test>
+  int matching(int x, int y, int w, int h, Test test) {
     int n = 0;
     for (int py = y; py < y + h; ++py)
-      for (int px = x; px < x + w; ++px) n += ctl().screen_pixel(px, py) == colour;
+      for (int px = x; px < x + w; ++px) n += test(ctl().screen_pixel(px, py)) ? 1 : 0;
     return n;
   }
   // Delivers events and lets the refresh tick put drawings on the screen.
@@ -37,7 +44,7 @@ class ControlTest : public WidgetTest {
     advance_ms(250);
     events();
   }
-  kvWindow win;
+  std::unique_ptr<kvWindow> win;
 };
 
 }  // namespace kivo::test

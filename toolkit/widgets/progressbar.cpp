@@ -1,0 +1,77 @@
+#include "toolkit/widgets/progressbar.h"
+
+#include <algorithm>
+
+#include "toolkit/core/draw.h"
+#include "toolkit/core/environment.h"
+#include "toolkit/widgets/control_config.h"
+#include "toolkit/widgets/control_paint.h"
+
+kvProgressBar::kvProgressBar() { self = &kvProgressBar::message; }
+
+kvProgressBar::~kvProgressBar() { destroy(); }
+
+bool kvProgressBar::create(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const bool ok = vcreate(format, args);
+  va_end(args);
+  return ok;
+}
+
+bool kvProgressBar::vcreate(const char* format, va_list args) {
+  if (created) detach();
+  attach();
+  kvcfgstr_tokens t = kvcfgstr_vprocess(format ? format : "", args);
+  kvgeometry g = kvcontrol_geometry(*this, t, 0);
+  kvcontrol_attributes(*this, t, 0);
+  kvcontrol_resolve(*this, g, 100, kvcontrol_lineheight(*this) + 8);
+  // No pointer events and no focus; the region still brings the host's
+  // messages (destroy, show, hide, redraw).
+  nofocus = true;
+  registerRegion(0);
+  created = true;
+  draw();
+  return true;
+}
+
+void kvProgressBar::destroy() {
+  detach();
+  created = false;
+}
+
+void kvProgressBar::setValue(int v) {
+  v = std::clamp(v, 0, 100);
+  if (v == value_) return;
+  value_ = v;
+  draw();
+}
+
+intptr_t kvProgressBar::message(intptr_t object, int code, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
+                                intptr_t, intptr_t, intptr_t) {
+  auto* b = reinterpret_cast<kvProgressBar*>(object);
+  if (!b) return 0;
+  switch (code) {
+    case KV_CHILD_SHOW:
+      b->visible = true;
+      b->draw();
+      return 1;
+    case KV_CHILD_HIDE: b->visible = false; return 1;
+    case KV_CHILD_REDRAW:
+    case KV_CHILD_RECREATE: b->draw(); return 1;
+    case KV_CHILD_DESTROY: b->forget_host(); return 1;
+    default: return 0;
+  }
+}
+
+void kvProgressBar::draw() {
+  if (!created || !visible || !hostsurface) return;
+  kvpxmap* p = hostsurface;
+  kvdraw_fillrect(p, x, y, width, height, scheme[KV_COLOR_GREY]);
+  kvpaint_sunken(p, *this, x - 2, y - 2, width + 4, height + 4);
+  const double step = (width - 2) * 0.05;
+  const int block_w = std::max(1, int(step) - 2);
+  for (int k = 0; k < blocks(); ++k)
+    kvdraw_fillrect(p, x + 1 + int(k * step), y + 1, block_w, height - 2, grey ? scheme[KV_COLOR_TEXTGREY] : 0x000080);
+  if (!host(KV_HOST_HIDDEN)) update();
+}
