@@ -12,18 +12,6 @@
 
 namespace {
 
-// 9 x 9, drawn at +2, +2 inside the box.
-constexpr char kCheckMark[] =
-    "........."
-    ".......*."
-    "......**."
-    ".*...***."
-    ".**.***.."
-    ".*****..."
-    "..***...."
-    "...*....."
-    ".........";
-
 // 12 x 12; digits are colour indexes 1 to 6 (see draw_round).
 constexpr char kRoundBox[] =
     "    1111    "
@@ -190,7 +178,7 @@ void kvCheckBox::draw_square(int bx, int by) {
   else
     kvpaint_sunken(p, *this, bx, by, kvcheckbox_box, kvcheckbox_box);
   if (checked)
-    kvdraw_pattern(p, bx + 2, by + 2, kCheckMark, 9, 9, grey ? scheme[KV_COLOR_TEXTGREY] : markColour);
+    kvpaint_checkmark(p, bx + 2, by + 2, grey ? scheme[KV_COLOR_TEXTGREY] : markColour);
 }
 
 void kvCheckBox::draw_round(int bx, int by) {

@@ -37,6 +37,20 @@ void kvpaint_thin(kvpxmap* p, const kvControl& c, int x, int y, int w, int h, bo
   edges(p, x, y, w, h, pressed ? black : white, pressed ? white : black);
 }
 
+void kvpaint_checkmark(kvpxmap* p, int x, int y, int colour) {
+  static const char kMark[] =
+      "........."
+      ".......*."
+      "......**."
+      ".*...***."
+      ".**.***.."
+      ".*****..."
+      "..***...."
+      "...*....."
+      ".........";
+  kvdraw_pattern(p, x, y, kMark, 9, 9, colour);
+}
+
 void kvpaint_focus(kvpxmap* p, int x, int y, int w, int h, int colour) {
   kvdraw_decoration(p, 3, false, x, y, w, h, colour, -1, -1, -1);
 }

@@ -17,6 +17,8 @@ void kvpaint_sunken(kvpxmap* p, const kvControl& c, int x, int y, int w, int h);
 // A one-pixel frame: white top-left and black bottom-right (swapped when
 // pressed).
 void kvpaint_thin(kvpxmap* p, const kvControl& c, int x, int y, int w, int h, bool pressed);
+// The 9 x 9 check mark of check boxes with its top-left corner at (x, y).
+void kvpaint_checkmark(kvpxmap* p, int x, int y, int colour);
 // Every second pixel of the rectangle's edge.
 void kvpaint_focus(kvpxmap* p, int x, int y, int w, int h, int colour);
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "toolkit/widgets/window.h"
@@ -18,7 +19,7 @@ class ControlTest : public WidgetTest {
     WidgetTest::SetUp();
     // Made after the fresh start, so its codes differ from the controls'.
     win = std::make_unique<kvWindow>();
-    ASSERT_TRUE(win->create("Test,x=0,y=0,xs=400,ys=300,notitle"));
+    ASSERT_TRUE(win->create("Test,x=0,y=0,xs=%d,ys=%d,notitle", window_width, window_height));
     go_live();
     events();
   }
@@ -45,6 +46,7 @@ class ControlTest : public WidgetTest {
     events();
   }
   std::unique_ptr<kvWindow> win;
+  int window_width = 400, window_height = 300;
 };
 
 }  // namespace kivo::test
