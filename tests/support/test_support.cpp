@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <random>
 
+#include "toolkit/core/font_internal.h"
 #include "toolkit/core/runtime_testing.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/headless/control.h"
@@ -37,6 +38,9 @@ TempDir::~TempDir() {
 void HeadlessTest::SetUp() {
   ASSERT_TRUE(kivo::port::use_backend("headless"));
   kvruntime_reset();
+  // Font identifiers come from the id counter the reset starts again: fonts
+  // of earlier tests would share identifiers with new ones.
+  kivo::core::fonts_release();
   ASSERT_TRUE(kivo::port::headless::control()->set_virtual_time(true));
 }
 

@@ -123,6 +123,8 @@ int kvGUIScript::run(const std::string& text) {
     state_->targetObject = object;
   }
   release(true);
+  // The page's default fonts are the Arial family (registered once).
+  kvfont_loadfamilies();
   init_state();
   if (text.empty()) return 0;
   table_.assign(kvguiscript_table_step, kvGUIEntry{});

@@ -27,6 +27,7 @@ class GuiScriptLayout : public kivo::test::ControlTest {
     return page.getValue("px");
   }
   int height_of(const char* font_name) {
+    kvfont_loadfamilies();
     const int index = kvfont_findalias(font_name);
     return index >= 0 ? kvfont_height(kvfont_id(index)) : -1;
   }
