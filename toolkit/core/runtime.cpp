@@ -356,6 +356,9 @@ int kvwaitfor_list(int count, const int* codes) {
   ensure_queue();
   Runtime& r = rt();
   if (count > 1000) count = 1000;
+  // A wait inside another dialog's wait (a question asked from a menu)
+  // leaves the outer mark as it found it.
+  const bool outer = r.modal_wait;
   r.modal_wait = true;
   int found = 0;
   while (r.running && !found) {
@@ -367,7 +370,7 @@ int kvwaitfor_list(int count, const int* codes) {
       kvidle();
     }
   }
-  r.modal_wait = false;
+  r.modal_wait = outer;
   return found;
 }
 
@@ -431,6 +434,11 @@ int kvnewid() { return rt().next_id++; }
 bool kvrunning() { return rt().running; }
 bool kvevents_fetched() { return rt().events_fetched; }
 bool kvmodal_wait() { return rt().modal_wait; }
+bool kvmodal_wait_mark(bool on) {
+  const bool was = rt().modal_wait;
+  rt().modal_wait = on;
+  return was;
+}
 bool kvdisplay_live() { return rt().display_live; }
 int kvexitcode() { return rt().exit_code; }
 void kvwindows_opened() { ++rt().open_windows; }

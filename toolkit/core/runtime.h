@@ -84,6 +84,10 @@ bool kvqueue_has_room();
 bool kvrunning();
 bool kvevents_fetched();
 bool kvmodal_wait();
+// Marks or clears a modal wait of a dialog that runs its own loop (a menu,
+// a drop-down list): timer codes are not queued meanwhile, as during
+// kvwaitfor. Returns the previous mark.
+bool kvmodal_wait_mark(bool on);
 bool kvdisplay_live();
 int kvexitcode();
 // Open top-level windows, kept by the window classes as they open and close.
