@@ -11,7 +11,8 @@
 #include "toolkit/core/geometry.h"
 #include "toolkit/core/llgui.h"
 #include "toolkit/core/pxmap.h"
-#include "toolkit/widgets/control_draw.h"
+#include "toolkit/widgets/control_config.h"
+#include "toolkit/widgets/control_paint.h"
 #include "toolkit/widgets/popup_list.h"
 
 kvComboBox::kvComboBox() { self = &kvComboBox::message; }
@@ -36,16 +37,10 @@ bool kvComboBox::vcreate(const char* format, va_list args) {
   const int start = kvcfgstr_lookup_int(whole, "start", 0);
   noButton = kvcfgstr_lookup_flag(whole, "nobutton");
 
-  border = 2;
-  kvcfgstr_border(t, 0, border);
-  kvcfgstr_font(t, 0, font);
-  kvcfgstr_nofocus(t, 0, nofocus);
-  kvcfgstr_grey(t, 0, grey);
-  bgcolor = 0xFFFFFF;
-  kvcfgstr_bgcolor(t, 0, bgcolor);
-  textcolor = scheme[KV_COLOR_TEXT];
-  kvcfgstr_textcolor(t, 0, textcolor);
-  kvcfgstr_transcolor(t, 0, transcolor);
+  kvgeometry g = kvcontrol_geometry(*this, t, 0);
+  const kvcontrol_common common = kvcontrol_attributes(*this, t, 0, 2);
+  if (!common.bgcolour_given) bgcolor = 0xFFFFFF;
+  if (!common.textcolour_given) textcolor = scheme[KV_COLOR_TEXT];
   rightAligned = false;
   kvcfgstr_align(t, 0, rightAligned);
   std::vector<std::string> items;
@@ -53,20 +48,9 @@ bool kvComboBox::vcreate(const char* format, va_list args) {
   entries_.clear();
   for (const std::string& item : items) addEntry(item.c_str());
 
-  kvgeometry g;
-  kvgeometry_init(&g);
-  kvgeometry_setparent(&g, hostsurface ? hostsurface->width : kvsetting("screenxs"),
-                       hostsurface ? hostsurface->height : kvsetting("screenys"));
-  kvcfgstr_geometry(t, 0, &g);
   int widest = 0;
   for (const std::string& e : entries_) widest = std::max(widest, kvfont_textwidth(font, e.c_str()));
-  kvgeometry_defaultwidth(&g, widest + 12 + button_width());
-  kvgeometry_defaultheight(&g, kvfont_height(font) + 4);
-  kvgeometry_resolve(&g);
-  x = g.x;
-  y = g.y;
-  width = std::max(1, g.width);
-  height = std::max(1, g.height);
+  kvcontrol_resolve(*this, g, widest + 12 + button_width(), kvfont_height(font) + 4);
   selected_ = entries_.empty() ? 0 : std::clamp(start, 0, count() - 1);
   open_ = false;
   registerRegion(KV_REGION_MOUSE | KV_REGION_FOCUSABLE | KV_REGION_HOVER);
@@ -131,7 +115,7 @@ void kvComboBox::draw() {
   kvpxmap* p = hostsurface;
   const int bw = button_width();
   kvdraw_fillrect(p, x, y, width, height, grey ? scheme[KV_COLOR_GREY] : bgcolor);
-  if (border > 0) kvdraw_sunkenframe(p, x, y, width, height, scheme);
+  if (border > 0) kvpaint_sunken(p, *this, x, y, width, height);
   const int inset = border > 0 ? 2 : 0;
   const int line = kvfont_height(font);
   const int field_w = width - bw - 2 * inset;
@@ -150,7 +134,8 @@ void kvComboBox::draw() {
   }
   if (bw > 0) {
     const int bx = x + width - inset - bw, by = y + inset, bh = height - 2 * inset;
-    kvdraw_box3d(p, bx, by, bw, bh, scheme[KV_COLOR_GREY], scheme[KV_COLOR_WHITE], scheme[KV_COLOR_DARK]);
+    kvdraw_fillrect(p, bx, by, bw, bh, scheme[KV_COLOR_GREY]);
+    kvpaint_raised(p, *this, bx, by, bw, bh);
     kvdraw_arrow(p, "down", bx, by, bw, bh, grey ? scheme[KV_COLOR_TEXTGREY] : scheme[KV_COLOR_TEXT]);
   }
   update();

@@ -49,7 +49,7 @@ class kvComboBox : public kvControl {
   bool hasFocus() const { return focused; }
   bool disable();
   bool enable();
-  int rightEdge() const { return x + width; }
+  int right() const { return x + width; }
   bool isOpen() const { return open_; }
   // Opens the list below the field and waits for the user (as a click does).
   void openList();

@@ -18,9 +18,9 @@ kvgeometry kvcontrol_geometry(const kvControl& c, kvcfgstr_tokens& t, int start)
   return g;
 }
 
-kvcontrol_common kvcontrol_attributes(kvControl& c, kvcfgstr_tokens& t, int start) {
+kvcontrol_common kvcontrol_attributes(kvControl& c, kvcfgstr_tokens& t, int start, int default_border) {
   kvcontrol_common common;
-  c.border = 0;
+  c.border = default_border;
   c.grey = false;
   c.nofocus = false;
   c.bgcolor = -1;

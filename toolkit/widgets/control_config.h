@@ -25,8 +25,9 @@ struct kvcontrol_common {
 };
 // Resets and reads border, font, nofocus, grey, background, text and
 // transparent colour (the transparent colour keeps the host's background
-// that attach() took unless the configuration names one).
-kvcontrol_common kvcontrol_attributes(kvControl& c, kvcfgstr_tokens& t, int start);
+// that attach() took unless the configuration names one). Fields framed
+// unless "noborder" pass their border width as the default.
+kvcontrol_common kvcontrol_attributes(kvControl& c, kvcfgstr_tokens& t, int start, int default_border = 0);
 
 // Gives the geometry the natural size where the configuration named none,
 // resolves it and stores the rectangle in the control (at least 1 x 1).

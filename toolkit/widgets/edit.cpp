@@ -15,7 +15,8 @@
 #include "toolkit/core/pxmap.h"
 #include "toolkit/core/runtime.h"
 #include "toolkit/core/strformat.h"
-#include "toolkit/widgets/control_draw.h"
+#include "toolkit/widgets/control_config.h"
+#include "toolkit/widgets/control_paint.h"
 
 namespace {
 constexpr int kPad = 3;            // text inset inside the frame
@@ -39,16 +40,10 @@ bool kvEdit::vcreate(const char* format, va_list args) {
   if (created) destroy();
   attach();
   kvcfgstr_tokens t = kvcfgstr_vprocess(format ? format : "", args);
-  border = 2;
-  kvcfgstr_border(t, 0, border);
-  kvcfgstr_font(t, 0, font);
-  kvcfgstr_nofocus(t, 0, nofocus);
-  kvcfgstr_grey(t, 0, grey);
-  bgcolor = 0xFFFFFF;
-  kvcfgstr_bgcolor(t, 0, bgcolor);
-  textcolor = scheme[KV_COLOR_TEXT];
-  kvcfgstr_textcolor(t, 0, textcolor);
-  kvcfgstr_transcolor(t, 0, transcolor);
+  kvgeometry g = kvcontrol_geometry(*this, t, 0);
+  const kvcontrol_common common = kvcontrol_attributes(*this, t, 0, 2);
+  if (!common.bgcolour_given) bgcolor = 0xFFFFFF;
+  if (!common.textcolour_given) textcolor = scheme[KV_COLOR_TEXT];
   kvcfg_textattr ta;
   kvcfgstr_textattr(t, 0, ta);
   tabspace = ta.tabspace > 0 ? std::min(ta.tabspace, 64) : kvedit_default_tabspace;
@@ -59,21 +54,10 @@ bool kvEdit::vcreate(const char* format, va_list args) {
   natural_lines_ = std::clamp(ta.lines, 0, 1000);
   natural_columns_ = std::clamp(ta.columns, 0, 1000);
 
-  kvgeometry g;
-  kvgeometry_init(&g);
-  kvgeometry_setparent(&g, hostsurface ? hostsurface->width : kvsetting("screenxs"),
-                       hostsurface ? hostsurface->height : kvsetting("screenys"));
-  kvcfgstr_geometry(t, 0, &g);
   const int bar = guimetrics("scrollbarwidth");
-  kvgeometry_defaultwidth(&g, natural_columns_ > 0
-                                  ? natural_columns_ * kvfont_charwidth(font, 'x') + 2 * kPad + 4 + bar
-                                  : 300);
-  kvgeometry_defaultheight(&g, natural_lines_ > 0 ? natural_lines_ * kvfont_height(font) + 2 * kPad + 4 : 150);
-  kvgeometry_resolve(&g);
-  x = g.x;
-  y = g.y;
-  width = std::max(1, g.width);
-  height = std::max(1, g.height);
+  kvcontrol_resolve(*this, g,
+                    natural_columns_ > 0 ? natural_columns_ * kvfont_charwidth(font, 'x') + 2 * kPad + 4 + bar : 300,
+                    natural_lines_ > 0 ? natural_lines_ * kvfont_height(font) + 2 * kPad + 4 : 150);
 
   text_ = kvEditText{};
   text_.setColoured(colored);
@@ -348,7 +332,7 @@ void kvEdit::draw() {
   ensure_layout();
   kvpxmap* p = hostsurface;
   kvdraw_fillrect(p, x, y, width, height, bgcolor);
-  if (border > 0) kvdraw_sunkenframe(p, x, y, width, height, scheme);
+  if (border > 0) kvpaint_sunken(p, *this, x, y, width, height);
   const int line = std::max(1, kvfont_height(font));
   const int left = text_left(), room = text_room();
   const int top_y = y + kPad + (border > 0 ? 2 : 0);

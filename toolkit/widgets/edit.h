@@ -68,7 +68,7 @@ class kvEdit : public kvControl {
   bool hasFocus() const { return focused; }
   bool disable();
   bool enable();
-  int rightEdge() const { return x + width; }
+  int right() const { return x + width; }
 
   int topRow() const { return top_; }
   int leftPixel() const { return left_; }

@@ -13,7 +13,8 @@
 #include "toolkit/core/geometry.h"
 #include "toolkit/core/pxmap.h"
 #include "toolkit/core/runtime.h"
-#include "toolkit/widgets/control_draw.h"
+#include "toolkit/widgets/control_config.h"
+#include "toolkit/widgets/control_paint.h"
 #include "toolkit/widgets/text_input.h"
 
 namespace {
@@ -39,16 +40,10 @@ bool kvLineInput::vcreate(const char* format, va_list args) {
   attach();
   kvcfgstr_tokens t = kvcfgstr_vprocess(format ? format : "", args);
 
-  border = 2;
-  kvcfgstr_border(t, 0, border);
-  kvcfgstr_font(t, 0, font);
-  kvcfgstr_nofocus(t, 0, nofocus);
-  kvcfgstr_grey(t, 0, grey);
-  bgcolor = 0xFFFFFF;
-  kvcfgstr_bgcolor(t, 0, bgcolor);
-  textcolor = scheme[KV_COLOR_TEXT];
-  kvcfgstr_textcolor(t, 0, textcolor);
-  kvcfgstr_transcolor(t, 0, transcolor);
+  kvgeometry g = kvcontrol_geometry(*this, t, 0);
+  const kvcontrol_common common = kvcontrol_attributes(*this, t, 0, 2);
+  if (!common.bgcolour_given) bgcolor = 0xFFFFFF;
+  if (!common.textcolour_given) textcolor = scheme[KV_COLOR_TEXT];
   kvcfg_lineinput li;
   kvcfgstr_lineinput(t, 0, li);
   maxLength = li.maxlen > 0 ? std::min(li.maxlen, kvlineinput_max_text) : kvlineinput_max_text;
@@ -57,18 +52,7 @@ bool kvLineInput::vcreate(const char* format, va_list args) {
   password = li.password;
 
   const int line = kvfont_height(font);
-  kvgeometry g;
-  kvgeometry_init(&g);
-  kvgeometry_setparent(&g, hostsurface ? hostsurface->width : kvsetting("screenxs"),
-                       hostsurface ? hostsurface->height : kvsetting("screenys"));
-  kvcfgstr_geometry(t, 0, &g);
-  kvgeometry_defaultwidth(&g, kDefaultWidth);
-  kvgeometry_defaultheight(&g, line + 8);
-  kvgeometry_resolve(&g);
-  x = g.x;
-  y = g.y;
-  width = std::max(1, g.width);
-  height = std::max(1, g.height);
+  kvcontrol_resolve(*this, g, kDefaultWidth, line + 8);
   textY = (height - line) / 2;
 
   text_ = li.has_text ? li.text.substr(0, size_t(kvlineinput_max_text)) : std::string();
@@ -164,7 +148,7 @@ void kvLineInput::draw() {
   if (!created || !visible || !hostsurface || host(KV_HOST_HIDDEN)) return;
   kvpxmap* p = hostsurface;
   kvdraw_fillrect(p, x, y, width - rightReserve, height, bgcolor);
-  if (border > 0) kvdraw_sunkenframe(p, x, y, width, height, scheme);
+  if (border > 0) kvpaint_sunken(p, *this, x, y, width, height);
   const std::string s = shown();
   const int right = area_right();
   const int ink = grey ? scheme[KV_COLOR_TEXTGREY] : textcolor;

@@ -51,7 +51,7 @@ class kvLineInput : public kvControl {
   // Grey out or restore; both return the previous grey state.
   bool disable();
   bool enable();
-  int rightEdge() const { return x + width; }
+  int right() const { return x + width; }
 
   // Cursor and selection (character indexes into the text).
   int cursor() const { return cursor_; }

@@ -14,12 +14,15 @@
 #include "toolkit/core/geometry.h"
 #include "toolkit/core/pxmap.h"
 #include "toolkit/core/strformat.h"
-#include "toolkit/widgets/control_draw.h"
+#include "toolkit/widgets/control_config.h"
+#include "toolkit/widgets/control_paint.h"
 #include "toolkit/widgets/hosts.h"
 
 namespace {
 const std::string kNoLine;
 constexpr int kInset = 4;  // rows start this far below the top edge
+constexpr int kDefaultWidth = 150, kDefaultHeight = 100;
+constexpr int kBox = 13;   // the check box of a choose box
 }  // namespace
 
 kvListBox::kvListBox() { self = &kvListBox::message; }
@@ -38,29 +41,11 @@ bool kvListBox::vcreate(const char* format, va_list args) {
   if (created) destroy();
   attach();
   kvcfgstr_tokens t = kvcfgstr_vprocess(format ? format : "", args);
-  kvgeometry g;
-  kvgeometry_init(&g);
-  kvgeometry_setparent(&g, hostsurface ? hostsurface->width : kvsetting("screenxs"),
-                       hostsurface ? hostsurface->height : kvsetting("screenys"));
-  kvcfgstr_geometry(t, 0, &g);
-  kvgeometry_defaultwidth(&g, 150);
-  kvgeometry_defaultheight(&g, 100);
-  kvgeometry_resolve(&g);
-  x = g.x;
-  y = g.y;
-  width = std::max(1, g.width);
-  height = std::max(1, g.height);
-
-  border = 2;
-  kvcfgstr_border(t, 0, border);
-  kvcfgstr_font(t, 0, font);
-  kvcfgstr_nofocus(t, 0, nofocus);
-  kvcfgstr_grey(t, 0, grey);
-  bgcolor = 0xFFFFFF;
-  kvcfgstr_bgcolor(t, 0, bgcolor);
-  textcolor = scheme[KV_COLOR_TEXT];
-  kvcfgstr_textcolor(t, 0, textcolor);
-  kvcfgstr_transcolor(t, 0, transcolor);
+  kvgeometry g = kvcontrol_geometry(*this, t, 0);
+  kvcontrol_resolve(*this, g, kDefaultWidth, kDefaultHeight);
+  const kvcontrol_common common = kvcontrol_attributes(*this, t, 0, 2);
+  if (!common.bgcolour_given) bgcolor = 0xFFFFFF;
+  if (!common.textcolour_given) textcolor = scheme[KV_COLOR_TEXT];
   markedLines = chooseBox = false;
   kvcfgstr_flag(t, 0, "markedlines", markedLines);
   kvcfgstr_flag(t, 0, "choosebox", chooseBox);
@@ -261,7 +246,7 @@ void kvListBox::draw() {
   if (!created || !visible || !hostsurface || host(KV_HOST_HIDDEN)) return;
   kvpxmap* p = hostsurface;
   kvdraw_fillrect(p, x, y, width, height, bgcolor);
-  if (border > 0) kvdraw_sunkenframe(p, x - 2, y - 2, width + 4, height + 4, scheme);
+  if (border > 0) kvpaint_sunken(p, *this, x - 2, y - 2, width + 4, height + 4);
   const int room = width - bar_width();
   const int text_x = chooseBox ? x + 24 : x + 4;
   const int text_w = std::max(1, (chooseBox ? room - 28 : room - 8));
@@ -277,11 +262,13 @@ void kvListBox::draw() {
     } else if (markedLines && i % 2 == 0) {
       kvdraw_fillrect(p, x, ry, room, row_height_, kvlistbox_marked_colour);
     }
-    if (chooseBox)
-      kvdraw_checkbox(p, x + 3, ry + (row_height_ - kvcheckbox_size) / 2, grey ? scheme[KV_COLOR_GREY] : 0xFFFFFF,
-                      checks_[size_t(i)] != 0, grey ? scheme[KV_COLOR_TEXTGREY] : scheme[KV_COLOR_BLACK], scheme);
-    kvfont_drawtext(p, font, text_x, ry + (row_height_ - font_h) / 2, ink, grey, false, -1, text_w, -1,
-                    lines_[size_t(i)].c_str());
+    if (chooseBox) {
+      const int bx = x + 3, by = ry + (row_height_ - kBox) / 2;
+      kvdraw_fillrect(p, bx + 1, by + 1, kBox - 2, kBox - 2, grey ? scheme[KV_COLOR_GREY] : 0xFFFFFF);
+      kvpaint_sunken(p, *this, bx, by, kBox, kBox);
+      if (checks_[size_t(i)]) kvpaint_checkmark(p, bx + 2, by + 2, grey ? scheme[KV_COLOR_TEXTGREY] : scheme[KV_COLOR_BLACK]);
+    }
+    kvpaint_label(p, *this, font, text_x, ry + (row_height_ - font_h) / 2, ink, grey, text_w, lines_[size_t(i)]);
   }
   if (has_bar_) vbar.draw();
   update();

@@ -66,7 +66,7 @@ class kvListBox : public kvControl {
   bool hasFocus() const { return focused; }
   bool disable();
   bool enable();
-  int rightEdge() const { return x + width; }
+  int right() const { return x + width; }
 
   int top() const { return top_; }
   int rowHeight() const { return row_height_; }

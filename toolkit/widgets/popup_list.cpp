@@ -7,7 +7,6 @@
 #include "toolkit/core/font.h"
 #include "toolkit/core/llgui.h"
 #include "toolkit/core/pxmap.h"
-#include "toolkit/widgets/control_draw.h"
 #include "toolkit/widgets/modal_loop.h"
 
 namespace {
