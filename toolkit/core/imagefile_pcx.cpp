@@ -53,16 +53,22 @@ bool decode_pcx(const std::vector<uint8_t>& file, kvpxmap* out) {
   out->format = KVPX_TRUECOLOR;
   if (!kvpxmap_allocate(out)) return false;
   auto* px = static_cast<uint32_t*>(out->data);
-  size_t row_bytes = 3 * line;
-  size_t k = 0, at = 128;
+  // Where the next byte goes, kept as counters: no division per byte.
+  size_t k = 0, at = 128, col = 0;
+  unsigned shift = 16;
+  uint32_t* row = px;
   auto put = [&](uint8_t v) {
-    size_t row = k / row_bytes, in_row = k % row_bytes;
-    size_t plane = in_row / line, col = in_row % line;
-    if (col < size_t(w)) {
-      uint32_t& d = px[row * size_t(w) + col];
-      d |= uint32_t(v) << (16 - 8 * plane);
-    }
+    if (col < size_t(w)) row[col] |= uint32_t(v) << shift;
     ++k;
+    if (++col == line) {
+      col = 0;
+      if (shift == 0) {
+        shift = 16;
+        row += w;
+      } else {
+        shift -= 8;
+      }
+    }
   };
   while (k < total && at < file.size()) {
     uint8_t b = file[at++];

@@ -27,4 +27,12 @@ std::string vformat(const char* format, va_list args, std::size_t max_length) {
   return out;
 }
 
+std::string format(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string out = vformat(format, args);
+  va_end(args);
+  return out;
+}
+
 }  // namespace kivo::core

@@ -13,5 +13,7 @@ namespace kivo::core {
 // empty text. args is consumed as by vsnprintf.
 std::string vformat(const char* format, va_list args, std::size_t max_length = std::string::npos)
     __attribute__((format(printf, 1, 0)));
+// The same with the arguments given directly.
+std::string format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace kivo::core
