@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <random>
 
+#include "ticker/core/command_line.h"
+#include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
 #include "ticker/display/glyph_cache.h"
@@ -17,7 +19,7 @@ struct CacheFolder {
   CacheFolder() {
     path = std::filesystem::temp_directory_path() / ("glyph-bench-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(path);
-    SetFontFolder(path.string());
+    ResolveFolders(ParseTickerOptions({"-AppDir=" + path.string(), "-FontDir=" + path.string()}));
     kivo::port::use_backend("headless");
     TickerSettings = TickerSettingsRecord{};
     TickerSettings.fontSpec = "Arial,points=24,bold";

@@ -2,8 +2,9 @@
 
 #include <string>
 
+#include "ticker/core/folders.h"
 #include "ticker/display/glyph_cache.h"
-#include "ticker/display/line_log.h"
+#include "ticker/core/log.h"
 #include "toolkit/core/files.h"
 #include "toolkit/core/font.h"
 
@@ -18,7 +19,7 @@ struct CodeTable {
 
 CodeTable table;
 
-std::string TablePath() { return FontFolder() + "/" + kCodeTableFile; }
+std::string TablePath() { return InFontDir(kCodeTableFile); }
 
 void LoadTable() {
   if (table.loaded) return;
@@ -59,7 +60,7 @@ int CodeForUnicode(uint32_t u) {
     for (uint32_t& e : table.entries) e = 0;
     table.changed = true;
     table.reset = true;
-    LineLog("code table full, cleared");
+    LogLine("code table full, cleared");
   }
   return 128;
 }
@@ -73,7 +74,7 @@ void SaveCodeTable() {
   if (kvfile_write(bytes, TablePath().c_str(), sizeof bytes))
     table.changed = false;
   else
-    LineLog("could not write %s", kCodeTableFile);
+    LogLine("could not write %s", kCodeTableFile);
 }
 
 bool CodeTableChanged() { return table.loaded && table.changed; }

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
 #include "ticker/display/code_table.h"
 #include "ticker/display/glyph_render.h"
-#include "ticker/display/line_log.h"
+#include "ticker/core/log.h"
 #include "toolkit/core/files.h"
 #include "toolkit/core/font.h"
 #include "toolkit/core/imagefile.h"
@@ -18,7 +19,6 @@ std::atomic<int> CurrentFontSlot{0};
 
 namespace {
 
-std::string fontFolder = ".";
 bool resourceWarningShown = false;
 
 // File names get at most this much of the font description; longer ones end
@@ -37,7 +37,6 @@ std::string FontNameField(const std::string& spec) {
   return name;
 }
 
-std::string InFontFolder(const std::string& name) { return fontFolder + "/" + name; }
 
 int Darkened(int colour, int by) {
   int out = 0;
@@ -68,11 +67,11 @@ bool LoadStrip(kvpxmap& strip, const std::string& path, bool gdi) {
 // Out of picture memory or a damaged cache file: later colours fall back to
 // the text colour; the line keeps drawing with the slots it has.
 int ResourceFailure(FontSlot& slot) {
-  LineLog("Not enough ressources to load font!!!");
+  LogLine("Not enough ressources to load font!!!");
   if (!resourceWarningShown) {
     resourceWarningShown = true;
     // Shown as a message box once the toolkit has message boxes.
-    LineLog("%s", TickerSettings.language == 1 ? "Warnung: es können nicht alle Zeichensätze geladen werden!"
+    LogLine("%s", TickerSettings.language == 1 ? "Warnung: es können nicht alle Zeichensätze geladen werden!"
                                                : "Warning: not enough resources to load font(s)!");
   }
   TickerState.fontsDegraded = true;
@@ -82,20 +81,20 @@ int ResourceFailure(FontSlot& slot) {
 }
 
 bool LoadFromCache(FontSlot& slot, int index, const GlyphStyle& style) {
-  LineLog("load cached font: %s", style.fontSpec.c_str());
+  LogLine("load cached font: %s", style.fontSpec.c_str());
   for (int k = 0; k < kGlyphStrips; ++k) {
     const std::string name = GlyphCacheName(style, k);
-    if (!LoadStrip(slot.strips[k], InFontFolder(name), style.gdi)) return false;
+    if (!LoadStrip(slot.strips[k], InFontDir(name), style.gdi)) return false;
     if (style.gdi)
-      LineLog("cimgnew[%d][%d] opened: %s xs=%d ys=%d", index, k, name.c_str(), slot.strips[k].width,
+      LogLine("cimgnew[%d][%d] opened: %s xs=%d ys=%d", index, k, name.c_str(), slot.strips[k].width,
               slot.strips[k].height);
     else
-      LineLog("cimgnew[%d][%d] opened: %s vmem=%d", index, k, name.c_str(),
+      LogLine("cimgnew[%d][%d] opened: %s vmem=%d", index, k, name.c_str(),
               kvpxmap_surface(&slot.strips[k]) && kvpxmap_surface(&slot.strips[k])->in_video_memory ? 1 : 0);
   }
   const std::string widthName = GlyphCacheName(style, -1);
   std::string bytes;
-  kvfile_read(bytes, InFontFolder(widthName).c_str());
+  kvfile_read(bytes, InFontDir(widthName).c_str());
   // A short file leaves the remaining widths as they were.
   const size_t count = std::min<size_t>(bytes.size() / 4, 256);
   for (size_t i = 0; i < count; ++i) {
@@ -103,10 +102,10 @@ bool LoadFromCache(FontSlot& slot, int index, const GlyphStyle& style) {
     slot.widths[i] = int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
     slot.widths[i] = std::clamp(slot.widths[i], 0, kvpxmap_max_dimension);
   }
-  LineLog("%s loaded", widthName.c_str());
+  LogLine("%s loaded", widthName.c_str());
   // The strips carry |shadowY| rows below the glyph pictures.
   TickerSettings.glyphHeight = std::max(1, slot.strips[0].height - std::abs(style.shadowY));
-  LineLog("ok, cached font loaded, ys=%d", TickerSettings.glyphHeight);
+  LogLine("ok, cached font loaded, ys=%d", TickerSettings.glyphHeight);
   return true;
 }
 
@@ -124,34 +123,34 @@ int CreateFont(const GlyphStyle& style) {
     points = std::min(points, kvfont_max_points / 2);
     const bool bold = spec.find("bold") != std::string::npos;
     const std::string doubled = kivo::core::format("%s,points=%d%s", face.c_str(), points * 2, bold ? ",bold" : "");
-    LineLog("load for antialiasing: %s", doubled.c_str());
+    LogLine("load for antialiasing: %s", doubled.c_str());
     font = kvfont_loadsystem("%s", doubled.c_str());
   } else {
     font = kvfont_loadsystem("%s", style.fontSpec.c_str());
-    LineLog("font loaded");
+    LogLine("font loaded");
   }
   kvfont_reload(false);
-  LineLog("font loaded, af=%d", font);
+  LogLine("font loaded, af=%d", font);
   return font;
 }
 
 bool SaveRendered(RenderedGlyphs& glyphs, const GlyphStyle& style) {
   bool saved = true;
   for (int k = 0; k < kGlyphStrips; ++k)
-    saved = kvpxmap_savetofile(&glyphs.strips[k], "%s", InFontFolder(GlyphCacheName(style, k)).c_str()) && saved;
+    saved = kvpxmap_savetofile(&glyphs.strips[k], "%s", InFontDir(GlyphCacheName(style, k)).c_str()) && saved;
   unsigned char bytes[kWidthFileBytes];
   for (int i = 0; i < 256; ++i)
     for (int b = 0; b < 4; ++b) bytes[4 * i + b] = static_cast<unsigned char>(uint32_t(glyphs.widths[i]) >> (8 * b));
-  return kvfile_write(bytes, InFontFolder(GlyphCacheName(style, -1)).c_str(), sizeof bytes) && saved;
+  return kvfile_write(bytes, InFontDir(GlyphCacheName(style, -1)).c_str(), sizeof bytes) && saved;
 }
 
 int Render(FontSlot& slot, const GlyphStyle& style) {
-  LineLog("load font: %s", style.fontSpec.c_str());
+  LogLine("load font: %s", style.fontSpec.c_str());
   const int font = CreateFont(style);
   if (!font) {
     // The start-up falls back to the default font; ending the program here
     // would make a bad description in the settings file fatal at every start.
-    LineLog("%s", TickerSettings.language == 1 ? "Fehler beim Laden des Zeichensatzes." : "Error loading font.");
+    LogLine("%s", TickerSettings.language == 1 ? "Fehler beim Laden des Zeichensatzes." : "Error loading font.");
     slot.loaded = false;
     return -1;
   }
@@ -160,10 +159,10 @@ int Render(FontSlot& slot, const GlyphStyle& style) {
     kvfont_unload(font);
     return 0;
   }
-  LineLog("fontheight=%d", glyphs.glyphHeight);
+  LogLine("fontheight=%d", glyphs.glyphHeight);
   kvfont_unload(font);
   // The files first (from the truecolor pictures), then the drawing format.
-  if (!SaveRendered(glyphs, style)) LineLog("could not write the glyph cache in %s", fontFolder.c_str());
+  if (!SaveRendered(glyphs, style)) LogLine("could not write the glyph cache in %s", FontDir().c_str());
   for (int k = 0; k < kGlyphStrips; ++k) {
     if (!ToDrawingFormat(glyphs.strips[k], style.gdi)) {
       FreeRenderedGlyphs(glyphs);
@@ -174,7 +173,7 @@ int Render(FontSlot& slot, const GlyphStyle& style) {
   }
   std::copy(std::begin(glyphs.widths), std::end(glyphs.widths), std::begin(slot.widths));
   TickerSettings.glyphHeight = std::max(1, glyphs.glyphHeight);
-  LineLog("ok, font loaded");
+  LogLine("ok, font loaded");
   return 1;
 }
 
@@ -192,10 +191,7 @@ class ScrollingPause {
 
 }  // namespace
 
-void SetFontFolder(const std::string& folder) { fontFolder = folder.empty() ? "." : folder; }
-const std::string& FontFolder() { return fontFolder; }
-
-bool CreateFontFolder() { return kvmkdir(InFontFolder(kGlyphCacheFolder).c_str()); }
+bool CreateFontFolder() { return kvmkdir(InFontDir(kGlyphCacheFolder).c_str()); }
 
 int NudgeColour(int c) {
   const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
@@ -245,7 +241,7 @@ int LoadCurrentFont(int colour) {
   ScrollingPause pause;
 
   // The presence test for the whole set: one strip's file.
-  const std::string probe = InFontFolder(GlyphCacheName(style, gdi ? 0 : kGlyphStrips - 1));
+  const std::string probe = InFontDir(GlyphCacheName(style, gdi ? 0 : kGlyphStrips - 1));
 
   int index = -1;
   for (int i = 0; i < kFontSlots && index < 0; ++i)
@@ -256,10 +252,10 @@ int LoadCurrentFont(int colour) {
   FontSlot& slot = FontSlots[index];
   slot.colour = style.text;
   CurrentFontSlot = index;
-  LineLog("LoadCurrentFont: color=%06X fidx=%d", unsigned(style.text), index);
+  LogLine("LoadCurrentFont: color=%06X fidx=%d", unsigned(style.text), index);
   CreateFontFolder();
   if (slot.loaded) {
-    LineLog("del cimg[%d]", index);
+    LogLine("del cimg[%d]", index);
     FreeSlot(slot);
   }
   slot.loaded = true;
@@ -284,5 +280,5 @@ void ClearFonts() {
   CurrentFontSlot = 0;
   TickerState.fontsDegraded = false;
   resourceWarningShown = false;
-  LineLog("Fonts cleared");
+  LogLine("Fonts cleared");
 }

@@ -31,11 +31,7 @@ extern FontSlot FontSlots[kFontSlots];
 // The slot loaded last: the frame clock's default and the width look-ups.
 extern std::atomic<int> CurrentFontSlot;
 
-// The folder that holds "cfont" (FontDir). Until set, the current directory.
-void SetFontFolder(const std::string& folder);
-const std::string& FontFolder();
-
-// Creates "cfont" under the font folder when missing.
+// Creates "cfont" under FontDir when missing.
 bool CreateFontFolder();
 
 // Loads the slot for text colour `colour` from the disk cache or renders it.

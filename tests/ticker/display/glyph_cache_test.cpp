@@ -5,6 +5,8 @@
 #include <set>
 
 #include "support/test_support.h"
+#include "ticker/core/command_line.h"
+#include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
 #include "ticker/display/code_table.h"
@@ -25,7 +27,7 @@ class GlyphCacheTest : public kivo::test::HeadlessTest {
     TickerSettings.textColor = TickerSettings.textColor2 = 0x00FF00;
     TickerSettings.backgroundColor = TickerSettings.backgroundColor2 = 0x000040;
     TickerState.scrollSuspended = false;
-    SetFontFolder(dir.path());
+    ResolveFolders(ParseTickerOptions({"-AppDir=" + dir.path(), "-FontDir=" + dir.path()}));
     ForgetCodeTable();
     ClearFonts();
   }
