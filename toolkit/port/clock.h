@@ -10,6 +10,11 @@ namespace kivo::port {
 // advances the clock). It must only touch atomics.
 using PeriodicCallback = void (*)(void* user);
 
+// Called on the timer's own thread (or, in virtual time, on the thread that
+// advances the clock) at the deadline it asked for; returns the next
+// deadline in microseconds on the clock's scale.
+using ScheduledCallback = int64_t (*)(void* user, int64_t now_us);
+
 class Clock {
  public:
   virtual ~Clock() = default;
@@ -35,6 +40,23 @@ class Clock {
   // Stops the timer; when the call returns the callback no longer runs and is
   // not running. Unknown handles are ignored.
   virtual void stop_periodic(int handle) = 0;
+
+  // Starts a self-scheduling timer for work that wakes only when something
+  // can change (the frame clock): callback(user, now) runs at `first_us` and
+  // then at each deadline it returns. A deadline less than 100 µs ahead is
+  // moved to 100 µs ahead. Returns a handle > 0, or 0 on failure.
+  virtual int start_scheduled(int64_t first_us, ScheduledCallback callback, void* user) = 0;
+
+  // Runs the timer's callback as soon as possible instead of at its
+  // deadline (in virtual time: at the current time, on the next advance).
+  // Any thread may call it; unknown handles are ignored.
+  virtual void wake_scheduled(int handle) = 0;
+
+  // Stops a scheduled timer like stop_periodic.
+  virtual void stop_scheduled(int handle) = 0;
+
+  // Smallest distance between two runs of a scheduled timer.
+  static constexpr int64_t kMinScheduledStepUs = 100;
 
   // True while the clock is driven by hand (headless tests only).
   virtual bool is_virtual() = 0;

@@ -120,6 +120,18 @@ class Windows {
   virtual void present(WindowId window, const Surface& surface, int src_x, int src_y,
                        int width, int height, int dst_x, int dst_y, bool wait) = 0;
 
+  // Like present(), but the window system puts the pixels on the screen at
+  // the next vertical blank of the window's monitor, so the picture never
+  // tears. Returns once the window system has its own copy of the pixels
+  // (the surface may be written again) without waiting for the blank.
+  // False when the backend cannot time presentations; the caller then uses
+  // present(). May be called from the frame clock's thread.
+  virtual bool present_on_vblank(WindowId window, const Surface& surface, int src_x, int src_y, int width,
+                                 int height, int dst_x, int dst_y) {
+    (void)window, (void)surface, (void)src_x, (void)src_y, (void)width, (void)height, (void)dst_x, (void)dst_y;
+    return false;
+  }
+
   // Sets the program icon (0x00RRGGBB pixels, 0 = transparent) of a window.
   virtual void set_icon(WindowId window, const uint32_t* pixels, int width, int height) = 0;
 };

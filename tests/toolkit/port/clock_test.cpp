@@ -81,3 +81,60 @@ TEST(BackendChoice, HeadlessCanAlwaysBeChosenAndUnknownNamesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scheduled timer that asks for the deadlines of a list, one after another.
+struct Schedule {
+  kivo::port::Clock* clock = nullptr;
+  std::vector<int64_t> asks;  // relative to the first run
+  std::vector<int64_t> ran;
+  int64_t origin = 0;
+  static int64_t run(void* user, int64_t now) {
+    auto* self = static_cast<Schedule*>(user);
+    if (self->ran.empty()) self->origin = now;
+    self->ran.push_back(now - self->origin);
+    const size_t i = self->ran.size() - 1;
+    return self->origin + (i < self->asks.size() ? self->asks[i] : 1000000);
+  }
+};
+
+TEST_F(VirtualClockTest, ScheduledTimerRunsAtTheDeadlinesItAsksFor) {
+  auto& clock = backend().clock();
+  const int64_t start = clock.now_us();
+  Schedule s{&clock, {16667, 20000, 20010, 90000}, {}, 0};
+  const int handle = clock.start_scheduled(start + 500, Schedule::run, &s);
+  ASSERT_GT(handle, 0);
+  advance_ms(50);
+  // 20010 is only 10 µs after 20000: moved to the smallest step.
+  EXPECT_EQ(s.ran, (std::vector<int64_t>{0, 16667, 20000, 20100}));
+  // A wake runs it at once instead of at 90000.
+  clock.wake_scheduled(handle);
+  advance_ms(0);
+  ASSERT_EQ(s.ran.size(), 5u);
+  EXPECT_EQ(s.ran.back(), clock.now_us() - s.origin);
+  clock.stop_scheduled(handle);
+  advance_ms(200);
+  EXPECT_EQ(s.ran.size(), 5u);
+}
+
+TEST(RealClock, ScheduledTimerSleepsUntilWoken) {
+  auto clock = kivo::port::make_posix_clock();
+  std::atomic<int> runs{0};
+  auto run = [](void* user, int64_t now) -> int64_t {
+    static_cast<std::atomic<int>*>(user)->fetch_add(1);
+    return now + 10'000'000;  // ten seconds from now
+  };
+  const int handle = clock->start_scheduled(0, run, &runs);
+  ASSERT_GT(handle, 0);
+  while (runs.load() < 1) clock->sleep_us(1000);
+  clock->sleep_us(20000);
+  EXPECT_EQ(runs.load(), 1);  // asleep, not polling
+  clock->wake_scheduled(handle);
+  const int64_t woken = clock->now_us();
+  while (runs.load() < 2 && clock->now_us() - woken < 2'000'000) clock->sleep_us(500);
+  EXPECT_EQ(runs.load(), 2);
+  clock->stop_scheduled(handle);  // returns although the deadline is far away
+}
+
+}  // namespace

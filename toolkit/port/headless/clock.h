@@ -21,6 +21,9 @@ class HeadlessClock : public Clock {
   int min_period_ms() override { return 1; }
   int start_periodic(int period_ms, PeriodicCallback callback, void* user) override;
   void stop_periodic(int handle) override;
+  int start_scheduled(int64_t first_us, ScheduledCallback callback, void* user) override;
+  void wake_scheduled(int handle) override;
+  void stop_scheduled(int handle) override;
   bool is_virtual() override;
 
   bool set_virtual(bool on);
@@ -33,6 +36,7 @@ class HeadlessClock : public Clock {
     int64_t next_us;
     PeriodicCallback callback;
     void* user;
+    ScheduledCallback scheduled = nullptr;  // set for self-scheduling timers
   };
 
   std::unique_ptr<Clock> real_;
@@ -41,6 +45,7 @@ class HeadlessClock : public Clock {
   int64_t virtual_now_us_ = 0;
   std::vector<VirtualTimer> virtual_timers_;
   std::vector<int> real_timers_;
+  std::vector<int> real_scheduled_;
   int last_handle_ = 0;
 };
 

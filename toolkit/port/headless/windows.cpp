@@ -28,6 +28,15 @@ class HeadlessWindows : public Windows {
                int dst_y, bool) override {
     d_.present(w, surface, src_x, src_y, width, height, dst_x, dst_y);
   }
+  // The virtual screen has no scan-out to tear: with a simulated vertical
+  // blank the pixels count as shown at once (callers present right after a
+  // blank), without one the caller presents plainly.
+  bool present_on_vblank(WindowId w, const Surface& surface, int src_x, int src_y, int width, int height,
+                         int dst_x, int dst_y) override {
+    if (!d_.screen().vertical_blank) return false;
+    d_.present(w, surface, src_x, src_y, width, height, dst_x, dst_y);
+    return true;
+  }
   void set_icon(WindowId w, const uint32_t* pixels, int width, int height) override {
     d_.set_icon(w, pixels, width, height);
   }

@@ -1,5 +1,8 @@
 // Showing a surface in a window: straight from the shared-memory segment
 // when the surface has one, otherwise through the connection.
+#include <X11/extensions/Xfixes.h>
+#include <X11/extensions/Xpresent.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -57,6 +60,79 @@ void X11Windows::present(WindowId window, const Surface& surface, int src_x, int
   }
   // A round trip: when it returns the server has read every pixel.
   if (wait) XSync(dpy_, False);
+}
+
+void X11Windows::free_vblank_pixmaps(Win& w) {
+  for (Pixmap& p : w.vblank_pixmaps) {
+    if (p != None) XFreePixmap(dpy_, p);
+    p = None;
+  }
+  w.vblank_width = w.vblank_height = 0;
+}
+
+bool X11Windows::present_on_vblank(WindowId window, const Surface& surface, int src_x, int src_y, int width,
+                                   int height, int dst_x, int dst_y) {
+  if (!surface.pixels || surface.width <= 0 || surface.height <= 0 || surface.stride < surface.width) return false;
+  std::lock_guard lock(mutex_);
+  if (present_state_ == 0) {
+    int opcode = 0, event = 0, error = 0, major = 0, minor = 0;
+    int fixes_event = 0, fixes_error = 0;
+    present_state_ = XPresentQueryExtension(dpy_, &opcode, &event, &error) &&
+                             XPresentQueryVersion(dpy_, &major, &minor) &&
+                             XFixesQueryExtension(dpy_, &fixes_event, &fixes_error)
+                         ? 1
+                         : -1;
+  }
+  if (present_state_ < 0) return false;
+  auto it = windows_.find(::Window(window));
+  if (it == windows_.end()) return false;
+  Win& w = *it->second;
+  // Clip to the surface and to the window's top-left corner, as present() does.
+  if (src_x < 0) dst_x -= src_x, width += src_x, src_x = 0;
+  if (src_y < 0) dst_y -= src_y, height += src_y, src_y = 0;
+  if (dst_x < 0) src_x -= dst_x, width += dst_x, dst_x = 0;
+  if (dst_y < 0) src_y -= dst_y, height += dst_y, dst_y = 0;
+  width = std::min(width, surface.width - src_x);
+  height = std::min(height, surface.height - src_y);
+  if (width <= 0 || height <= 0) return true;
+
+  // The pixmaps cover the rectangle from the window's corner.
+  const int need_w = dst_x + width, need_h = dst_y + height;
+  const int screen = display_.screen();
+  if (need_w > w.vblank_width || need_h > w.vblank_height) {
+    free_vblank_pixmaps(w);
+    w.vblank_width = std::max(need_w, w.client.width);
+    w.vblank_height = std::max(need_h, w.client.height);
+    for (Pixmap& p : w.vblank_pixmaps)
+      p = XCreatePixmap(dpy_, w.id, unsigned(w.vblank_width), unsigned(w.vblank_height),
+                        unsigned(DefaultDepth(dpy_, screen)));
+  }
+  const Pixmap target = w.vblank_pixmaps[w.vblank_next];
+  w.vblank_next ^= 1;
+  Visual* visual = DefaultVisual(dpy_, screen);
+  const int depth = DefaultDepth(dpy_, screen);
+  if (XImage* shm = X11Surfaces::shm_image(surface)) {
+    XShmPutImage(dpy_, target, gc_, shm, src_x, src_y, dst_x, dst_y, unsigned(width), unsigned(height), False);
+  } else if (is_native_visual(dpy_, visual, depth)) {
+    XImage* image = XCreateImage(dpy_, visual, unsigned(depth), ZPixmap, 0,
+                                 reinterpret_cast<char*>(surface.pixels), unsigned(surface.width),
+                                 unsigned(surface.height), 32, surface.stride * 4);
+    if (!image) return false;
+    XPutImage(dpy_, target, gc_, image, src_x, src_y, dst_x, dst_y, unsigned(width), unsigned(height));
+    image->data = nullptr;
+    XDestroyImage(image);
+  } else {
+    return false;  // other pixel layouts take the plain path
+  }
+  // Only the rectangle is updated: the pixmap is presented through a region.
+  XRectangle rect{short(dst_x), short(dst_y), (unsigned short)width, (unsigned short)height};
+  XserverRegion update = XFixesCreateRegion(dpy_, &rect, 1);
+  XPresentPixmap(dpy_, w.id, target, ++present_serial_, None, update, 0, 0, None, None, None, PresentOptionNone, 0, 0,
+                 0, nullptr, 0);
+  XFixesDestroyRegion(dpy_, update);
+  // A round trip: the server has read the surface when it returns.
+  XSync(dpy_, False);
+  return true;
 }
 
 }  // namespace kivo::port::x11

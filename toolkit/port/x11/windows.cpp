@@ -254,6 +254,7 @@ void X11Windows::destroy(WindowId window) {
   if (captured_ == w->id) release_pointer();
   dnd_->forget(w->id);
   if (w->ic) XDestroyIC(w->ic);
+  free_vblank_pixmaps(*w);
   XDestroyWindow(dpy_, w->id);
   XFlush(dpy_);
 }

@@ -41,6 +41,10 @@ class X11Windows : public Windows {
   // May be called from another thread (the frame clock draws the line).
   void present(WindowId window, const Surface& surface, int src_x, int src_y, int width, int height, int dst_x,
                int dst_y, bool wait) override;
+  // The Present extension: the pixels go into a server pixmap of the window
+  // and are presented at the next vertical blank. May run on another thread.
+  bool present_on_vblank(WindowId window, const Surface& surface, int src_x, int src_y, int width, int height,
+                         int dst_x, int dst_y) override;
   void set_icon(WindowId window, const uint32_t* pixels, int width, int height) override;
 
   // ---- For the backend's other services (main thread) ----------------------
@@ -70,6 +74,11 @@ class X11Windows : public Windows {
     WindowLayer layer = WindowLayer::Normal;
     XIC ic = nullptr;
     Rect expose;           // union of an Expose series
+    // Two server pixmaps of the client size, used in turn for presentations
+    // timed to the vertical blank (one may still wait for its blank).
+    Pixmap vblank_pixmaps[2] = {None, None};
+    int vblank_width = 0, vblank_height = 0;
+    int vblank_next = 0;
     // Double clicks: the first press of a possible pair.
     Time press_time = 0;
     int press_button = 0, press_x = 0, press_y = 0;
@@ -85,6 +94,7 @@ class X11Windows : public Windows {
   void on_active_window_change();
   void on_client_message(Win& w, XClientMessageEvent& event);
 
+  void free_vblank_pixmaps(Win& w);
   void apply_size_hints(Win& w, int width, int height, bool with_position, int x, int y);
   void apply_wm_hints(Win& w);
   void change_state(Win& w, bool add, Atom first, Atom second = None);
@@ -109,6 +119,8 @@ class X11Windows : public Windows {
   int double_click_ms_ = 500;
   static constexpr int kDoubleClickDistance = 4;
   std::unique_ptr<XdndTarget> dnd_;
+  int present_state_ = 0;  // 0 not asked yet, 1 the server has Present, -1 it has not
+  uint32_t present_serial_ = 0;
 };
 
 }  // namespace kivo::port::x11

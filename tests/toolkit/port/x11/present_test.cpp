@@ -113,6 +113,32 @@ TEST_F(Present, RectangleGoesToItsPlaceAndIsClipped) {
   backend().surfaces().destroy(black);
 }
 
+TEST_F(Present, TimedToTheVerticalBlank) {
+  // Both pixmaps of the window are used in turn; each picture shows whole.
+  port::Surface* s = pattern(320, 64);
+  port::Surface* small = pattern(320, 8);  // a heap surface
+  ASSERT_NE(s, nullptr);
+  const port::Rect client = windows().client_rect(window_);
+  for (int round = 0; round < 3; ++round) {
+    for (int y = 0; y < 64; ++y) s->pixels[y * s->stride + 5] = uint32_t(round + 1);
+    ASSERT_TRUE(windows().present_on_vblank(window_, *s, 0, 0, 320, 64, 0, 0));
+    // The surface may change at once: the server has its own copy.
+    s->pixels[5] = 0xFFFFFF;
+    pump_for(60);  // a few retraces of Xvfb's simulated 60 Hz
+    const auto shown = screen(client.x, client.y, 320, 64);
+    EXPECT_EQ(shown[5], uint32_t(round + 1));
+    int wrong = 0;
+    for (int y = 1; y < 64; ++y)
+      for (int x = 0; x < 320; ++x) wrong += shown[size_t(y * 320 + x)] != s->pixels[y * s->stride + x];
+    EXPECT_EQ(wrong, 0) << "round " << round;
+  }
+  ASSERT_TRUE(windows().present_on_vblank(window_, *small, 0, 0, 40, 8, 200, 50));
+  pump_for(60);
+  EXPECT_EQ(screen(client.x + 239, client.y + 57, 1, 1)[0], small->pixels[7 * small->stride + 39]);
+  backend().surfaces().destroy(s);
+  backend().surfaces().destroy(small);
+}
+
 TEST_F(Present, SurfacesAreSharedWithTheServerWhenItCan) {
   // Xvfb on this machine offers MIT-SHM.
   EXPECT_TRUE(backend().capabilities().shared_memory);
