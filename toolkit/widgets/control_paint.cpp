@@ -7,18 +7,6 @@
 
 namespace {
 
-// Rows top to bottom; "*" is ink.
-constexpr char kCheckMark[] =
-    "........."
-    ".......*."
-    "......**."
-    ".*...***."
-    ".**.***.."
-    ".*****..."
-    "..***...."
-    "...*....."
-    ".........";
-
 // Top and left edges of the rectangle (x, y, w, h) in one colour, bottom and
 // right edges in another; the corners go to the bottom-right colour.
 void edges(kvpxmap* p, int x, int y, int w, int h, int top_left, int bottom_right) {
@@ -65,10 +53,6 @@ void kvpaint_checkmark(kvpxmap* p, int x, int y, int colour) {
 
 void kvpaint_focus(kvpxmap* p, int x, int y, int w, int h, int colour) {
   kvdraw_decoration(p, 3, false, x, y, w, h, colour, -1, -1, -1);
-}
-
-void kvpaint_checkmark(kvpxmap* p, int x, int y, int colour) {
-  kvdraw_pattern(p, x, y, kCheckMark, kvpaint_checkmark_size, kvpaint_checkmark_size, colour);
 }
 
 void kvpaint_label(kvpxmap* p, const kvControl& c, int font, int x, int y, int colour, bool grey, int max_width,

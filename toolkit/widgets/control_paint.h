@@ -22,10 +22,6 @@ void kvpaint_checkmark(kvpxmap* p, int x, int y, int colour);
 // Every second pixel of the rectangle's edge.
 void kvpaint_focus(kvpxmap* p, int x, int y, int w, int h, int colour);
 
-// The 9 x 9 check mark with its top-left corner at (x, y).
-void kvpaint_checkmark(kvpxmap* p, int x, int y, int colour);
-constexpr int kvpaint_checkmark_size = 9;
-
 // Draws text at (x, y) in the font, cut with "..." when wider than
 // max_width (0: never cut); grey draws it embossed in the control's light
 // and dark scheme colours instead of the colour.
