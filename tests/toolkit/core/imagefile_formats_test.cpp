@@ -239,13 +239,30 @@ TEST_F(ImageFiles, XpmFromMemory) {
   EXPECT_EQ(p.palette[3], 0xFFFFFFu);
   kvpxmap_free(&p);
 
-  const char* named[] = {"4 1 4 1", "a c Blue", "b c grey50", "c c gray100", "d c papayawhip", "abcd"};
-  ASSERT_TRUE(kvpxmap_createfrommem_xpm(&p, named));
-  EXPECT_EQ(p.palette[0], 0x0000FFu);
-  EXPECT_EQ(p.palette[1], 0x808080u);
-  EXPECT_EQ(p.palette[2], 0xFFFFFFu);
-  EXPECT_EQ(p.palette[3], 0u);  // unknown names are black
-  kvpxmap_free(&p);
+  // Colour names as X11 has them, without regard to case and blanks; a name
+  // of several words ends at the next key.
+  const struct {
+    const char* line;
+    uint32_t colour;
+  } names[] = {{"a c gray50", 0x7F7F7F},
+               {"a c grey90", 0xE5E5E5},
+               {"a c LightGray", 0xD3D3D3},
+               {"a c DarkGreen", 0x006400},
+               {"a c SKYBLUE", 0x87CEEB},
+               {"a c Blue", 0x0000FF},
+               {"a c dark sea green m white", 0x8FBC8F},
+               {"a s sym c light  goldenrod\tyellow", 0xFAFAD2},
+               {"a c None m white", 0xFFFFFFFF},  // transparent: not in the palette
+               {"a c no such colour", 0}};
+  for (const auto& n : names) {
+    const char* lines[] = {"1 1 1 1", n.line, "a"};
+    ASSERT_TRUE(kvpxmap_createfrommem_xpm(&p, lines)) << n.line;
+    if (n.colour == 0xFFFFFFFF)
+      EXPECT_EQ(pixels_of(p), std::vector<int>{255}) << n.line;
+    else
+      EXPECT_EQ(p.palette[0], n.colour) << n.line;
+    kvpxmap_free(&p);
+  }
 
   const char* many[] = {"1 1 256 1"};
   testing::internal::CaptureStdout();

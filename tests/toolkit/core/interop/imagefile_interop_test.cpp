@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "../imagefile_test_util.h"
 #include "../pxmap_test_util.h"
@@ -137,6 +138,24 @@ TEST_F(ImageInterop, TwentyFourBitFilesOfTheToolsReadTheSame) {
     ASSERT_EQ(run(c.command), 0) << c.command;
     EXPECT_EQ(ppm_pixels(c.file, 7, 5), pixels_of(p)) << c.command;
   }
+  kvpxmap_free(&p);
+}
+
+// ImageMagick names the colours of an XPM file after X11's table where one
+// matches ("LightGray", "gray50"); they read back as the same pixels.
+TEST_F(ImageInterop, XpmColourNamesOfImageMagickReadAsX11Has) {
+  const std::vector<int> colours = {0xD3D3D3, 0x006400, 0x7F7F7F, 0x87CEEB, 0xE5E5E5, 0x2F4F4F, 0xFFE4B5, 0x8B4513};
+  kvpxmap p = make_pxmap(KVPX_TRUECOLOR, int(colours.size()), 1);
+  for (size_t x = 0; x < colours.size(); ++x) kvpxmap_setpixel(&p, int(x), 0, colours[x]);
+  std::string ppm = path("names.ppm"), xpm = path("names.xpm");
+  ASSERT_TRUE(kvpxmap_savetofile(&p, "%s", ppm.c_str()));
+  ASSERT_EQ(run("convert " + ppm + " " + xpm), 0);
+  std::vector<uint8_t> text = file_bytes(xpm);
+  ASSERT_EQ(std::string(text.begin(), text.end()).find(" c #"), std::string::npos) << "ImageMagick wrote numbers";
+  kvpxmap back = make_pxmap(KVPX_TRUECOLOR, int(colours.size()), 1);
+  EXPECT_TRUE(kvgraphic_gloadintern_file(&back, xpm.c_str()));
+  EXPECT_EQ(pixels_of(back), colours);
+  kvpxmap_free(&back);
   kvpxmap_free(&p);
 }
 
