@@ -66,7 +66,7 @@ bool decode_pcx(const std::vector<uint8_t>& file, kvpxmap* out);
 bool decode_ppm(const std::vector<uint8_t>& file, kvpxmap* out);
 bool size_bmp(const std::vector<uint8_t>& file, int& w, int& h);
 bool size_pcx(const std::vector<uint8_t>& file, int& w, int& h);
-bool size_ppm(const std::vector<uint8_t>& file, int& w, int& h, size_t* data_at = nullptr);
+bool size_ppm(const std::vector<uint8_t>& file, int& w, int& h);
 
 // XPM text of a file as lines (text between quotes; commas outside end lines).
 std::vector<std::string> xpm_lines(const std::vector<uint8_t>& file);

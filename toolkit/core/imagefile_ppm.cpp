@@ -1,57 +1,80 @@
 // Binary PPM (P6) files.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
+#include <vector>
 
 #include "toolkit/core/imagefile_internal.h"
 
 namespace kivo::imagefile {
 namespace {
 
-// The text of the line starting at `at` (without its line feed); moves `at`
-// past it. False at the end of the file.
-bool next_line(const std::vector<uint8_t>& f, size_t& at, std::string& line) {
-  if (at >= f.size()) return false;
-  line.clear();
-  while (at < f.size() && f[at] != '\n') {
-    if (line.size() < 256) line += char(f[at]);
-    ++at;
+bool is_space(uint8_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+void skip_comment(const std::vector<uint8_t>& f, size_t& at) {
+  while (at < f.size() && f[at] != '\n' && f[at] != '\r') ++at;
+}
+
+// The next decimal number of the header after whitespace and "#" comments
+// (which run to the end of their line); moves `at` past its last digit.
+bool next_number(const std::vector<uint8_t>& f, size_t& at, int& value) {
+  while (at < f.size() && (is_space(f[at]) || f[at] == '#')) {
+    if (f[at] == '#')
+      skip_comment(f, at);
+    else
+      ++at;
   }
-  if (at < f.size()) ++at;
+  if (at >= f.size() || f[at] < '0' || f[at] > '9') return false;
+  long v = 0;
+  for (; at < f.size() && f[at] >= '0' && f[at] <= '9'; ++at) {
+    v = v * 10 + (f[at] - '0');
+    if (v > 1000000) return false;
+  }
+  value = int(v);
   return true;
+}
+
+// "P6", width, height and the largest sample value, in any layout of
+// whitespace and comments; one whitespace character (or a comment with its
+// line end) ends the header.
+bool read_header(const std::vector<uint8_t>& f, int& w, int& h, int& maxval, size_t& data_at) {
+  if (f.size() < 2 || f[0] != 'P' || f[1] != '6') return false;
+  size_t at = 2;
+  if (!next_number(f, at, w) || !next_number(f, at, h) || !next_number(f, at, maxval)) return false;
+  if (at >= f.size()) return false;
+  if (f[at] == '#') {
+    skip_comment(f, at);
+    if (at >= f.size()) return false;
+  } else if (!is_space(f[at])) {
+    return false;
+  }
+  data_at = at + 1;
+  return maxval > 0 && maxval <= 255;  // two-byte samples are not read
 }
 
 }  // namespace
 
-bool size_ppm(const std::vector<uint8_t>& file, int& w, int& h, size_t* data_at) {
-  size_t at = 0;
-  std::string line;
-  if (!next_line(file, at, line) || line.compare(0, 2, "P6") != 0) return false;
-  do {
-    if (!next_line(file, at, line)) return false;
-  } while (!line.empty() && line[0] == '#');
-  if (std::sscanf(line.c_str(), "%d %d", &w, &h) != 2) return false;
-  if (!next_line(file, at, line)) return false;
-  int maxval = std::atoi(line.c_str());
-  if (maxval <= 0 || maxval > 255) return false;  // two-byte samples are not read
-  if (data_at) *data_at = at;
-  return true;
+bool size_ppm(const std::vector<uint8_t>& file, int& w, int& h) {
+  int maxval;
+  size_t at;
+  return read_header(file, w, h, maxval, at);
 }
 
 bool decode_ppm(const std::vector<uint8_t>& file, kvpxmap* out) {
-  int w, h;
+  int w, h, maxval;
   size_t at;
-  if (!size_ppm(file, w, h, &at) || !dimensions_allowed(w, h)) return false;
+  if (!read_header(file, w, h, maxval, at) || !dimensions_allowed(w, h)) return false;
   size_t n = size_t(w) * size_t(h);
   if (file.size() - at < 3 * n) return false;
   out->width = w;
   out->height = h;
   out->format = KVPX_TRUECOLOR;
   if (!kvpxmap_allocate(out)) return false;
+  // Samples are scaled from 0..maxval to 0..255; larger ones count as maxval.
+  uint8_t level[256];
+  for (int v = 0; v < 256; ++v) level[v] = uint8_t(v >= maxval ? 255 : (v * 255 + maxval / 2) / maxval);
   auto* px = static_cast<uint32_t*>(out->data);
   const uint8_t* s = file.data() + at;
-  for (size_t i = 0; i < n; ++i, s += 3) px[i] = uint32_t(s[0]) << 16 | uint32_t(s[1]) << 8 | s[2];
+  for (size_t i = 0; i < n; ++i, s += 3)
+    px[i] = uint32_t(level[s[0]]) << 16 | uint32_t(level[s[1]]) << 8 | level[s[2]];
   return true;
 }
 

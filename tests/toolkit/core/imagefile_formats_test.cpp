@@ -181,9 +181,18 @@ TEST_F(ImageFiles, PpmHeaderAndComments) {
   ASSERT_TRUE(kvpxmap_savetofile(&p, "%s", path("a.ppm").c_str()));
   std::vector<uint8_t> b = file_bytes(path("a.ppm"));
   EXPECT_EQ(std::string(b.begin(), b.end()), std::string("P6\n2 1\n255\n\x01\x02\x03\x04\x05\x06", 17));
-  std::string commented = "P6\n# one\n# two\n2 1\n255\n\x07\x08\x09\x0a\x0b\x0c";
-  write_bytes(path("c.ppm"), std::vector<uint8_t>(commented.begin(), commented.end()));
-  EXPECT_EQ(load_truecolor(path("c.ppm"), 2, 1), (std::vector<int>{0x070809, 0x0A0B0C}));
+  // Any layout of whitespace and comments other writers use; the header ends
+  // with one whitespace character or a comment's line end.
+  for (std::string header : {"P6\n# one\n# two\n2 1\n255\n", "P6 2 1 255\n", "P6\n2 1\n# made by a tool\n255\n",
+                             "P6\t2\r\n1 255 ", "P6#a\n2#b\n1\n\n255#c\n", "P6\r\n2 1\r\n255\n"}) {
+    std::string file = header + "\x07\x08\x09\x0a\x0b\x0c";
+    write_bytes(path("c.ppm"), std::vector<uint8_t>(file.begin(), file.end()));
+    EXPECT_EQ(load_truecolor(path("c.ppm"), 2, 1), (std::vector<int>{0x070809, 0x0A0B0C})) << header;
+  }
+  // Samples up to a smaller largest value are scaled to 0..255.
+  std::string fifteen = std::string("P6 2 1 15\n\x00\x01\x0f\x07\x10\x08", 16);
+  write_bytes(path("f.ppm"), std::vector<uint8_t>(fifteen.begin(), fifteen.end()));
+  EXPECT_EQ(load_truecolor(path("f.ppm"), 2, 1), (std::vector<int>{0x0011FF, 0x77FF88}));
   kvpxmap_free(&p);
 }
 
