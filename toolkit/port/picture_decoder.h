@@ -34,9 +34,9 @@ class PictureDecoder {
   // Largest width and height accepted; bigger pictures are refused.
   static constexpr int kMaxDimension = 16384;
   // Largest number of decoded pixels (64 MiB of truecolor, a few hundred
-  // milliseconds of decoding). A JPEG picture beyond it is decoded at 1/2,
-  // 1/4 or 1/8 of its width and height, which fits; other pictures beyond
-  // it are refused.
+  // milliseconds of decoding). A Huffman-coded JPEG picture beyond it is
+  // decoded at 1/2, 1/4 or 1/8 of its width and height, which fits; other
+  // pictures beyond it are refused.
   static constexpr uint64_t kMaxPixels = uint64_t(16) << 20;
   // Memory a library may take for tables, text, rows and streams besides the
   // picture-sized buffers.

@@ -72,7 +72,7 @@ std::vector<uint8_t> gif_claiming(int w, int h) {
 }
 
 // A grey JPEG of w x h in one colour, encoded by libjpeg.
-std::vector<uint8_t> grey_jpeg(int w, int h, uint8_t grey) {
+std::vector<uint8_t> grey_jpeg(int w, int h, uint8_t grey, bool arithmetic = false) {
   jpeg_compress_struct info;
   jpeg_error_mgr errors;
   info.err = jpeg_std_error(&errors);
@@ -85,7 +85,8 @@ std::vector<uint8_t> grey_jpeg(int w, int h, uint8_t grey) {
   info.input_components = 1;
   info.in_color_space = JCS_GRAYSCALE;
   jpeg_set_defaults(&info);
-  info.optimize_coding = TRUE;
+  info.arith_code = arithmetic ? TRUE : FALSE;
+  info.optimize_coding = arithmetic ? FALSE : TRUE;
   jpeg_start_compress(&info, TRUE);
   std::vector<uint8_t> row(size_t(w), grey);
   while (info.next_scanline < info.image_height) {
@@ -195,7 +196,7 @@ TEST_F(PictureDecoding, DamagedAndOversizedDataIsRefused) {
 }
 
 // Photos beyond the pixel limit are shown smaller rather than refused.
-TEST_F(PictureDecoding, JpegBeyondThePixelLimitIsDecodedAtAFractionOfItsSize) {
+TEST_F(PictureDecoding, JpegBeyondThePixelLimitIsScaledAndPlainArithmeticJpegDecodes) {
   DecodedPicture d;
   std::string error;
   ASSERT_TRUE(decode(grey_jpeg(8192, 4100, 0x80), d, error)) << error;
@@ -204,6 +205,14 @@ TEST_F(PictureDecoding, JpegBeyondThePixelLimitIsDecodedAtAFractionOfItsSize) {
   ASSERT_EQ(d.pixels.size(), size_t(4096) * 2050);
   EXPECT_EQ(d.pixels[0], 0x808080u);
   EXPECT_EQ(d.pixels.back(), 0x808080u);
+
+  // Arithmetic coding describes a plain picture in fewer bytes than Huffman
+  // coding can; such a picture is not taken for a cut-off one.
+  std::vector<uint8_t> plain = grey_jpeg(2048, 2048, 0x40, true);
+  ASSERT_LT(plain.size(), 4096u);
+  ASSERT_TRUE(decode(plain, d, error)) << error;
+  EXPECT_EQ(d.width, 2048);
+  EXPECT_EQ(d.pixels.back(), 0x404040u);
 }
 
 // Whatever sizes and chunk lengths the data claims, a picture costs little

@@ -18,7 +18,9 @@
 namespace kivo::port::pictures {
 namespace {
 
-// Every 8 x 8 block of the first component costs at least one bit.
+// With Huffman coding every 8 x 8 block of the first component costs at
+// least one bit. Arithmetic coding (rare, and unknown to browsers) has no such
+// floor: those pictures are neither scaled nor allowed beyond kMaxPixels.
 constexpr uint64_t kJpegPixelsPerByte = 64 * 8;
 
 struct JpegError {
@@ -67,13 +69,13 @@ bool decode_into(const uint8_t* data, size_t size, DecodedPicture& out, std::vec
   uint64_t w = info.image_width, h = info.image_height;
   auto scaled_pixels = [w, h](unsigned scale) { return ((w + scale - 1) / scale) * ((h + scale - 1) / scale); };
   unsigned scale = 1;
-  while (scale < 8 && scaled_pixels(scale) > PictureDecoder::kMaxPixels) scale *= 2;
+  while (!info.arith_code && scale < 8 && scaled_pixels(scale) > PictureDecoder::kMaxPixels) scale *= 2;
   if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK)
     refusal = "CMYK JPEG not supported";
   else if (w == 0 || h == 0 || w > uint64_t(PictureDecoder::kMaxDimension) ||
            h > uint64_t(PictureDecoder::kMaxDimension) || scaled_pixels(scale) > PictureDecoder::kMaxPixels)
     refusal = "picture too large";
-  else if (!data_can_hold(w * h, size, kJpegPixelsPerByte))
+  else if (!info.arith_code && !data_can_hold(w * h, size, kJpegPixelsPerByte))
     refusal = "JPEG data too short for its size";
   if (refusal) {
     std::snprintf(err.message, sizeof err.message, "%s", refusal);
