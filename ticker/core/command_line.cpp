@@ -34,12 +34,16 @@ std::string FeedToHttp(const std::string& argument) {
 
 }  // namespace
 
+bool IsFeedHandOver(const std::string& argument) {
+  const std::string text = Trimmed(argument);
+  return !text.empty() && (text[0] == 'f' || text[0] == 'F') && Lower(text).find("feed:") != std::string::npos;
+}
+
 TickerOptions ParseTickerOptions(const std::vector<std::string>& arguments) {
   TickerOptions options;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string argument = Trimmed(arguments[i]);
-    if (i == 0 && !argument.empty() && (argument[0] == 'f' || argument[0] == 'F') &&
-        Lower(argument).find("feed:") != std::string::npos) {
+    if (i == 0 && IsFeedHandOver(argument)) {
       options.feedHandOver = FeedToHttp(argument);
       continue;
     }

@@ -20,6 +20,9 @@ struct TickerOptions {
   double snapshotAfter = 3;     // -snapshotafter=SECONDS
 };
 
+// A first argument like "feed://host/rss" hands a feed address over.
+bool IsFeedHandOver(const std::string& argument);
+
 // Parses the arguments (without the program slot). Switch names are
 // compared without regard to case; values keep theirs.
 TickerOptions ParseTickerOptions(const std::vector<std::string>& arguments);

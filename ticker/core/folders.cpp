@@ -1,5 +1,6 @@
 #include "ticker/core/folders.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -17,6 +18,8 @@ constexpr const char* kAppFolderName = "Vabrel";
 // Where an installed program finds its shipped files, relative to BinDir.
 constexpr const char* kInstalledDataDir = "/../share/vabrel";
 constexpr const char* kBuildTreeDataDir = "/data";
+// Names another folder of shipped files (a relocated installation, tests).
+constexpr const char* kDataDirVariable = "VABREL_DATA_DIR";
 
 struct Folders {
   bool resolved = false;
@@ -81,7 +84,10 @@ void ResolveFolders(const TickerOptions& options) {
   f.font = options.hasFontDir && !options.fontDir.empty() ? CleanFolder(options.fontDir) : f.appData;
   f.appData2 = MakeFolder(userFolder) ? userFolder : f.bin;
 
-  if (kvdir_exists((f.bin + kInstalledDataDir).c_str())) {
+  const char* dataOverride = std::getenv(kDataDirVariable);
+  if (dataOverride && *dataOverride) {
+    f.data = CleanFolder(dataOverride);
+  } else if (kvdir_exists((f.bin + kInstalledDataDir).c_str())) {
     f.data = Normalised(f.bin + kInstalledDataDir);
   } else if (kvdir_exists((f.bin + kBuildTreeDataDir).c_str())) {
     f.data = f.bin + kBuildTreeDataDir;
@@ -102,3 +108,4 @@ std::string InAppData(std::string_view name) { return Join(AppData(), name); }
 std::string InFontDir(std::string_view name) { return Join(FontDir(), name); }
 std::string InBinDir(std::string_view name) { return Join(BinDir(), name); }
 std::string InDataDir(std::string_view name) { return Join(DataDir(), name); }
+std::string TickerProgramPath() { return InBinDir(kTickerProgramName); }

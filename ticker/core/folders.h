@@ -20,9 +20,14 @@ const std::string& FontDir();
 // be created.
 const std::string& AppData2();
 // The files that ship with the program (example styles and pictures, image
-// texts, the greeting feed): share/vabrel beside an installed program's
-// bin folder, data/ beside a program in the build folder, else BinDir.
+// texts, the greeting feed): $VABREL_DATA_DIR when set, share/vabrel
+// beside an installed program's bin folder, data/ beside a program in the
+// build folder, else BinDir.
 const std::string& DataDir();
+
+// The ticker program in BinDir (the restart and the second line start it).
+constexpr const char* kTickerProgramName = "vabrel";
+std::string TickerProgramPath();
 
 // Full paths of files in those folders.
 std::string InAppData(std::string_view name);

@@ -61,7 +61,7 @@ struct TickerSettingsRecord {
 
   // Scrolling and frame pacing.
   int speed = 3;  // 0 still, 1 half a pixel per frame, n >= 2: n - 1 pixels
-  int gdiMode = 1;
+  int gdiMode = 1;  // DefaultGdiMode()
   int syncLine = -1;  // -1: the frame clock chooses
   int dontStopMouse = 1;
   int ignoreMouse = 0;
@@ -151,6 +151,8 @@ struct TickerSettingsRecord {
   int passwordOn = 0;
   std::string password;  // in its transformed form
   int denyHide = 0;
+
+  bool operator==(const TickerSettingsRecord&) const = default;
 };
 
 // The one record of the running ticker.
@@ -159,7 +161,24 @@ extern TickerSettingsRecord TickerSettings;
 // Puts the first-start defaults into `s`: the record's own defaults plus
 // those that depend on the machine (line width and slide position from the
 // screen width, the ticker name from the login name, the network folder).
-void SetDefaultSettings(TickerSettingsRecord& s, int screenWidth);
+// For the second ticker line the settings window does not open at start,
+// closing it quits, and the line never registers itself for autostart.
+void SetDefaultSettings(TickerSettingsRecord& s, int screenWidth, bool secondInstance = false);
+
+// The drawing method used when the settings file does not choose one:
+// 1 draws through the window system's ordinary output, 0 through surfaces
+// shown directly.
+int DefaultGdiMode();
+
+// The height of the line window these settings give: the glyphs, the
+// shadow's vertical offset, the empty space above and below, the frame.
+int LineHeightFor(const TickerSettingsRecord& s);
+
+// Brings every number into the range the ticker can work with (a settings
+// file is untrusted: a line 2000000 pixels wide or a negative glyph height
+// must not reach the windows and the glyph renderer). Colours keep 24 bits;
+// -1 stays where a field allows "no colour".
+void KeepSettingsInRange(TickerSettingsRecord& s);
 
 // The network folder used when none is set: a folder in the user's home.
 std::string DefaultNetworkFolder();

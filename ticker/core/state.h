@@ -51,6 +51,17 @@ struct TickerStateRecord {
   // Slave mode: no log rotation, no instance check, settings never saved.
   std::atomic<bool> slaveMode{false};
 
+  // ---- Start-up, shutdown and supervision ---------------------------------
+  // The start-up has finished and the main loop runs (main thread).
+  std::atomic<bool> mainLoopStarted{false};
+  // SIGTERM or SIGINT arrived; the main loop quits through QuitTicker.
+  std::atomic<bool> quitRequest{false};
+  // The frame clock runs and counts refresh periods into refreshCount; the
+  // one-second supervision restarts the program when the count stands
+  // still for more than five seconds.
+  std::atomic<bool> frameClockRunning{false};
+  std::atomic<unsigned> refreshCount{0};
+
   // Set by the frame clock while it is not inside a frame. The main thread
   // that sets scrollSuspended or reloadRequest waits for it (WaitFrameIdle)
   // before it touches what frames read, so that a frame already under way

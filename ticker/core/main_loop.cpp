@@ -1,0 +1,127 @@
+// The main loop of TickerMain: each turn takes one event code and goes
+// through the checks in order; several can apply to the same code.
+#include "ticker/core/folders.h"
+#include "ticker/core/log.h"
+#include "ticker/core/marker_files.h"
+#include "ticker/core/settings.h"
+#include "ticker/core/settings_file.h"
+#include "ticker/core/shutdown.h"
+#include "ticker/core/snapshot.h"
+#include "ticker/core/state.h"
+#include "ticker/core/status.h"
+#include "ticker/core/sync_supervision.h"
+#include "ticker/core/ticker_main.h"
+#include "toolkit/core/llgui.h"
+
+namespace {
+
+void AdvanceTenths() { TickerState.tenthsCounter = (TickerState.tenthsCounter + 1) % 10; }
+
+// The markers the companions and a new ticker drop into AppData.
+void ActOnMarkers() {
+  if (MarkerPresent(InAppData(kMarkerStopSilent))) {
+    LogLine("stop silent");
+    QuitTicker(false);
+  }
+  if (DeleteMarker(InAppData(kMarkerCloseMainWindow))) {
+    // Step: close the settings window.
+  }
+  if (DeleteMarker(InAppData(kMarkerOpenMainWindow))) {
+    // Step: open the settings window (without the password question).
+  }
+}
+
+void OnFifthTimer() {
+  CountDownStatus();
+  // Step: redraw the settings window's status bar when it is open.
+  ActOnMarkers();
+  // Step: count down the picture reload; at 0 reload the text's pictures.
+}
+
+void OnFunctionKey(int code) {
+  switch (code) {
+    case KV_KEY_F1 + 0:  // F1: Step: open the settings window on main tab 2.
+      break;
+    case KV_KEY_F1 + 1:  // F2: take a waiting new text at once
+      TickerState.textEnd = true;
+      break;
+    case KV_KEY_F1 + 3:  // F4: Step: hide the line to the tray (HideToTray).
+      break;
+    case KV_KEY_F1 + 4:  // F5: Step: save the settings window as "screen.bmp".
+      break;
+    case KV_KEY_F1 + 6:  // F7: Step: settings window to 740 x 580, reopened.
+      break;
+    case KV_KEY_F1 + 8:  // F9: the other language
+      TickerSettings.language = TickerSettings.language == 1 ? 0 : 1;
+      // Step: reopen the settings window in the new language.
+      break;
+    case KV_KEY_F1 + 9:  // F10
+      QuitTicker(false);
+  }
+}
+
+void OnSecondTimer(bool firstTick) {
+  ++TickerState.secondsCounter;
+  if (firstTick) {
+    // Step: in network messaging mode read the network folder the first time.
+  }
+  // Step: serve the network board's refresh requests and poll it.
+  // Step: perform a pending feed-list save.
+  // Step: evaluate the auto-hide schedule (EvaluateAutoHide).
+  // Step: show the current source's title in the status bar.
+  // Step: renew a reservation after the desktop size changed (CheckDesktopSize).
+  // Step: in client mode examine the shared settings folder.
+  if (SyncCheckFails()) RestartAfterSyncError();
+  // Step: with overScreensaver, bring the windows above covering ones (KeepOnTop).
+  SaveSettingsWhenChanged();
+}
+
+}  // namespace
+
+void RunMainLoop(TickerTimers& timers) {
+  bool firstSecond = true;
+  while (kvrunning()) {
+    const int event = kvgetevent();
+    if (TickerState.quitRequest) {
+      LogLine("quit signal");
+      QuitTicker(false);
+    }
+    if (SnapshotDue()) {
+      if (!SaveScreenSnapshot(SnapshotFile())) LogLine("snapshot failed: %s", SnapshotFile().c_str());
+      QuitTicker(false);
+    }
+    if (event == 0) break;
+    const bool second = event == timers.second.code;
+    const bool fifth = event == timers.fifth.code;
+
+    if (event == timers.tenth.code) AdvanceTenths();                                              // 1
+    // 2: fifth timer and downloadRequest: start a download cycle (StartDownloadCycle).
+    // 3: fifth timer and downloadPending: check the cycle (CheckDownload).
+    if (second && TickerSettings.updateFast && !TickerState.downloadRequest)                        // 4
+      TickerState.downloadRequest = true;
+    // 5: log the download thread's report and clear its flag.
+    if (TickerState.reloadRequest) {                                                                // 6
+      // Step: rebuild the ticker text (RebuildText); clear onceShown.
+      TickerState.reloadRequest = false;
+      TickerState.textShown = true;
+    }
+    if (!TickerState.textShown && TickerState.newTextReady) TickerState.reloadRequest = true;       // 7
+    // 8: the line's restore-from-tray event: RestoreFromTray; in network mode
+    //    open the settings window on tab 0.
+    if (fifth) OnFifthTimer();                                                                      // 9
+    // 10: fifth timer, not suspended, dontStopMouse off: hover handling.
+    // 11: the settings window's handler when it is open.
+    if (!TickerSettings.ignoreMouse && event >= KV_KEY_F1 && event <= KV_KEY_F1 + 9)               // 12
+      OnFunctionKey(event);
+    // 13: the line's pointer handling.
+    // 14: the line's close event ends the loop.
+    // 15: with stayOnDesktop and not in the tray: KeepOnDesktop.
+    if (second) {                                                                                   // 16
+      OnSecondTimer(firstSecond);
+      firstSecond = false;
+    }
+    // 17: slideRequest: open and fill the slide-show window.
+    // 18: slide timer and slideState: one animation step.
+    // 19: the slide-show and slide position windows' handlers.
+  }
+}

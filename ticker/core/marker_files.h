@@ -1,0 +1,24 @@
+// The marker files through which the companions, a newly started ticker and
+// the first ticker line command a running ticker. Only a marker's existence
+// matters; its content is never read. Main thread only.
+#pragma once
+
+#include <string>
+
+// In AppData.
+constexpr const char* kMarkerRunning = "orv_running";
+constexpr const char* kMarkerStopSilent = "stopsilent";
+constexpr const char* kMarkerOpenMainWindow = "openmainwindow";
+constexpr const char* kMarkerCloseMainWindow = "closemainwindow";
+constexpr const char* kMarkerFirst2ndInstance = "first2ndinstance";
+constexpr const char* kMarkerDetectLanguage = "detectlanguage";
+// The second ticker line's AppData, below the first one's.
+constexpr const char* kSecondLineFolder = "orv_2ndinstance";
+
+// Creates the marker (content "."); false when it could not be written.
+bool WriteMarker(const std::string& path);
+// True when the marker exists as a file. A folder of that name is not a
+// marker: it could never be deleted and would repeat its command forever.
+bool MarkerPresent(const std::string& path);
+// Deletes the marker; true if it was there.
+bool DeleteMarker(const std::string& path);

@@ -1,0 +1,222 @@
+// The start-up sequence of TickerMain: one named step per line, in order.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "ticker/content/ticker_text.h"
+#include "ticker/core/command_line.h"
+#include "ticker/core/folders.h"
+#include "ticker/core/instances.h"
+#include "ticker/core/log.h"
+#include "ticker/core/marker_files.h"
+#include "ticker/core/settings.h"
+#include "ticker/core/settings_file.h"
+#include "ticker/core/shutdown.h"
+#include "ticker/core/snapshot.h"
+#include "ticker/core/state.h"
+#include "ticker/core/ticker_main.h"
+#include "toolkit/core/environment.h"
+#include "toolkit/core/files.h"
+#include "toolkit/core/llgui.h"
+#include "toolkit/core/shell.h"
+#include "toolkit/port/backend.h"
+#include "toolkit/port/desktop.h"
+#include "toolkit/port/system_info.h"
+
+namespace {
+
+constexpr const char* kVersion = "6.0";
+// Shown in the light parts of the toolkit's controls.
+constexpr int kLightColour = 0xD0D0D0;
+// Example pictures copied to AppData on the first start.
+constexpr const char* kExamplePictures = "eximg*.*";
+constexpr const char* kExamplePictureProbe = "eximg_car.jpg";
+// The picture texts of presentation mode, copied to AppData once.
+constexpr const char* kImageTexts = "imagetext";
+constexpr const char* kShippedImageTexts = "imagetext.txt";
+constexpr const char* kShippedImageTextsGerman = "imagetext_ger.txt";
+// Written anew by the text assembly from each start on.
+constexpr const char* kStaleTextFiles[] = {"currenttext", "currenttext.txt"};
+
+void SetModeFlags() {
+  const TickerOptions& options = TickerCommandLine();
+  TickerState.slaveMode = options.slave;
+  TickerState.scrollSuspended = true;
+  TickerSettings.gdiMode = DefaultGdiMode();
+}
+
+void SetLookAndRandomSeed() {
+  kvsetcolor(KV_COLOR_LIGHT, kLightColour);
+  std::srand(unsigned(std::time(nullptr)));
+}
+
+void LogStart() {
+  LogLine("%s", "");
+  LogLine("##### Start #####");
+  LogLine("version %s", kVersion);
+  if (TickerState.slaveMode) LogLine("slave mode");
+}
+
+void ResolveFoldersAndDeleteStaleText() {
+  FontDir();
+  BinDir();
+  AppData2();
+  AppData();
+  for (const char* name : kStaleTextFiles) std::remove(InAppData(name).c_str());
+}
+
+void LogFolders() {
+  LogLine("AppData=%s", AppData().c_str());
+  LogLine("BinDir= %s", BinDir().c_str());
+  LogLine("FontDir=%s", FontDir().c_str());
+  LogLine("AppData2=%s", AppData2().c_str());
+}
+
+// German is chosen on a German desktop when the marker allows it: in
+// AppData, or shipped with the program (an installed program cannot put
+// one into every user's AppData).
+void HandOverFeedAndDetectLanguage() {
+  const std::string& feed = TickerCommandLine().feedHandOver;
+  if (!feed.empty()) LogLine("autoaddfeed: %s", feed.c_str());
+  const bool german = kivo::port::backend().system_info().locale_language() == "de";
+  const bool allowed =
+      MarkerPresent(InAppData(kMarkerDetectLanguage)) || MarkerPresent(InDataDir(kMarkerDetectLanguage));
+  if (german && allowed) {
+    TickerSettings.language = 1;
+    LogLine("Language=german");
+  }
+}
+
+void PrepareBuffersAndInstance() {
+  // Step: create the glyph cache folder in FontDir (the glyph cache's own).
+  TickerText.Reserve(kTickerTextInitialCapacity);
+  // The toolkit registered its built-in bitmap fonts when it started.
+  TickerState.secondInstance = TickerCommandLine().secondInstance;
+  if (TickerState.secondInstance) LogLine("2nd instance");
+  // Step: the settings window's title name "Vabrel" (the settings window).
+}
+
+void CopyExamplePictures() {
+  if (kvfile_exists(InAppData(kExamplePictureProbe).c_str())) return;
+  kvfile_copyall(InDataDir(kExamplePictures).c_str(), AppData().c_str());
+}
+
+int displayCount = 1;
+
+void ReadWorkAreaAndScreen() {
+  const kivo::port::Rect area = kivo::port::backend().desktop().work_area();
+  LogLine("work area: t=%d b=%d l=%d r=%d", area.y, area.y + area.height, area.x, area.x + area.width);
+  // Step: keep it as the initial work area for the whole run (desktop
+  // placement).
+  displayCount = std::max(1, kvdd_enumerate());
+}
+
+void LoadSettingsStep() {
+  LoadSettings();
+  LogLine("settings loaded");
+  if (TickerSettings.displayIndex >= displayCount) TickerSettings.displayIndex = 0;
+}
+
+void WaitStartDelay() {
+  const TickerSettingsRecord& s = TickerSettings;
+  if (!s.autostart || s.startDelay == 0 || !TickerCommandLine().autostart) return;
+  LogLine("Start delay %d sec", s.startDelay);
+  for (int second = 0; second < s.startDelay && !TickerState.quitRequest; ++second) kvwait(1);
+}
+
+void StartFrameClock() {
+  LogLine("open scroller window");
+  // Step: compute the line height (ComputeLineHeight).
+  TickerState.scrollSuspended = true;
+  // Step: start the frame clock on display displayIndex (0, or
+  // displayIndex + 1), adaptive frame-rate reduction off.
+}
+
+void StartTimersAndDownloads(TickerTimers& timers) {
+  // Step: start the download thread.
+  timers.second.start(kSecondTimerMs);
+  timers.fifth.start(kFifthTimerMs);
+  timers.tenth.start(kTenthTimerMs);
+  TickerState.textEnd = true;
+}
+
+void CheckNecessaryFiles() {
+  LogLine("Check neccessary files");
+  const std::string target = InAppData(kImageTexts);
+  if (!kvfile_exists(target.c_str())) {
+    const std::string german = InDataDir(kShippedImageTextsGerman);
+    const bool useGerman = TickerSettings.language == 1 && kvfile_exists(german.c_str());
+    kvfile_copy((useGerman ? german : InDataDir(kShippedImageTexts)).c_str(), target.c_str());
+  }
+  LogLine("Check neccessary files ok");
+  // Step: in presentation mode load the image texts.
+}
+
+void StartSecondLineAndSharedSettings() {
+  // Step: in client mode read the shared settings once.
+  if (TickerSettings.start2ndLine) Start2ndLine(false);
+}
+
+void HandleStartMarkers() {
+  DeleteMarker(InAppData(kMarkerStopSilent));
+  if (DeleteMarker(InAppData(kMarkerFirst2ndInstance))) {
+    // Step: open the settings window unless it is open already.
+  }
+}
+
+void StartSlideTimer(TickerTimers& timers) {
+  timers.slide.start(kSlideTimerMs);
+  // Step: in presentation mode move the pointer to the screen's bottom-right
+  // corner.
+}
+
+void StartStartFile() {
+  const std::string& file = TickerSettings.startFile;
+  if (file.empty()) return;
+  LogLine("Start %s", file.c_str());
+  // Step: close the settings window.
+  kvshellrun(file.c_str());
+}
+
+void EnterMainLoop() {
+  TickerState.scrollSuspended = false;
+  LogLine("mainloop");
+  TickerState.mainLoopStarted = true;
+}
+
+}  // namespace
+
+void StartUp(TickerTimers& timers) {
+  InstallQuitSignals();
+  SetModeFlags();                                                   // 1
+  SetLookAndRandomSeed();                                           // 2
+  LogStart();                                                       // 3
+  ResolveFoldersAndDeleteStaleText();                               // 4
+  if (!TickerState.slaveMode) StopOtherInstanceAndMarkRunning();    // 5
+  LogFolders();                                                     // 6
+  HandOverFeedAndDetectLanguage();                                  // 7
+  PrepareBuffersAndInstance();                                      // 8
+  if (!TickerState.slaveMode) RotateLog();                          // 9
+  CopyExamplePictures();                                            // 10
+  // 11: mark all font slots empty (ClearFontSlots).
+  ReadWorkAreaAndScreen();                                          // 12
+  LoadSettingsStep();                                               // 13
+  WaitStartDelay();                                                 // 14
+  StartFrameClock();                                                // 15
+  // 16: open the scroller window (OpenScrollerWin).
+  // 17: load the text colour's font with its fallback (LoadCurrentFont).
+  // 18: start the messages file anew, create "msg.txt" when missing.
+  StartTimersAndDownloads(timers);                                  // 19
+  CheckNecessaryFiles();                                            // 20
+  // 21: when resizeDesktop is on, reserve the work area (ReserveWorkArea).
+  // 22: open the settings window when asked ("MainWindow opened").
+  StartSecondLineAndSharedSettings();                               // 23
+  HandleStartMarkers();                                             // 24
+  TickerState.downloadRequest = true;                               // 25
+  // 26: when fontsDegraded, reload the fonts from empty slots.
+  StartSlideTimer(timers);                                          // 27
+  StartStartFile();                                                 // 28
+  ArmSnapshot();
+  EnterMainLoop();                                                  // 29
+}

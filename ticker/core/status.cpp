@@ -1,0 +1,29 @@
+#include "ticker/core/status.h"
+
+#include <cstdarg>
+
+#include "ticker/core/state.h"
+#include "toolkit/core/strformat.h"
+
+namespace {
+
+void (*statusOutput)(const std::string& text) = nullptr;
+
+}  // namespace
+
+void SetStatusBarOutput(void (*output)(const std::string& text)) { statusOutput = output; }
+
+void ShowStatus(const char* format, ...) {
+  if (!TickerState.settingsOpen || !statusOutput) return;
+  va_list args;
+  va_start(args, format);
+  const std::string text = kivo::core::vformat(format, args, kStatusTextMax);
+  va_end(args);
+  statusOutput(text);
+  TickerState.statusCountdown = kStatusTicks;
+}
+
+void CountDownStatus() {
+  if (TickerState.statusCountdown <= 0) return;
+  if (--TickerState.statusCountdown == 0 && statusOutput) statusOutput("");
+}

@@ -1,0 +1,34 @@
+#include "ticker/core/sync_supervision.h"
+
+#include "ticker/core/log.h"
+#include "ticker/core/settings_file.h"
+#include "ticker/core/shutdown.h"
+#include "ticker/core/state.h"
+
+namespace {
+
+unsigned lastRefreshCount = 0;
+
+}  // namespace
+
+bool SyncCheckFails() {
+  if (!TickerState.frameClockRunning) {
+    TickerState.syncErrorCount = 0;
+    return false;
+  }
+  const unsigned count = TickerState.refreshCount.load();
+  if (count == lastRefreshCount) ++TickerState.syncErrorCount;
+  else TickerState.syncErrorCount = 0;
+  lastRefreshCount = count;
+  return TickerState.syncErrorCount > kSyncErrorLimit;
+}
+
+void RestartAfterSyncError() {
+  LogLine("sync. error!");
+  SuspendScrolling();
+  // Step: close the scroller window (CloseScrollerWin).
+  SaveSettings();
+  // Step: give back a reserved work area (RestoreWorkArea).
+  LogLine("restart");
+  QuitTicker(true);
+}

@@ -1,0 +1,7 @@
+#include "ticker/core/ticker_main.h"
+
+void TickerMain() {
+  TickerTimers timers;
+  StartUp(timers);
+  RunMainLoop(timers);
+}

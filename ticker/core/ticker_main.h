@@ -1,0 +1,28 @@
+// TickerMain: the ticker program's start-up sequence and its one event loop,
+// which drives every other piece. Main thread only.
+#pragma once
+
+#include "toolkit/core/runtime.h"
+
+// The four timers of the main loop; each posts its code into the toolkit's
+// event queue.
+struct TickerTimers {
+  kvTimer second;  // 1000 ms: once-a-second housekeeping
+  kvTimer fifth;   // 200 ms: markers, downloads, hover handling
+  kvTimer tenth;   // 100 ms: tenthsCounter
+  kvTimer slide;   // 20 ms: slide-in animation of the slide show
+};
+constexpr int kSecondTimerMs = 1000;
+constexpr int kFifthTimerMs = 200;
+constexpr int kTenthTimerMs = 100;
+constexpr int kSlideTimerMs = 20;
+
+// Start-up, then the main loop until the program quits.
+void TickerMain();
+
+// The start-up sequence: folders, log, instance check, settings, line,
+// font, download thread, timers, work area, settings window.
+void StartUp(TickerTimers& timers);
+// The main loop: one event code per turn, through every check in order.
+// Returns when the line's window closes (QuitTicker normally ends first).
+void RunMainLoop(TickerTimers& timers);
