@@ -80,12 +80,24 @@ TickerOptions ParseTickerOptions(const std::vector<std::string>& arguments) {
   return options;
 }
 
+std::vector<std::string> TickerArguments() {
+  std::vector<std::string> arguments;
+  char** argv = kvargv();
+  for (int i = 1; argv && i < kvargc() && argv[i]; ++i) arguments.emplace_back(argv[i]);
+  return arguments;
+}
+
 const TickerOptions& TickerCommandLine() {
-  static const TickerOptions options = [] {
-    std::vector<std::string> arguments;
-    char** argv = kvargv();
-    for (int i = 1; argv && i < kvargc() && argv[i]; ++i) arguments.emplace_back(argv[i]);
-    return ParseTickerOptions(arguments);
-  }();
+  // Parsed again only when the toolkit's argument vector changed (a test
+  // that runs several programs' entries in one process).
+  static std::vector<std::string> parsedArguments;
+  static TickerOptions options;
+  static bool parsed = false;
+  std::vector<std::string> arguments = TickerArguments();
+  if (!parsed || arguments != parsedArguments) {
+    options = ParseTickerOptions(arguments);
+    parsedArguments = std::move(arguments);
+    parsed = true;
+  }
   return options;
 }

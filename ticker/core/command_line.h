@@ -27,6 +27,8 @@ bool IsFeedHandOver(const std::string& argument);
 // compared without regard to case; values keep theirs.
 TickerOptions ParseTickerOptions(const std::vector<std::string>& arguments);
 
-// The options of this process, parsed from the toolkit's argument vector on
-// first use.
+// This process's arguments (without the program slot).
+std::vector<std::string> TickerArguments();
+
+// The options of this process, parsed from the toolkit's argument vector.
 const TickerOptions& TickerCommandLine();

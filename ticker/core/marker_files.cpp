@@ -2,7 +2,10 @@
 
 #include <cstdio>
 
+#include "ticker/core/command_line.h"
+#include "ticker/core/folders.h"
 #include "toolkit/core/files.h"
+#include "toolkit/core/runtime.h"
 
 bool WriteMarker(const std::string& path) { return kvfile_write(".", path.c_str(), 1); }
 
@@ -12,4 +15,12 @@ bool DeleteMarker(const std::string& path) {
   if (!MarkerPresent(path)) return false;
   std::remove(path.c_str());
   return true;
+}
+
+void SendMarkerCommand(const char* marker) {
+  ResolveFolders(TickerCommandLine());
+  const std::string path = InAppData(marker);
+  WriteMarker(path);
+  kvwait(kCommandMarkerSeconds);
+  DeleteMarker(path);
 }

@@ -22,3 +22,10 @@ bool WriteMarker(const std::string& path);
 bool MarkerPresent(const std::string& path);
 // Deletes the marker; true if it was there.
 bool DeleteMarker(const std::string& path);
+
+// How long a companion leaves its marker in place.
+constexpr double kCommandMarkerSeconds = 3;
+// A companion's whole command: AppData by the ticker's own rule (from this
+// process's -localdir and -AppDir= switches), the marker written, three
+// seconds of waiting, the marker removed whether or not the ticker acted.
+void SendMarkerCommand(const char* marker);

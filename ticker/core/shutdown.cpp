@@ -37,13 +37,6 @@ void WriteAutostartEntry() {
   }
 }
 
-std::vector<std::string> ThisRunsArguments() {
-  std::vector<std::string> arguments;
-  char** argv = kvargv();
-  for (int i = 1; argv && i < kvargc() && argv[i]; ++i) arguments.emplace_back(argv[i]);
-  return arguments;
-}
-
 extern "C" void OnQuitSignal(int signal) {
   if (TickerState.quitRequest.exchange(true)) {
     std::signal(signal, SIG_DFL);
@@ -84,7 +77,7 @@ void QuitTicker(bool restart) {
   DeleteMarker(InAppData(kMarkerStopSilent));
   LogLine("exit");
   if (restart) {
-    const std::vector<std::string> arguments = RestartArguments(ThisRunsArguments());
+    const std::vector<std::string> arguments = RestartArguments(TickerArguments());
     if (!kivo::port::backend().shell().start(TickerProgramPath(), arguments))
       LogLine("restart failed: %s", TickerProgramPath().c_str());
   }

@@ -51,6 +51,15 @@ void SetLookAndRandomSeed() {
   std::srand(unsigned(std::time(nullptr)));
 }
 
+// The folders come from this run's switches; the log needs AppData first.
+// A log grown too large is rotated before this run writes to it, so that
+// the new log begins with this run's start and a log of exactly the limit
+// is kept.
+void ResolveFoldersAndRotateLog() {
+  ResolveFolders(TickerCommandLine());
+  if (!TickerState.slaveMode) RotateLog();
+}
+
 void LogStart() {
   LogLine("%s", "");
   LogLine("##### Start #####");
@@ -191,13 +200,13 @@ void StartUp(TickerTimers& timers) {
   InstallQuitSignals();
   SetModeFlags();                                                   // 1
   SetLookAndRandomSeed();                                           // 2
+  ResolveFoldersAndRotateLog();                                     // 9, before the first line
   LogStart();                                                       // 3
   ResolveFoldersAndDeleteStaleText();                               // 4
   if (!TickerState.slaveMode) StopOtherInstanceAndMarkRunning();    // 5
   LogFolders();                                                     // 6
   HandOverFeedAndDetectLanguage();                                  // 7
   PrepareBuffersAndInstance();                                      // 8
-  if (!TickerState.slaveMode) RotateLog();                          // 9
   CopyExamplePictures();                                            // 10
   // 11: mark all font slots empty (ClearFontSlots).
   ReadWorkAreaAndScreen();                                          // 12

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "program_support.h"
+#include "ticker/core/settings.h"
+#include "toolkit/core/files.h"
+#include "toolkit/core/llgui.h"
+#include "toolkit/core/runtime.h"
+
+namespace vabrel::test {
+namespace {
+
+using Instances = ProgramTest;
+
+size_t Count(const std::vector<std::string>& log, const std::string& text) {
+  return size_t(std::count(log.begin(), log.end(), text));
+}
+
+TEST_F(Instances, ASecondTickerOnTheSameFolderStopsTheFirst) {
+  const pid_t first = StartTicker();
+  ASSERT_TRUE(WaitForLog("mainloop", 20));
+  const double start = Now();
+  const pid_t second = StartTicker();
+  ASSERT_EQ(WaitExit(first, 10), 0);
+  ASSERT_TRUE(WaitForLog("stop another instance (max. 5 sec)", 10));
+  EXPECT_TRUE(WaitForLog("exit", 10));
+  // Both logged "mainloop"; the second did not wait the full five seconds.
+  const double deadline = Now() + 10;
+  while (Count(LogTexts(), "mainloop") < 2 && Now() < deadline) Sleep(0.02);
+  EXPECT_LT(Now() - start, 4);
+  EXPECT_FALSE(Ended(second));
+  EXPECT_TRUE(kvfile_exists(InApp("orv_running").c_str()));
+  EXPECT_FALSE(kvfile_exists(InApp("stopsilent").c_str()));
+  ASSERT_EQ(WaitExit(Start("stopvabrel", {"-AppDir=" + app()}), 10), 0);
+  EXPECT_EQ(WaitExit(second, 10), 0);
+}
+
+TEST_F(Instances, ALeftOverRunningMarkerDelaysTheStartByFiveSeconds) {
+  kvfile_writetext(".", InApp("orv_running").c_str());
+  const double start = Now();
+  const pid_t ticker = StartTicker();
+  ASSERT_TRUE(WaitForLog("mainloop", 20));
+  EXPECT_GE(Now() - start, 5);
+  // Its own "stopsilent" is cleared at start and does not stop it.
+  Sleep(0.4);
+  EXPECT_FALSE(Ended(ticker));
+  EXPECT_FALSE(kvfile_exists(InApp("stopsilent").c_str()));
+}
+
+TEST_F(Instances, CompanionsWithoutATickerLeaveNoMarker) {
+  for (const char* companion : {"stopvabrel", "vabrelsettings"}) {
+    SCOPED_TRACE(companion);
+    const std::string marker = InApp(std::string(companion) == "stopvabrel" ? "stopsilent" : "openmainwindow");
+    const double start = Now();
+    const pid_t pid = Start(companion, {"-AppDir=" + app()});
+    const double seen = Now() + 2;
+    while (!kvfile_exists(marker.c_str()) && Now() < seen) Sleep(0.01);
+    EXPECT_TRUE(kvfile_exists(marker.c_str()));
+    ASSERT_EQ(WaitExit(pid, 10), 0);
+    EXPECT_GE(Now() - start, 3);
+    EXPECT_FALSE(kvfile_exists(marker.c_str()));
+  }
+}
+
+TEST_F(Instances, TheTickerActsOnTheSettingsOpenersMarker) {
+  const pid_t ticker = StartTicker();
+  ASSERT_TRUE(WaitForLog("mainloop", 20));
+  const double start = Now();
+  const pid_t opener = Start("vabrelsettings", {"-AppDir=" + app()});
+  const std::string marker = InApp("openmainwindow");
+  while (!kvfile_exists(marker.c_str()) && Now() < start + 2) Sleep(0.005);
+  while (kvfile_exists(marker.c_str()) && Now() < start + 3) Sleep(0.005);
+  EXPECT_LT(Now() - start, 1.5);  // taken on the next 200 ms tick, not by the opener
+  ASSERT_EQ(WaitExit(opener, 10), 0);
+  EXPECT_FALSE(Ended(ticker));
+}
+
+// The ticker quits through the same steps whichever way it is told to.
+TEST_F(Instances, F10AndTheStopperQuitAlike) {
+  auto tail = [this](const std::string& trigger) {
+    std::vector<std::string> log = LogTexts();
+    auto at = std::find(log.begin(), log.end(), trigger);
+    EXPECT_NE(at, log.end()) << trigger;
+    std::vector<std::string> rest(at == log.end() ? log.end() : at + 1, log.end());
+    return rest;
+  };
+  const pid_t stopped = StartTicker();
+  ASSERT_TRUE(WaitForLog("mainloop", 20));
+  ASSERT_EQ(WaitExit(Start("stopvabrel", {"-AppDir=" + app()}), 10), 0);
+  ASSERT_EQ(WaitExit(stopped, 10), 0);
+  const std::vector<std::string> byMarker = tail("stop silent");
+  EXPECT_FALSE(kvfile_exists(InApp("orv_running").c_str()));
+
+  std::remove(InApp("vabrel.log").c_str());
+  std::remove(InApp("vabrel_settings.dbf").c_str());
+  const pid_t byKey = RunTickerInChild({}, [] { kvpostevent(KV_KEY_F1 + 9); });
+  ASSERT_EQ(WaitExit(byKey, 20), 0);
+  std::vector<std::string> afterKey = tail("mainloop");
+  EXPECT_EQ(afterKey, byMarker);
+  EXPECT_TRUE(kvfile_exists(InApp("vabrel_settings.dbf").c_str()));
+  EXPECT_FALSE(kvfile_exists(InApp("orv_running").c_str()));
+  EXPECT_FALSE(kvfile_exists(InApp("stopsilent").c_str()));
+}
+
+TEST_F(Instances, FunctionKeysAreIgnoredWithIgnoreMouse) {
+  WriteSettings([] { TickerSettings.ignoreMouse = 1; });
+  const pid_t ticker = RunTickerInChild({}, [] { kvpostevent(KV_KEY_F1 + 9); });
+  ASSERT_TRUE(WaitForLog("mainloop", 20));
+  Sleep(0.3);
+  EXPECT_FALSE(Ended(ticker));
+  kvfile_writetext(".", InApp("stopsilent").c_str());
+  EXPECT_EQ(WaitExit(ticker, 20), 0);
+}
+
+TEST_F(Instances, TheSecondLineRunsInItsOwnFolderAndStopsWithTheFirst) {
+  WriteSettings([] { TickerSettings.start2ndLine = 1; });
+  const std::string second = app() + "/orv_2ndinstance";
+  const pid_t ticker = StartTicker();
+  ASSERT_TRUE(WaitForLog("Start2ndLine", 20));
+  ASSERT_TRUE(WaitForLog("mainloop", 20, second));
+  const std::vector<std::string> log = LogTexts(second);
+  EXPECT_NE(std::find(log.begin(), log.end(), "2nd instance"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "FontDir=" + app()), log.end());  // the glyph cache is shared
+  EXPECT_TRUE(kvfile_exists((second + "/orv_running").c_str()));
+
+  ASSERT_EQ(WaitExit(Start("stopvabrel", {"-AppDir=" + app()}), 10), 0);
+  ASSERT_EQ(WaitExit(ticker, 10), 0);
+  const std::vector<std::string> first = LogTexts();
+  auto stop = std::find(first.begin(), first.end(), "Stop2ndTicker");
+  ASSERT_NE(stop, first.end());
+  EXPECT_EQ(*(stop + 1), "stopped");
+  EXPECT_TRUE(WaitForLog("exit", 5, second));
+  EXPECT_FALSE(kvfile_exists((second + "/orv_running").c_str()));
+  // The second line never touches the autostart entry.
+  for (const std::string& line : LogTexts(second)) EXPECT_EQ(line.rfind("autostart", 0), std::string::npos);
+}
+
+TEST_F(Instances, TheSecondLineTakesItsFirstStartMarker) {
+  const std::string second = app() + "/orv_2ndinstance";
+  kvmkdir(second.c_str());
+  kvfile_writetext(".", (second + "/first2ndinstance").c_str());
+  ASSERT_EQ(WaitExit(Start("vabrel", {"-2ndinstance", "-AppDir=" + second, "-snapshot=" + second + "/s.png",
+                                      "-snapshotafter=0"}),
+                     20),
+            0);
+  EXPECT_FALSE(kvfile_exists((second + "/first2ndinstance").c_str()));
+}
+
+}  // namespace
+}  // namespace vabrel::test
