@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 #include "ticker/content/ticker_text.h"
 #include "ticker/core/command_line.h"
@@ -18,6 +19,7 @@
 #include "ticker/core/ticker_main.h"
 #include "toolkit/core/environment.h"
 #include "toolkit/core/files.h"
+#include "toolkit/core/imagefile.h"
 #include "toolkit/core/llgui.h"
 #include "toolkit/core/shell.h"
 #include "toolkit/port/backend.h"
@@ -36,6 +38,7 @@ constexpr const char* kExamplePictureProbe = "eximg_car.jpg";
 constexpr const char* kImageTexts = "imagetext";
 constexpr const char* kShippedImageTexts = "imagetext.txt";
 constexpr const char* kShippedImageTextsGerman = "imagetext_ger.txt";
+constexpr const char* kProgramIcon = "vabrel.xpm";
 // Written anew by the text assembly from each start on.
 constexpr const char* kStaleTextFiles[] = {"currenttext", "currenttext.txt"};
 
@@ -80,6 +83,7 @@ void LogFolders() {
   LogLine("BinDir= %s", BinDir().c_str());
   LogLine("FontDir=%s", FontDir().c_str());
   LogLine("AppData2=%s", AppData2().c_str());
+  LogLine("DataDir=%s", DataDir().c_str());
 }
 
 // German is chosen on a German desktop when the marker allows it: in
@@ -97,6 +101,25 @@ void HandOverFeedAndDetectLanguage() {
   }
 }
 
+// The icon every window of the ticker and its tray entry show (a palette
+// picture whose index 255 is transparent).
+void SetProgramIcon() {
+  const std::string path = InDataDir(kProgramIcon);
+  kvpxmap icon;
+  kvpxmap_init(&icon);
+  if (kvgetpicturesizes(path.c_str(), &icon.width, &icon.height)) {
+    icon.format = KVPX_PALETTE8;
+    if (kvpxmap_allocate(&icon) && kvpxmap_loadfromfile_xpm(&icon, path.c_str(), nullptr, 0, 0, -1, -1)) {
+      const uint8_t* index = static_cast<const uint8_t*>(icon.data);
+      std::vector<uint32_t> pixels(size_t(icon.width) * size_t(icon.height));
+      for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = index[i] == 255 ? 0 : (icon.palette[index[i]] & 0xFFFFFF) | (icon.palette[index[i]] ? 0 : 1);
+      kvllgui_seticon(pixels.data(), icon.width, icon.height);
+    }
+  }
+  kvpxmap_free(&icon);
+}
+
 void PrepareBuffersAndInstance() {
   // Step: create the glyph cache folder in FontDir (the glyph cache's own).
   TickerText.Reserve(kTickerTextInitialCapacity);
@@ -104,6 +127,7 @@ void PrepareBuffersAndInstance() {
   TickerState.secondInstance = TickerCommandLine().secondInstance;
   if (TickerState.secondInstance) LogLine("2nd instance");
   // Step: the settings window's title name "Vabrel" (the settings window).
+  SetProgramIcon();
 }
 
 void CopyExamplePictures() {
