@@ -2,6 +2,7 @@
 
 #include "ticker/core/instances.h"
 #include "ticker/core/state.h"
+#include "ticker/display/glyph_cache.h"
 #include "toolkit/core/environment.h"
 
 namespace {
@@ -60,8 +61,10 @@ void ApplyQuickStyle(QuickPlacement placement, int textColor, int textColor2, in
   s.backgroundColor = backgroundColor;
   s.backgroundColor2 = backgroundColor2;
 
-  // Step (when rebuilding): clear all font slots and load the text colour's
-  // font (ClearFontSlots, LoadCurrentFont).
+  if (rebuild) {
+    ClearFonts();
+    LoadCurrentFont(s.textColor);
+  }
   TickerState.textEnd = true;
 
   s.yOffset = yOffset;

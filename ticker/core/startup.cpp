@@ -7,6 +7,7 @@
 
 #include "ticker/content/ticker_text.h"
 #include "ticker/core/command_line.h"
+#include "ticker/display/glyph_cache.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/instances.h"
 #include "ticker/core/log.h"
@@ -121,13 +122,37 @@ void SetProgramIcon() {
 }
 
 void PrepareBuffersAndInstance() {
-  // Step: create the glyph cache folder in FontDir (the glyph cache's own).
+  CreateFontFolder();
   TickerText.Reserve(kTickerTextInitialCapacity);
   // The toolkit registered its built-in bitmap fonts when it started.
   TickerState.secondInstance = TickerCommandLine().secondInstance;
   if (TickerState.secondInstance) LogLine("2nd instance");
   // Step: the settings window's title name "Vabrel" (the settings window).
   SetProgramIcon();
+}
+
+bool LoadTextColourFont() { return FontSlots[LoadCurrentFont(TickerSettings.textColor)].loaded; }
+
+// Two attempts with the chosen font, then the default font.
+void LoadFontWithFallback() {
+  if (!LoadTextColourFont() && !LoadTextColourFont()) {
+    LogLine("could not load font, set default");
+    TickerSettings.fontSpec = TickerSettingsRecord{}.fontSpec;
+    TickerSettings.antialias = 1;
+    LoadTextColourFont();
+  }
+  LogLine("font loaded: %06x", unsigned(TickerSettings.textColor));
+  LogLine("other fonts loaded");
+  // Step: compute the line height again (ComputeLineHeight).
+}
+
+// Fonts that failed for want of resources are loaded again from empty slots.
+void ReloadDegradedFonts() {
+  if (!TickerState.fontsDegraded) return;
+  LogLine("Could not load fonts, unload and load default");
+  ClearFonts();
+  LoadCurrentFont(TickerSettings.textColor);
+  TickerState.fontsDegraded = true;
 }
 
 void CopyExamplePictures() {
@@ -232,13 +257,13 @@ void StartUp(TickerTimers& timers) {
   HandOverFeedAndDetectLanguage();                                  // 7
   PrepareBuffersAndInstance();                                      // 8
   CopyExamplePictures();                                            // 10
-  // 11: mark all font slots empty (ClearFontSlots).
+  ClearFonts();                                                     // 11
   ReadWorkAreaAndScreen();                                          // 12
   LoadSettingsStep();                                               // 13
   WaitStartDelay();                                                 // 14
   StartFrameClock();                                                // 15
   // 16: open the scroller window (OpenScrollerWin).
-  // 17: load the text colour's font with its fallback (LoadCurrentFont).
+  LoadFontWithFallback();                                           // 17
   // 18: start the messages file anew, create "msg.txt" when missing.
   StartTimersAndDownloads(timers);                                  // 19
   CheckNecessaryFiles();                                            // 20
@@ -247,7 +272,7 @@ void StartUp(TickerTimers& timers) {
   StartSecondLineAndSharedSettings();                               // 23
   HandleStartMarkers();                                             // 24
   TickerState.downloadRequest = true;                               // 25
-  // 26: when fontsDegraded, reload the fonts from empty slots.
+  ReloadDegradedFonts();                                            // 26
   StartSlideTimer(timers);                                          // 27
   StartStartFile();                                                 // 28
   ArmSnapshot();

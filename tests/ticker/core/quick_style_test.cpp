@@ -167,3 +167,21 @@ TEST_F(QuickStyle, AnExampleWithWildNumbersStaysInRange) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QuickStyle, EveryShippedExampleLoads) {
+  setenv("VABREL_DATA_DIR", kivo::test::source_path("data").c_str(), 1);
+  ResolveFolders(ParseTickerOptions({"-AppDir=" + app_.path()}));
+  int count = 0;
+  for (int number = 1; kvfile_exists(InDataDir(ExampleStyleName(number)).c_str()); ++number, ++count) {
+    SCOPED_TRACE(number);
+    TickerSettings = TickerSettingsRecord{};
+    EXPECT_TRUE(LoadExampleStyle(number));
+    EXPECT_FALSE(TickerSettings.fontSpec.empty());
+    EXPECT_NE(TickerSettings.textColor, TickerSettings.backgroundColor);
+  }
+  EXPECT_GE(count, 1);
+}
+
+}  // namespace
