@@ -6,11 +6,14 @@
 #include "toolkit/widgets/button.h"
 #include "toolkit/widgets/checkbox.h"
 #include "toolkit/widgets/guiscript_internal.h"
+#include "toolkit/widgets/lineinput.h"
+#include "toolkit/widgets/listbox.h"
 #include "toolkit/widgets/progressbar.h"
 #include "toolkit/widgets/slide.h"
 #include "toolkit/widgets/switchbutton.h"
 #include "toolkit/widgets/tabbar.h"
 #include "toolkit/widgets/terminal.h"
+#include "toolkit/widgets/updown.h"
 
 using K = kvGUIKind;
 
@@ -140,7 +143,10 @@ bool kvGUIScript::getText(const char* name, std::string& text) const {
   const kvGUIEntry* e = first_with(name, has_get_text);
   if (!e) return false;
   switch (e->kind) {
-    default: (void)text; return false;
+    case K::LineInput:
+    case K::UpDownControl: text = as<kvLineInput>(*e)->getText(); return true;
+    case K::ListBox: return as<kvListBox>(*e)->getText(text) >= 0;
+    default: return false;
   }
 }
 
@@ -154,6 +160,9 @@ int kvGUIScript::getValue(const char* name) const {
     case K::TabBar: return as<kvTabBar>(*e)->selected();
     case K::Slide: return as<kvSlide>(*e)->value();
     case K::ProgressBar: return as<kvProgressBar>(*e)->value();
+    case K::LineInput: return as<kvLineInput>(*e)->getValue();
+    case K::UpDownControl: return as<kvUpDownControl>(*e)->getValue();
+    case K::ListBox: return as<kvListBox>(*e)->getValue();
     case K::YPoint:
     case K::XPoint: return e->saved;
     default: return 0;
@@ -167,6 +176,8 @@ bool kvGUIScript::setText(const char* name, const char* text) {
   switch (e->kind) {
     case K::Slide: as<kvSlide>(*e)->setText(t); return true;
     case K::Terminal: as<kvTerminal>(*e)->setText(t); return true;
+    case K::LineInput:
+    case K::UpDownControl: as<kvLineInput>(*e)->setText(t); return true;
     default: return false;
   }
 }
@@ -181,6 +192,9 @@ bool kvGUIScript::setValue(const char* name, int value) {
     case K::TabBar: as<kvTabBar>(*e)->select(value); return true;
     case K::Slide: as<kvSlide>(*e)->setPosition(value); return true;
     case K::ProgressBar: as<kvProgressBar>(*e)->setValue(value); return true;
+    case K::LineInput: as<kvLineInput>(*e)->setValue(value); return true;
+    case K::UpDownControl: as<kvUpDownControl>(*e)->setValue(value); return true;
+    case K::ListBox: as<kvListBox>(*e)->setValue(value); return true;
     default: return false;
   }
 }
@@ -189,6 +203,8 @@ bool kvGUIScript::clearText(const char* name) {
   const kvGUIEntry* e = first_with(name, has_clear_text);
   if (!e) return false;
   switch (e->kind) {
+    case K::LineInput: as<kvLineInput>(*e)->clearText(); return true;
+    case K::ListBox: as<kvListBox>(*e)->clearText(); return true;
     default: return false;
   }
 }
@@ -203,6 +219,9 @@ bool kvGUIScript::focus(const char* name) {
   if (!e) return false;
   switch (e->kind) {
     case K::Button: return as<kvButton>(*e)->focus();
+    case K::LineInput:
+    case K::UpDownControl: return as<kvLineInput>(*e)->focus();
+    case K::ListBox: return as<kvListBox>(*e)->focus();
     default: return false;
   }
 }
@@ -215,6 +234,9 @@ void set_grey(const kvGUIEntry& e, bool grey) {
     case K::Link: grey ? as<kvButton>(e)->disable() : as<kvButton>(e)->enable(); break;
     case K::SwitchButton: grey ? as<kvSwitchButton>(e)->disable() : as<kvSwitchButton>(e)->enable(); break;
     case K::CheckBox: grey ? as<kvCheckBox>(e)->disable() : as<kvCheckBox>(e)->enable(); break;
+    case K::LineInput: grey ? as<kvLineInput>(e)->disable() : as<kvLineInput>(e)->enable(); break;
+    case K::UpDownControl: grey ? as<kvUpDownControl>(e)->disable() : as<kvUpDownControl>(e)->enable(); break;
+    case K::ListBox: grey ? as<kvListBox>(e)->disable() : as<kvListBox>(e)->enable(); break;
     default: break;
   }
 }

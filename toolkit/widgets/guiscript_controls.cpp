@@ -8,11 +8,14 @@
 #include "toolkit/widgets/checkbox.h"
 #include "toolkit/widgets/guiscript_internal.h"
 #include "toolkit/widgets/guiscript_tokens.h"
+#include "toolkit/widgets/lineinput.h"
+#include "toolkit/widgets/listbox.h"
 #include "toolkit/widgets/progressbar.h"
 #include "toolkit/widgets/slide.h"
 #include "toolkit/widgets/switchbutton.h"
 #include "toolkit/widgets/tabbar.h"
 #include "toolkit/widgets/terminal.h"
+#include "toolkit/widgets/updown.h"
 #include "toolkit/widgets/view.h"
 
 namespace kivo::guiscript {
@@ -39,6 +42,9 @@ std::shared_ptr<kvControl> make_control(kvGUIKind kind, const std::string& confi
     case kvGUIKind::TabBar: return made<kvTabBar>(configuration);
     case kvGUIKind::View: return made<kvView>(configuration);
     case kvGUIKind::Terminal: return made<kvTerminal>(configuration);
+    case kvGUIKind::LineInput: return made<kvLineInput>(configuration);
+    case kvGUIKind::UpDownControl: return made<kvUpDownControl>(configuration);
+    case kvGUIKind::ListBox: return made<kvListBox>(configuration);
     default: return nullptr;
   }
 }
@@ -53,8 +59,11 @@ bool available(kvGUIKind kind) {
     case kvGUIKind::ProgressBar:
     case kvGUIKind::TabBar:
     case kvGUIKind::View:
-    case kvGUIKind::Terminal: return true;
-    default: return false;
+    case kvGUIKind::Terminal:
+    case kvGUIKind::LineInput:
+    case kvGUIKind::UpDownControl:
+    case kvGUIKind::ListBox: return true;
+    default: return false;  // combobox, editor, rtfeditor: not built yet
   }
 }
 

@@ -61,6 +61,9 @@ TEST_F(GuiScriptControls, TagsCreateNamedControlsAtTheCursor) {
            Case{"<view=n,xs=200,ys=100>", kvGUIKind::View, -2, true},
            Case{"<terminal=n,xs=200,ys=60>", kvGUIKind::Terminal, -2, true},
            Case{"<link=n,Label>", kvGUIKind::Link, 0, false},
+           Case{"<lineinput=n,xs=100>", kvGUIKind::LineInput, -4, false},
+           Case{"<updowncontrol=n,min=0,max=99>", kvGUIKind::UpDownControl, -4, false},
+           Case{"<listbox=n,xs=200,ys=50,entries=English|German>", kvGUIKind::ListBox, -2, true},
        }) {
     page.layoutGrey((std::string("<x=30>") + c.markup + "<save=p><xsave=px>").c_str());
     const kvControl* control = page.find("n");
@@ -129,7 +132,8 @@ TEST_F(GuiScriptControls, ValuesAndTextsByNameActByKind) {
   page.layoutGrey(
       "<button=bt,Push><switchbutton=sw,Lamp,xs=90><checkbox=cb,Box>\n"
       "<slide=sl,xs=200,default=30><progressbar=pb,xs=100><tabbar=tb,tabs=A|B|C>"
-      "<terminal=te,xs=200,ys=50><save=yp><xsave=xp>");
+      "<terminal=te,xs=200,ys=50><save=yp><xsave=xp>"
+      "<lineinput=li,xs=100><updowncontrol=ud,min=0,max=20,digits=2><listbox=lb,xs=100,ys=60,entries=a|b|c>");
   struct Case {
     const char* name;
     int set;
@@ -137,7 +141,8 @@ TEST_F(GuiScriptControls, ValuesAndTextsByNameActByKind) {
   };
   for (const Case& c : {Case{"bt", 1, 1}, Case{"bt", 0, 0}, Case{"sw", 1, 1}, Case{"cb", 5, 1}, Case{"cb", 0, 0},
                         Case{"sl", 130, 100}, Case{"sl", 42, 42}, Case{"pb", 50, 50}, Case{"tb", 9, 2},
-                        Case{"tb", -1, -1}}) {
+                        Case{"tb", -1, -1}, Case{"li", 42, 42}, Case{"ud", 25, 20}, Case{"ud", 7, 7},
+                        Case{"lb", 1, 1}, Case{"lb", 9, 2}}) {
     EXPECT_TRUE(page.setValue(c.name, c.set)) << c.name;
     EXPECT_EQ(page.getValue(c.name), c.read) << c.name << " " << c.set;
   }
@@ -151,6 +156,22 @@ TEST_F(GuiScriptControls, ValuesAndTextsByNameActByKind) {
   std::string text = "unchanged";
   EXPECT_FALSE(page.getText("bt", text));
   EXPECT_EQ(text, "unchanged");
+  EXPECT_TRUE(page.getText("ud", text));
+  EXPECT_EQ(text, "07");
+  EXPECT_TRUE(page.getText("lb", text));
+  EXPECT_EQ(text, "c");
+  EXPECT_TRUE(page.setText("li", "typed text"));
+  EXPECT_TRUE(page.getText("li", text));
+  EXPECT_EQ(text, "typed text");
+  EXPECT_TRUE(page.setText("ud", "13"));
+  EXPECT_EQ(page.getValue("ud"), 13);
+  EXPECT_TRUE(page.clearText("li"));
+  EXPECT_TRUE(page.getText("li", text));
+  EXPECT_EQ(text, "");
+  EXPECT_TRUE(page.clearText("lb"));
+  EXPECT_EQ(page.getValue("lb"), -1);
+  EXPECT_FALSE(page.getText("lb", text));  // an empty list leaves the text
+  EXPECT_EQ(text, "");
   EXPECT_FALSE(page.setText("cb", "x"));
   EXPECT_FALSE(page.setValue("te", 1));
   EXPECT_FALSE(page.clearText("bt"));
@@ -164,6 +185,34 @@ TEST_F(GuiScriptControls, ValuesAndTextsByNameActByKind) {
   EXPECT_TRUE(page.focus("bt"));
   EXPECT_TRUE(page.hasFocus("bt"));
   EXPECT_FALSE(page.focus("cb"));  // not a kind focus() acts on
+  for (const char* name : {"li", "ud", "lb"}) {
+    EXPECT_TRUE(page.focus(name)) << name;
+    EXPECT_TRUE(page.hasFocus(name)) << name;
+  }
+}
+
+TEST_F(GuiScriptControls, TypingIsAnInputEventOfTheLineInputOnly) {
+  page.layoutGrey("<lineinput=liName,xs=150><x=300><listbox=lbLang,xs=100,ys=60,entries=English|German>");
+  ASSERT_TRUE(page.focus("liName"));
+  ctl().type('a');
+  // The window reports the key under its own code; the field its input code.
+  std::vector<int> got = events();
+  std::string name;
+  int input = 0;
+  for (int code : got) {
+    EXPECT_FALSE(page.nameOfControlEvent(code, name));
+    if (page.nameOfInputEvent(code, name)) input = code;
+  }
+  EXPECT_EQ(name, "liName");
+  EXPECT_TRUE(page.isInputEvent(input, "liName"));
+  EXPECT_FALSE(page.isInputEvent(input, "lbLang"));
+  // A click on the list's second line changes its selection: its input code.
+  const kvControl* list = page.find("lbLang");
+  ctl().click(list->x + 20, list->y + 4 + kvfont_height(list->font) + 2);
+  bool selection = false;
+  for (int code : events()) selection |= page.isInputEvent(code, "lbLang");
+  EXPECT_TRUE(selection);
+  EXPECT_EQ(page.getValue("lbLang"), 1);
 }
 
 TEST_F(GuiScriptControls, AReusedNameFindsTheFirstAndDisableGreysAll) {
