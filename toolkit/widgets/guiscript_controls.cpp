@@ -1,12 +1,19 @@
 // GUIScript's control tags: the control table, creating a control of each
 // kind at the cursor, and links.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "toolkit/core/cfgstr.h"
+#include "toolkit/core/cfgstr_groups.h"
+#include "toolkit/core/environment.h"
+#include "toolkit/core/geometry.h"
+#include "toolkit/core/pxmap.h"
 #include "toolkit/core/font.h"
 #include "toolkit/widgets/button.h"
 #include "toolkit/widgets/checkbox.h"
 #include "toolkit/widgets/guiscript_internal.h"
+#include "toolkit/widgets/hosts.h"
 #include "toolkit/widgets/guiscript_tokens.h"
 #include "toolkit/widgets/lineinput.h"
 #include "toolkit/widgets/listbox.h"
@@ -92,6 +99,32 @@ Placement placement(kvGUIKind kind) {
   }
 }
 
+// A view's page holds at most this many pixels (64 MiB in truecolor); a
+// page's markup asking for more gets a smaller page.
+constexpr int64_t kMaxViewPixels = int64_t(16) << 20;
+
+std::string bounded_view(const std::string& configuration) {
+  kvcfgstr_tokens t;
+  kvcfgstr_split(configuration, t);
+  // The view's size against the current host, as the view will resolve it.
+  const kvhost* host = kvhost_current();
+  kvgeometry g;
+  kvgeometry_init(&g);
+  kvgeometry_setparent(&g, host && host->surface ? host->surface->width : kvsetting("screenxs"),
+                       host && host->surface ? host->surface->height : kvsetting("screenys"));
+  kvcfgstr_geometry(t, 0, &g);
+  kvgeometry_defaultwidth(&g, g.parentwidth);
+  kvgeometry_defaultheight(&g, g.parentheight);
+  kvgeometry_resolve(&g);
+  kvcfg_viewpxmap page;
+  kvcfgstr_viewpxmap(t, 0, page);
+  const int64_t w = std::clamp<int64_t>(page.width > 0 ? page.width : g.width, 1, kvpxmap_max_dimension);
+  const int64_t h = std::clamp<int64_t>(page.height > 0 ? page.height : g.height, 1, kvpxmap_max_dimension);
+  if (w * h <= kMaxViewPixels) return configuration;
+  const int64_t bw = std::min<int64_t>(w, 4096), bh = std::min<int64_t>(h, kMaxViewPixels / bw);
+  return configuration + ",pxs=" + std::to_string(bw) + ",pys=" + std::to_string(bh);
+}
+
 // The configuration with the position appended, keeping the position when
 // the whole would pass the configuration strings' length limit.
 std::string positioned(std::string configuration, const std::string& position) {
@@ -102,23 +135,20 @@ std::string positioned(std::string configuration, const std::string& position) {
 
 }  // namespace
 
+// Entries are never released one by one, so the first free entry is the
+// one after the last taken.
 void Page::ensure_room() {
-  std::size_t used = 0;
-  for (const kvGUIEntry& e : table) used += e.inUse ? 1 : 0;
-  if (table.size() - used < 10) table.resize(table.size() + kvguiscript_table_step);
+  if (table.size() - s.claimed < 10) table.resize(table.size() + kvguiscript_table_step);
 }
 
 int Page::claim(kvGUIKind kind, const std::string& name) {
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    kvGUIEntry& e = table[i];
-    if (e.inUse) continue;
-    e = kvGUIEntry{};
-    e.inUse = true;
-    e.kind = kind;
-    e.name = name.substr(0, kvguiscript_name_max);
-    return int(i);
-  }
-  return -1;
+  if (s.claimed >= table.size()) table.resize(table.size() + kvguiscript_table_step);
+  kvGUIEntry& e = table[s.claimed];
+  e = kvGUIEntry{};
+  e.inUse = true;
+  e.kind = kind;
+  e.name = name.substr(0, kvguiscript_name_max);
+  return int(s.claimed++);
 }
 
 void Page::control(kvGUIKind kind, const std::string& value) {
@@ -138,6 +168,7 @@ void Page::control(kvGUIKind kind, const std::string& value) {
   const bool own_x = configuration.rfind("x=", 0) == 0 || configuration.find(",x=") != std::string::npos;
   std::string position = own_x ? ",y=" + std::to_string(y) : ",x=" + std::to_string(s.x) + ",y=" + std::to_string(y);
   if (kind == kvGUIKind::View || kind == kvGUIKind::Terminal) position += ",nostandardview";
+  if (kind == kvGUIKind::View) configuration = bounded_view(configuration);
   std::shared_ptr<kvControl> made_control = make_control(kind, positioned(configuration, position));
   kvControl* c = made_control.get();
   table[std::size_t(index)].control = std::move(made_control);

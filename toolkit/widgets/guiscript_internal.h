@@ -26,6 +26,7 @@ struct kvGUIScript::Layout {
   bool threeDFrame = false, thickFrame = false, border = false;
   int lineHeight = 20, minColWidth = 0, lineColour = 0x808080, tableX = 0;
   int firstY = -1;
+  std::size_t claimed = 0;        // entries taken (they are taken in order)
   bool overflowReported = false;  // a buffer limit was met during this layout
   // The drawing target the page was laid out into.
   kvcallback target = nullptr;

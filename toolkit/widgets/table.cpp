@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr int kMaxCells = 1000;
+constexpr int kMaxColumns = 1000;
+constexpr int kMaxCells = 100000;
 constexpr int kPadding = 8;
 
 bool truthy(const std::string& text) {
@@ -28,8 +29,8 @@ kvTable::kvTable() { self = &kvTable::message; }
 kvTable::~kvTable() { destroy(); }
 
 void kvTable::setup(int columns, int rows, const kvTableStyle& s) {
-  columns_ = std::clamp(columns, 1, kMaxCells);
-  rows_ = std::clamp(rows, 1, kMaxCells);
+  columns_ = std::clamp(columns, 1, kMaxColumns);
+  rows_ = std::clamp(rows, 1, kMaxCells / columns_);
   style = s;
   cells_.assign(std::size_t(columns_) * std::size_t(rows_), kvTableCell{});
   widths_.assign(std::size_t(columns_), 0);

@@ -39,7 +39,8 @@ class kvTable : public kvControl {
   kvTable();
   ~kvTable();
 
-  // An empty grid (columns and rows are at least 1 and at most 1000).
+  // An empty grid: 1 to 1000 columns, at least 1 row and at most 100000
+  // cells (rows beyond are dropped).
   void setup(int columns, int rows, const kvTableStyle& style);
   kvTableCell* cell(int row, int column);
   // Works out the column widths and spans, attaches to the current host at
