@@ -24,7 +24,7 @@ class kvControl;
 
 // The kinds of control entries.
 enum class kvGUIKind {
-  None, Button, Link, SwitchButton, CheckBox, ListBox, LineInput, UpDownControl, Slide, ComboBox, ProgressBar,
+  Unused, Button, Link, SwitchButton, CheckBox, ListBox, LineInput, UpDownControl, Slide, ComboBox, ProgressBar,
   TabBar, View, Terminal, Editor, RTFEditor, Table, YPoint, XPoint,
 };
 // "button", "link", ..., "ypoint", "xpoint".
@@ -41,7 +41,7 @@ struct kvGUIEntry {
   std::shared_ptr<kvControl> control;  // none for "ypoint" and "xpoint"
   int saved = 0;                        // the coordinate of a "ypoint" or "xpoint"
   std::string name;                     // at most kvguiscript_name_max characters
-  kvGUIKind kind = kvGUIKind::None;
+  kvGUIKind kind = kvGUIKind::Unused;
 };
 
 class kvGUIScript {

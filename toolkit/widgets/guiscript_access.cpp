@@ -41,7 +41,7 @@ T* as(const kvGUIEntry& e) {
   return static_cast<T*>(e.control.get());
 }
 
-bool any_control(kvGUIKind k) { return k != K::YPoint && k != K::XPoint && k != K::None; }
+bool any_control(kvGUIKind k) { return k != K::YPoint && k != K::XPoint && k != K::Unused; }
 
 bool has_get_text(kvGUIKind k) {
   return k == K::LineInput || k == K::UpDownControl || k == K::ListBox || k == K::ComboBox || k == K::Editor ||
@@ -133,10 +133,10 @@ kvControl* kvGUIScript::find(const char* name) const {
 }
 
 kvGUIKind kvGUIScript::kindOf(const char* name) const {
-  if (!name) return K::None;
+  if (!name) return K::Unused;
   for (const kvGUIEntry& e : table_)
     if (e.inUse && e.name == name) return e.kind;
-  return K::None;
+  return K::Unused;
 }
 
 bool kvGUIScript::getText(const char* name, std::string& text) const {

@@ -31,7 +31,8 @@ bool kvTerminal::vcreate(const char* format, va_list args) {
   attach();
   kvcfgstr_tokens t = kvcfgstr_vprocess(format ? format : "", args);
   kvgeometry g = kvcontrol_geometry(*this, t, 0);
-  const kvcontrol_common common = kvcontrol_attributes(*this, t, 0);
+  // A sunken frame unless "noborder".
+  const kvcontrol_common common = kvcontrol_attributes(*this, t, 0, 2);
   if (!common.bgcolour_given) bgcolor = 0xFFFFFF;
   if (!common.textcolour_given) textcolor = 0x000000;
   kvcontrol_resolve(*this, g, 400, 10 * kvcontrol_lineheight(*this) + 2 * kMargin);

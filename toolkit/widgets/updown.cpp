@@ -59,6 +59,8 @@ bool kvUpDownControl::vcreate(const char* format, va_list args) {
   }
   kvLineInput::create("%s", (configuration + extra).c_str());
   self = &kvUpDownControl::message;
+  // The arrows and a 2-pixel gap take the line height the natural width
+  // adds to the text of max.
   rightReserve = arrow_width() + 2;
   setValue(cfg.start);
   return created;
@@ -69,7 +71,7 @@ void kvUpDownControl::destroy() {
   kvLineInput::destroy();
 }
 
-int kvUpDownControl::arrow_width() const { return std::max(12, kvfont_height(font)); }
+int kvUpDownControl::arrow_width() const { return std::max(12, kvfont_height(font) - 2); }
 
 std::string kvUpDownControl::format_value(int v) const {
   const int64_t s = step > 0 ? step : 1;

@@ -1,0 +1,102 @@
+// A GUIScript page in a window on a real X server: real clicks and keys
+// reach the named controls, and the screen shows what the page drew.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "toolkit/core/llgui.h"
+#include "toolkit/core/runtime.h"
+#include "toolkit/core/runtime_testing.h"
+#include "toolkit/port/x11/x11_fixture.h"
+#include "toolkit/widgets/guiscript.h"
+#include "toolkit/widgets/window.h"
+
+namespace kivo::test {
+namespace {
+
+class GuiScriptX11 : public X11Test {
+ protected:
+  void SetUp() override {
+    X11Test::SetUp();
+    if (IsSkipped()) return;
+    kvruntime_reset();
+    kivo::core::reset_llgui();
+    kivo::widgets::reset_framework();
+    kvpollevent();  // the application fetches events: kvquit only clears the running flag
+    ASSERT_TRUE(window_.create("Page,x=200,y=150,xs=400,ys=200,notitle,noquit,bgcolor=ffffff"));
+    windows().activate(window_.llwin.handle);
+    ASSERT_TRUE(pump_until([&] { return backend().desktop().foreground() == window_.llwin.handle; }));
+    pump_for(100);
+  }
+  void TearDown() override {
+    page_.clear();
+    window_.close();
+    kivo::widgets::reset_framework();
+    kivo::core::reset_llgui();
+    X11Test::TearDown();
+  }
+  // Pumps until the page names a code of the control.
+  bool wait_for(const char* name, bool input = false) {
+    return pump_until([&] {
+      kvpump();
+      bool seen = false;
+      while (kvqueued()) {
+        const int code = kvpollevent();
+        seen |= input ? page_.isInputEvent(code, name) : page_.isControlEvent(code, name);
+      }
+      return seen;
+    });
+  }
+  port::Rect client() { return windows().client_rect(window_.llwin.handle); }
+
+  kvWindow window_;
+  kvGUIScript page_;
+};
+
+TEST_F(GuiScriptX11, ClicksAndKeysReachTheNamedControls) {
+  page_.layoutGrey("<y=20>Name <lineinput=liName,xs=150>\n\n<button=btOK,OK,xs=80><checkbox=cbShow,Show>");
+  const port::Rect c = client();
+  const kvControl* ok = page_.find("btOK");
+  ASSERT_NE(ok, nullptr);
+  click(c.x + ok->x + 10, c.y + ok->y + 5);
+  ASSERT_TRUE(wait_for("btOK"));
+  const kvControl* field = page_.find("liName");
+  click(c.x + field->x + 10, c.y + field->y + 5);
+  ASSERT_TRUE(pump_until([&] { kvpump(); return page_.hasFocus("liName"); }));
+  tap(XK_a);
+  ASSERT_TRUE(wait_for("liName", true));
+  std::string text;
+  ASSERT_TRUE(page_.getText("liName", text));
+  EXPECT_EQ(text, "a");
+  const kvControl* box = page_.find("cbShow");
+  click(c.x + box->x + 5, c.y + box->y + box->height / 2);
+  ASSERT_TRUE(wait_for("cbShow"));
+  EXPECT_EQ(page_.getValue("cbShow"), 1);
+}
+
+TEST_F(GuiScriptX11, TheScreenShowsThePage) {
+  page_.layoutGrey("<y=10><fillrect=60,30,2060c0><y=60><button=btOK,OK,xs=80><tabbar=tb,tabs=A|B,style=2>");
+  pump_for(300);
+  kvpump();
+  kvpxmap grab;
+  kvpxmap_init(&grab);
+  grab.width = 400;
+  grab.height = 200;
+  grab.format = KVPX_TRUECOLOR;
+  ASSERT_TRUE(kvpxmap_allocate(&grab));
+  const port::Rect c = client();
+  kvllgui_grabscreen(&grab, 0, 0, c.x, c.y, 400, 200);
+  int differing = 0, blue = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 400; ++x) {
+      const int shown = kvpxmap_getpixel(&grab, x, y);
+      differing += shown != kvpxmap_getpixel(&window_.llwin.pxmap, x, y);
+      blue += shown == 0x2060C0;
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(blue, 60 * 30);
+  kvpxmap_free(&grab);
+}
+
+}  // namespace
+}  // namespace kivo::test
