@@ -10,6 +10,7 @@
 #include "toolkit/port/x11/x11_fixture.h"
 #include "toolkit/widgets/guiscript.h"
 #include "toolkit/widgets/window.h"
+#include "screen_count.h"
 
 namespace kivo::test {
 namespace {
@@ -78,24 +79,10 @@ TEST_F(GuiScriptX11, TheScreenShowsThePage) {
   page_.layoutGrey("<y=10><fillrect=60,30,2060c0><y=60><button=btOK,OK,xs=80><tabbar=tb,tabs=A|B,style=2>");
   pump_for(300);
   kvpump();
-  kvpxmap grab;
-  kvpxmap_init(&grab);
-  grab.width = 400;
-  grab.height = 200;
-  grab.format = KVPX_TRUECOLOR;
-  ASSERT_TRUE(kvpxmap_allocate(&grab));
-  const port::Rect c = client();
-  kvllgui_grabscreen(&grab, 0, 0, c.x, c.y, 400, 200);
-  int differing = 0, blue = 0;
-  for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 400; ++x) {
-      const int shown = kvpxmap_getpixel(&grab, x, y);
-      differing += shown != kvpxmap_getpixel(&window_.llwin.pxmap, x, y);
-      blue += shown == 0x2060C0;
-    }
-  EXPECT_EQ(differing, 0);
-  EXPECT_EQ(blue, 60 * 30);
-  kvpxmap_free(&grab);
+  const ScreenCount shown = count_screen(window_.llwin.pxmap, client(), 0x2060C0);
+  ASSERT_TRUE(shown.grabbed);
+  EXPECT_EQ(shown.differing, 0);
+  EXPECT_EQ(shown.colour, 60 * 30);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "toolkit/core/runtime_testing.h"
 #include "toolkit/widgets/window.h"
 #include "toolkit/port/x11/x11_fixture.h"
+#include "screen_count.h"
 
 namespace kivo::test {
 namespace {
@@ -98,25 +99,10 @@ TEST_F(WindowX11, TheScreenShowsThePage) {
   window_.text(20, 80, 0x000000, "kivo %d", 7);
   window_.standardView().redraw();
   pump_for(100);
-  kvpxmap grab;
-  kvpxmap_init(&grab);
-  grab.width = 240;
-  grab.height = 120;
-  grab.format = KVPX_TRUECOLOR;
-  ASSERT_TRUE(kvpxmap_allocate(&grab));
-  const port::Rect c = client();
-  kvllgui_grabscreen(&grab, 0, 0, c.x, c.y, 240, 120);
-  int differing = 0, blue = 0;
-  for (int y = 0; y < 120; ++y) {
-    for (int x = 0; x < 240; ++x) {
-      const int shown = kvpxmap_getpixel(&grab, x, y);
-      differing += shown != kvpxmap_getpixel(&window_.llwin.pxmap, x, y);
-      blue += shown == 0x2060C0;
-    }
-  }
-  EXPECT_EQ(differing, 0);
-  EXPECT_EQ(blue, 100 * 50);
-  kvpxmap_free(&grab);
+  const ScreenCount shown = count_screen(window_.llwin.pxmap, client(), 0x2060C0);
+  ASSERT_TRUE(shown.grabbed);
+  EXPECT_EQ(shown.differing, 0);
+  EXPECT_EQ(shown.colour, 100 * 50);
 }
 
 }  // namespace
