@@ -55,7 +55,8 @@ std::string page_markup(const std::string& picture_file, int xpm, int pixmap) {
        "<checkbox=cbSquare,Square,checked> <checkbox=cbRound,Round,round,checked> "
        "<checkbox=cbFlat,Flat,2d> <checkbox=cbGrey,Grey,grey,checked> <checkbox=cbOnly,-,boxonly,xs=20,checked>\n\n";
   m += "Name <lineinput=liName,xs=150,default=Vabrel> Value <updowncontrol=udValue,min=0,max=500,default=120> "
-       "<slide=slPos,xs=180,showpos,default=60> <progressbar=pbLoad,xs=110>\n\n";
+       "<slide=slPos,xs=180,showpos,default=60> <progressbar=pbLoad,xs=110> "
+       "<combobox=coColour,xs=90,entries=red|green|blue>\n\n";
   m += "<tabbar=tbOne,tabs=Messages|Settings|Help & Info><yinc=6>"
        "<tabbar=tbTwo,x=0,xs=100%,tabs=Quick set|Size & Position|Font & Color|Speed,style=2><yinc=8>";
   m += "<save=yRow><listbox=lbLanguage,xs=170,ys=58,entries=English|German|French|Italian|Spanish>";
@@ -65,6 +66,7 @@ std::string page_markup(const std::string& picture_file, int xpm, int pixmap) {
        "font,Arial16#combobox,0#bool\nsave#button#colspan=3\n</table><font=arial16><leftborder=10><yinc=8>\n";
   m += "<image=" + picture_file + "><restore=yRow><yinc=140><x=90><image_xpm=" + std::to_string(xpm) +
        "><restore=yRow><yinc=140><x=120><memimage=" + std::to_string(pixmap) + ">";
+  m += "<restore=yRow><yinc=100><x=560><editor=edNotes,xs=190,ys=60>";
   m += "<restore=yRow><yinc=140><x=200><fillrect=40,32,00a000><x=250><view=vwInner,xs=300,ys=60,pys=200,"
        "bgcolor=f0f0ff><standardview=vwInner><y=4>Inside a view: <button=btInner,Inner>\n"
        "and more lines\nto scroll\n";
@@ -97,6 +99,7 @@ void example_main() {
     page.layout(markup.c_str());
   page.setValue("pbLoad", 65);
   page.setText("teLog", "$ vabrel -slave\nstarted\nfeeds: 12\nnext in 5 s");
+  page.setText("edNotes", "Notes may run over\nseveral lines.");
   page.focus("btPush");
 
   kvTimer quit_timer;

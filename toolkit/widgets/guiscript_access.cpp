@@ -5,6 +5,8 @@
 #include "toolkit/core/shell.h"
 #include "toolkit/widgets/button.h"
 #include "toolkit/widgets/checkbox.h"
+#include "toolkit/widgets/combobox.h"
+#include "toolkit/widgets/edit.h"
 #include "toolkit/widgets/guiscript_internal.h"
 #include "toolkit/widgets/lineinput.h"
 #include "toolkit/widgets/listbox.h"
@@ -146,6 +148,8 @@ bool kvGUIScript::getText(const char* name, std::string& text) const {
     case K::LineInput:
     case K::UpDownControl: text = as<kvLineInput>(*e)->getText(); return true;
     case K::ListBox: return as<kvListBox>(*e)->getText(text) >= 0;
+    case K::ComboBox: text = as<kvComboBox>(*e)->getText(); return true;
+    case K::Editor: text = as<kvEdit>(*e)->getText(); return true;
     default: return false;
   }
 }
@@ -163,6 +167,7 @@ int kvGUIScript::getValue(const char* name) const {
     case K::LineInput: return as<kvLineInput>(*e)->getValue();
     case K::UpDownControl: return as<kvUpDownControl>(*e)->getValue();
     case K::ListBox: return as<kvListBox>(*e)->getValue();
+    case K::ComboBox: return as<kvComboBox>(*e)->getValue();
     case K::YPoint:
     case K::XPoint: return e->saved;
     default: return 0;
@@ -178,6 +183,8 @@ bool kvGUIScript::setText(const char* name, const char* text) {
     case K::Terminal: as<kvTerminal>(*e)->setText(t); return true;
     case K::LineInput:
     case K::UpDownControl: as<kvLineInput>(*e)->setText(t); return true;
+    case K::ComboBox: return as<kvComboBox>(*e)->setText(t);
+    case K::Editor: as<kvEdit>(*e)->setText(t); return true;
     default: return false;
   }
 }
@@ -195,6 +202,7 @@ bool kvGUIScript::setValue(const char* name, int value) {
     case K::LineInput: as<kvLineInput>(*e)->setValue(value); return true;
     case K::UpDownControl: as<kvUpDownControl>(*e)->setValue(value); return true;
     case K::ListBox: as<kvListBox>(*e)->setValue(value); return true;
+    case K::ComboBox: as<kvComboBox>(*e)->setValue(value); return true;
     default: return false;
   }
 }
@@ -205,6 +213,7 @@ bool kvGUIScript::clearText(const char* name) {
   switch (e->kind) {
     case K::LineInput: as<kvLineInput>(*e)->clearText(); return true;
     case K::ListBox: as<kvListBox>(*e)->clearText(); return true;
+    case K::Editor: as<kvEdit>(*e)->clearText(); return true;
     default: return false;
   }
 }
@@ -222,6 +231,8 @@ bool kvGUIScript::focus(const char* name) {
     case K::LineInput:
     case K::UpDownControl: return as<kvLineInput>(*e)->focus();
     case K::ListBox: return as<kvListBox>(*e)->focus();
+    case K::ComboBox: return as<kvComboBox>(*e)->focus();
+    case K::Editor: return as<kvEdit>(*e)->focus();
     default: return false;
   }
 }
@@ -237,6 +248,8 @@ void set_grey(const kvGUIEntry& e, bool grey) {
     case K::LineInput: grey ? as<kvLineInput>(e)->disable() : as<kvLineInput>(e)->enable(); break;
     case K::UpDownControl: grey ? as<kvUpDownControl>(e)->disable() : as<kvUpDownControl>(e)->enable(); break;
     case K::ListBox: grey ? as<kvListBox>(e)->disable() : as<kvListBox>(e)->enable(); break;
+    case K::ComboBox: grey ? as<kvComboBox>(e)->disable() : as<kvComboBox>(e)->enable(); break;
+    case K::Editor: grey ? as<kvEdit>(e)->disable() : as<kvEdit>(e)->enable(); break;
     default: break;
   }
 }

@@ -12,6 +12,8 @@
 #include "toolkit/core/font.h"
 #include "toolkit/widgets/button.h"
 #include "toolkit/widgets/checkbox.h"
+#include "toolkit/widgets/combobox.h"
+#include "toolkit/widgets/edit.h"
 #include "toolkit/widgets/guiscript_internal.h"
 #include "toolkit/widgets/hosts.h"
 #include "toolkit/widgets/guiscript_tokens.h"
@@ -52,6 +54,8 @@ std::shared_ptr<kvControl> make_control(kvGUIKind kind, const std::string& confi
     case kvGUIKind::LineInput: return made<kvLineInput>(configuration);
     case kvGUIKind::UpDownControl: return made<kvUpDownControl>(configuration);
     case kvGUIKind::ListBox: return made<kvListBox>(configuration);
+    case kvGUIKind::ComboBox: return made<kvComboBox>(configuration);
+    case kvGUIKind::Editor: return made<kvEdit>(configuration);
     default: return nullptr;
   }
 }
@@ -69,8 +73,10 @@ bool available(kvGUIKind kind) {
     case kvGUIKind::Terminal:
     case kvGUIKind::LineInput:
     case kvGUIKind::UpDownControl:
-    case kvGUIKind::ListBox: return true;
-    default: return false;  // combobox, editor, rtfeditor: not built yet
+    case kvGUIKind::ListBox:
+    case kvGUIKind::ComboBox:
+    case kvGUIKind::Editor: return true;
+    default: return false;  // rtfeditor: not built yet
   }
 }
 

@@ -64,6 +64,8 @@ TEST_F(GuiScriptControls, TagsCreateNamedControlsAtTheCursor) {
            Case{"<lineinput=n,xs=100>", kvGUIKind::LineInput, -4, false},
            Case{"<updowncontrol=n,min=0,max=99>", kvGUIKind::UpDownControl, -4, false},
            Case{"<listbox=n,xs=200,ys=50,entries=English|German>", kvGUIKind::ListBox, -2, true},
+           Case{"<combobox=n,xs=120,entries=a|b,yoffs=4>", kvGUIKind::ComboBox, 2, false},
+           Case{"<editor=n,xs=200,ys=60>", kvGUIKind::Editor, -4, true},
        }) {
     page.layoutGrey((std::string("<x=30>") + c.markup + "<save=p><xsave=px>").c_str());
     const kvControl* control = page.find("n");
@@ -133,7 +135,8 @@ TEST_F(GuiScriptControls, ValuesAndTextsByNameActByKind) {
       "<button=bt,Push><switchbutton=sw,Lamp,xs=90><checkbox=cb,Box>\n"
       "<slide=sl,xs=200,default=30><progressbar=pb,xs=100><tabbar=tb,tabs=A|B|C>"
       "<terminal=te,xs=200,ys=50><save=yp><xsave=xp>"
-      "<lineinput=li,xs=100><updowncontrol=ud,min=0,max=20,digits=2><listbox=lb,xs=100,ys=60,entries=a|b|c>");
+      "<lineinput=li,xs=100><updowncontrol=ud,min=0,max=20,digits=2><listbox=lb,xs=100,ys=60,entries=a|b|c>"
+      "<combobox=co,xs=100,entries=red|green|blue><editor=ed,xs=200,ys=60>");
   struct Case {
     const char* name;
     int set;
@@ -142,7 +145,7 @@ TEST_F(GuiScriptControls, ValuesAndTextsByNameActByKind) {
   for (const Case& c : {Case{"bt", 1, 1}, Case{"bt", 0, 0}, Case{"sw", 1, 1}, Case{"cb", 5, 1}, Case{"cb", 0, 0},
                         Case{"sl", 130, 100}, Case{"sl", 42, 42}, Case{"pb", 50, 50}, Case{"tb", 9, 2},
                         Case{"tb", -1, -1}, Case{"li", 42, 42}, Case{"ud", 25, 20}, Case{"ud", 7, 7},
-                        Case{"lb", 1, 1}, Case{"lb", 9, 2}}) {
+                        Case{"lb", 1, 1}, Case{"lb", 9, 2}, Case{"co", 2, 2}}) {
     EXPECT_TRUE(page.setValue(c.name, c.set)) << c.name;
     EXPECT_EQ(page.getValue(c.name), c.read) << c.name << " " << c.set;
   }
@@ -163,6 +166,17 @@ TEST_F(GuiScriptControls, ValuesAndTextsByNameActByKind) {
   EXPECT_TRUE(page.setText("li", "typed text"));
   EXPECT_TRUE(page.getText("li", text));
   EXPECT_EQ(text, "typed text");
+  EXPECT_TRUE(page.getText("co", text));
+  EXPECT_EQ(text, "blue");
+  EXPECT_TRUE(page.setText("co", "green"));
+  EXPECT_EQ(page.getValue("co"), 1);
+  EXPECT_FALSE(page.setText("co", "purple"));
+  EXPECT_TRUE(page.setText("ed", "two\nlines"));
+  EXPECT_TRUE(page.getText("ed", text));
+  EXPECT_EQ(text, "two\nlines");
+  EXPECT_TRUE(page.clearText("ed"));
+  EXPECT_TRUE(page.getText("ed", text));
+  EXPECT_EQ(text, "");
   EXPECT_TRUE(page.setText("ud", "13"));
   EXPECT_EQ(page.getValue("ud"), 13);
   EXPECT_TRUE(page.clearText("li"));
@@ -185,7 +199,7 @@ TEST_F(GuiScriptControls, ValuesAndTextsByNameActByKind) {
   EXPECT_TRUE(page.focus("bt"));
   EXPECT_TRUE(page.hasFocus("bt"));
   EXPECT_FALSE(page.focus("cb"));  // not a kind focus() acts on
-  for (const char* name : {"li", "ud", "lb"}) {
+  for (const char* name : {"li", "ud", "lb", "co", "ed"}) {
     EXPECT_TRUE(page.focus(name)) << name;
     EXPECT_TRUE(page.hasFocus(name)) << name;
   }
