@@ -67,6 +67,10 @@ struct TickerStateRecord {
   // before it touches what frames read, so that a frame already under way
   // never sees a half-changed text, font or window.
   std::atomic<bool> frameIdle{true};
+
+  // The line (frame clock): the picture the slide show is asked to show
+  // with slideRequest (an index of the ImageTable).
+  std::atomic<int> slideImage{0};
 };
 
 // The one record of the running ticker.
@@ -77,3 +81,6 @@ extern TickerStateRecord TickerState;
 void SuspendScrolling();
 // Waits until the frame clock is outside a frame. Main thread only.
 void WaitFrameIdle();
+// Clears scrollSuspended and wakes the frame clock, so that the line moves
+// at once instead of at the clock's next look (it sleeps while nothing moves).
+void ResumeScrolling();

@@ -148,6 +148,10 @@ void kvllgui_drawimage(kvpxmap* image, int x, int y, int width, int height, int 
 // Puts a directx (or server) pixmap at the client area's top-left corner;
 // with wait the call returns once the window system has the pixels.
 void kvllgui_showpxmap(kvllgui_window* w, kvpxmap* p, bool wait);
+// The same, put on the screen by the window system at the next vertical
+// blank (tear-free); returns once the pixmap may be drawn on again. False
+// (nothing shown) when the window system cannot time it: use showpxmap.
+bool kvllgui_showpxmap_onvblank(kvllgui_window* w, kvpxmap* p);
 
 // ---- Window services -------------------------------------------------------------
 

@@ -157,6 +157,19 @@ void kvllgui_showpxmap(kvllgui_window* w, kvpxmap* p, bool wait) {
   if (!wait) backend().display().flush();
 }
 
+bool kvllgui_showpxmap_onvblank(kvllgui_window* w, kvpxmap* p) {
+  if (!alive(w) || !p) return false;
+  kivo::port::Surface* surface = kvpxmap_surface(p);
+  if (!surface) return false;
+  const int width = std::min(surface->width, w->pxmap.width);
+  const int height = std::min(surface->height, w->pxmap.height);
+  if (width <= 0 || height <= 0) return false;
+  if (!backend().windows().present_on_vblank(w->handle, *surface, 0, 0, width, height, 0, 0)) return false;
+  std::lock_guard lock(shown_mutex());
+  if (w->shown) kivo::pxmap::copy_opaque(view_of(w->shown), 0, 0, view_of(surface), 0, 0, width, height);
+  return true;
+}
+
 void kvllgui_grabscreen(kvpxmap* p, int x, int y, int src_x, int src_y, int width, int height) {
   if (!p) return;
   const PixelView dst = kivo::pxmap::pixel_view(p);

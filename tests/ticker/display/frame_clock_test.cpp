@@ -1,0 +1,189 @@
+// The frame clock on the virtual clock: counting, stepping, phase
+// correction, frame-rate reduction, wrapping, pauses and wake-ups.
+#include "line_fixture.h"
+
+namespace {
+
+class FrameClockTest : public LineTest {
+ protected:
+  void SetUp() override {
+    LineTest::SetUp();
+    OpenLine();
+    SetText(std::string(2000, 'i'));
+  }
+};
+
+TEST_F(FrameClockTest, EveryRefreshMovesTheTextByOneStep) {
+  struct Case {
+    int speed;
+    double step;
+  } cases[] = {{1, 0.5}, {3, 2}, {20, 19}, {0, 0}};
+  for (const Case& c : cases) {
+    SuspendScrolling();
+    TickerSettings.speed = c.speed;
+    TakeFrameParameters();
+    ScrollPosition = 0;
+    StartScrolling();
+    advance_ms(500);  // settle on the beam
+    const int64_t frames0 = Retracer.framesDrawn;
+    const double position0 = ScrollPosition;
+    advance_ms(1000);
+    const int64_t frames = Retracer.framesDrawn - frames0;
+    if (c.speed == 0) {
+      // A standing text is looked at a few times a second, not every refresh.
+      EXPECT_LE(frames, 1000 / kIdleWakeMs + 1);
+    } else {
+      EXPECT_NEAR(double(frames), 60.0, 1.0) << "speed " << c.speed;
+      EXPECT_NEAR(Retracer.periodsCountedLastSecond, 60, 1);
+    }
+    EXPECT_DOUBLE_EQ(ScrollPosition - position0, double(frames) * c.step) << "speed " << c.speed;
+  }
+  EXPECT_TRUE(Retracer.scanLineUsable);
+}
+
+TEST_F(FrameClockTest, FramesFollowTheBeamBelowTheLine) {
+  StartScrolling();
+  advance_ms(300);
+  // A line low on the screen is drawn right after the blank.
+  EXPECT_EQ(Retracer.syncLine, 1);
+  SuspendScrolling();
+  TickerSettings.lineY = 0;
+  TickerSettings.yOffset = 2;
+  OpenScrollerWin();
+  advance_ms(300);
+  EXPECT_EQ(Retracer.syncLine, LineHeight() + 2);
+  SuspendScrolling();
+  TickerSettings.syncLine = 700;
+  TakeFrameParameters();
+  ResumeScrolling();
+  advance_ms(100);
+  EXPECT_EQ(Retracer.syncLine, 700);
+}
+
+TEST_F(FrameClockTest, PhaseCorrectionLocksThePeriodOntoTheBlank) {
+  // The headless monitor refreshes every 16667 µs.
+  StartScrolling();
+  for (int start : {1640, 1690}) {
+    Retracer.period = start;
+    const int64_t frames = Retracer.framesDrawn;
+    advance_ms(3000);
+    // The count follows the blanks; the period itself wanders by a few
+    // hundredths of a millisecond around the true one as the corrections go.
+    EXPECT_NEAR(Retracer.period, 1667, 6) << "from " << start;
+    EXPECT_NEAR(double(Retracer.framesDrawn - frames), 180.0, 3.0) << "from " << start;
+    EXPECT_NEAR(Retracer.periodsCountedLastSecond, 60, 2) << "from " << start;
+  }
+}
+
+TEST_F(FrameClockTest, SlowFramesLowerTheFrameRateUntilTheDisplayChanges) {
+  RetracerSetDisplay(0);  // allows the reduction
+  RetracerStop();         // the test plays a late clock by hand
+  TakeFrameNotices();
+  StartScrolling();
+  auto& clock = kivo::port::backend().clock();
+  // Woken only every third refresh: the frames fall behind.
+  for (int i = 0; i < 60 * 12; ++i) {
+    clock.sleep_us(50000);
+    FrameClockTickOnFrameThread(clock.now_us());
+    if (Retracer.divider == 2) break;
+  }
+  EXPECT_EQ(Retracer.divider, 2);
+  EXPECT_EQ(TakeFrameNotices() & kNoticeFramerate2, unsigned(kNoticeFramerate2));
+  for (int i = 0; i < 60 * 20 && Retracer.divider == 2; ++i) {
+    clock.sleep_us(80000);
+    FrameClockTickOnFrameThread(clock.now_us());
+  }
+  EXPECT_EQ(Retracer.divider, 3);
+  // Half the speed with divider 2 is the documented effect; a display
+  // change starts again at every refresh.
+  RetracerSetDisplay(0);
+  EXPECT_EQ(Retracer.divider, 1);
+}
+
+TEST_F(FrameClockTest, WrapSetsTextEndAndStartsAgain) {
+  SetText("abc", 0);
+  const int width = Width('a') + Width('b') + Width('c');
+  TickerSettings.speed = 3;
+  TakeFrameParameters();
+  ScrollPosition = width - 2;  // the second frame's position is exactly the end
+  StartScrolling();
+  const int64_t frames = Retracer.framesDrawn;
+  auto frame = [&](int64_t n) {
+    for (int ms = 0; ms < 200 && Retracer.framesDrawn < frames + n; ++ms) advance_ms(1);
+  };
+  frame(1);
+  EXPECT_FALSE(TickerState.textEnd);
+  EXPECT_EQ(ScrollPosition, width);
+  frame(2);
+  EXPECT_TRUE(TickerState.textEnd);
+  EXPECT_EQ(ScrollPosition, 2);
+  // With a new text waiting the line asks for it.
+  TickerState.newTextReady = true;
+  frame(3);
+  EXPECT_TRUE(TickerState.reloadRequest);
+}
+
+TEST_F(FrameClockTest, PauseHoldsTheTextAndCountsDown) {
+  StartScrolling();
+  advance_ms(100);
+  TickerState.pauseCountdown = 1000;
+  const double held = ScrollPosition;
+  const int64_t wakes = Retracer.wakeUps;
+  advance_ms(600);
+  EXPECT_EQ(ScrollPosition, held);
+  // Counted down at the clock's looks, a few times a second.
+  EXPECT_GE(TickerState.pauseCountdown, 400);
+  EXPECT_LE(TickerState.pauseCountdown, 400 + kIdleWakeMs);
+  EXPECT_LE(Retracer.wakeUps - wakes, 600 / kIdleWakeMs + 2);
+  advance_ms(500);
+  EXPECT_EQ(TickerState.pauseCountdown, 0);
+  EXPECT_TRUE(TakeFrameNotices() & kNoticeReleaseCapture);
+  advance_ms(100);
+  EXPECT_GT(ScrollPosition, held);
+}
+
+TEST_F(FrameClockTest, WakeUpsStayFewWhileNothingMoves) {
+  // Scrolling at 60 Hz: at most about two wake-ups a frame.
+  StartScrolling();
+  advance_ms(200);
+  int64_t wakes = Retracer.wakeUps, frames = Retracer.framesDrawn;
+  advance_ms(2000);
+  EXPECT_LE(Retracer.wakeUps - wakes, 2 * (Retracer.framesDrawn - frames) + 2);
+  // Suspended, in the tray, or without text: a few times a second.
+  for (int mode = 0; mode < 3; ++mode) {
+    if (mode == 0) SuspendScrolling();
+    if (mode == 1) TickerState.inTray = true;
+    if (mode == 2) TickerState.textShown = false;
+    wakes = Retracer.wakeUps;
+    frames = Retracer.framesDrawn;
+    advance_ms(10000);
+    EXPECT_LE(Retracer.wakeUps - wakes, 10 * (1000 / kIdleWakeMs) + 1) << "mode " << mode;
+    TickerState.scrollSuspended = false;
+    TickerState.inTray = false;
+    TickerState.textShown = true;
+  }
+  // Resuming wakes the clock at once.
+  SuspendScrolling();
+  advance_ms(1000);
+  frames = Retracer.framesDrawn;
+  ResumeScrolling();
+  advance_ms(40);
+  EXPECT_GE(Retracer.framesDrawn - frames, 2);
+}
+
+TEST_F(FrameClockTest, EmptyTextHidesTheLineUntilTextComes) {
+  TickerText.textEmpty = true;
+  StartScrolling();
+  advance_ms(100);
+  EXPECT_TRUE(TickerState.textEnd);
+  EXPECT_EQ(TakeFrameNotices() & (kNoticeTextEmpty | kNoticeTextBack), unsigned(kNoticeTextEmpty));
+  advance_ms(500);
+  EXPECT_EQ(TakeFrameNotices() & kNoticeTextEmpty, 0u);  // told once
+  SuspendScrolling();
+  TickerText.textEmpty = false;
+  ResumeScrolling();
+  advance_ms(50);
+  EXPECT_EQ(TakeFrameNotices() & kNoticeTextBack, unsigned(kNoticeTextBack));
+}
+
+}  // namespace

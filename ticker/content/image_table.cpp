@@ -1,0 +1,3 @@
+#include "ticker/content/image_table.h"
+
+std::vector<std::unique_ptr<ImageEntry>> ImageTable;
