@@ -34,6 +34,7 @@ void TakeFrameParameters() {
   p.yOffset = s.yOffset;
   p.frameWidth = s.frameWidth;
   p.frameStyle = s.frameStyle;
+  p.frameColor = s.frameColor;
   p.backgroundColor = s.backgroundColor;
   p.backgroundColor2 = s.backgroundColor2;
   p.syncLineSetting = s.syncLine;
@@ -114,9 +115,20 @@ void Copy(const View& dst, int dx, int dy, const View& src, int sx, int sy, int 
   }
 }
 
-void Fill(const View& dst, int y, int h, uint32_t colour) {
+void Fill(const View& dst, int x, int y, int w, int h, uint32_t colour) {
+  if (x < 0) w += x, x = 0;
+  if (y < 0) h += y, y = 0;
+  w = std::min(w, dst.width - x);
   h = std::min(h, dst.height - y);
-  for (int r = std::max(0, y); r < y + h; ++r) std::fill_n(dst.row(r), dst.width, colour);
+  if (!dst.pixels || w <= 0 || h <= 0) return;
+  for (int r = y; r < y + h; ++r) std::fill_n(dst.row(r) + x, w, colour);
+}
+
+// The background halves under (x, y, w, h) of the line.
+void FillBackground(const View& dst, int x, int y, int w, int h, const FrameParameters& fp) {
+  const int half = fp.lineHeight / 2;
+  Fill(dst, x, y, w, std::min(y + h, half) - y, uint32_t(fp.backgroundColor));
+  Fill(dst, x, std::max(y, half), w, y + h - std::max(y, half), uint32_t(fp.backgroundColor2));
 }
 
 // What one position is drawn from.
@@ -255,9 +267,9 @@ bool DrawFrame(int p) {
   kvllgui_window* win = &LineWindow.window.llwin;
   if (!gdi) {
     // What the screen shows after the sync moment was drawn one frame ago.
+    // The rows outside the glyph band keep the halves and the frame they
+    // got at the opening; only the band is drawn anew.
     if (!kvllgui_showpxmap_onvblank(win, &LineWindow.backBuffer)) kvllgui_showpxmap(win, &LineWindow.backBuffer, true);
-    Fill(back, 0, fp.lineHeight / 2, uint32_t(fp.backgroundColor));
-    Fill(back, fp.lineHeight / 2, fp.lineHeight / 2 + 1, uint32_t(fp.backgroundColor2));
   } else {
     kvllgui_getdc(win);
   }
@@ -269,10 +281,13 @@ bool DrawFrame(int p) {
       const kvpxmap& pic = e->picture;
       const int h = gdi ? pic.height : std::min(pic.height, fp.glyphHeight);
       const int y = (fp.lineHeight - pic.height) / 2;
-      if (gdi)
+      if (gdi) {
         kvllgui_drawimage(const_cast<kvpxmap*>(&pic), x, y, width, h, offset, 0);
-      else
+      } else {
+        // The band around a lower or transparent picture is background.
+        if (h < fp.glyphHeight || e->possiblyTransparent) FillBackground(back, x, glyphY, width, fp.glyphHeight, fp);
         Copy(back, x, y, ViewOf(&pic), offset, 0, width, h, e->possiblyTransparent);
+      }
       return;
     }
     const FontSlot* slot = SlotFor(pos);
@@ -324,8 +339,13 @@ bool DrawFrame(int p) {
       Copy(back, x, fp.frameWidth, ViewOf(&logo), 0, 0, logo.width, logo.height, LineWindow.logoTransparent);
   }
   if (!gdi && fp.frameWidth != 0) {
-    const View frame = ViewOf(&LineWindow.frameImage);
-    Copy(back, 0, 0, frame, 0, 0, frame.width, frame.height, true);
+    // The frame lies over everything: again where the band reaches into it.
+    int rects[4][4];
+    const int n = FrameRectangles(fp.frameStyle, fp.frameWidth, fp.lineWidth, fp.lineHeight, rects);
+    for (int i = 0; i < n; ++i) {
+      const int y0 = std::max(rects[i][1], glyphY), y1 = std::min(rects[i][1] + rects[i][3], glyphY + fp.glyphHeight);
+      if (y1 > y0) Fill(back, rects[i][0], y0, rects[i][2], y1 - y0, uint32_t(fp.frameColor));
+    }
   }
   if (gdi) {
     FrameKeyMarker = keyMarker;

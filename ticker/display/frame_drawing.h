@@ -20,6 +20,7 @@ struct FrameParameters {
   int yOffset = 2;
   int frameWidth = 0;
   int frameStyle = 0;
+  int frameColor = 0;
   int backgroundColor = 0;
   int backgroundColor2 = 0;
   int syncLineSetting = -1;

@@ -46,9 +46,10 @@ struct ClockState {
   int framesDue = 0, periodsCounted = 0;
   int lagCount = 0;
   bool idleThisSecond = false;
-  bool drewThisFrame = false;
   int lastScanLine = 0;
   int stateEntryScanLine = 0;
+  int64_t lastFrameUs = 0;
+  bool moving = false;
 };
 
 ClockState clockState;
@@ -151,8 +152,12 @@ void RetracerSetDisplay(int n) {
 }
 
 void RetracerStop() {
-  if (timerHandle) PortClock().stop_scheduled(timerHandle);
+  if (!timerHandle) return;
+  PortClock().stop_scheduled(timerHandle);
   timerHandle = 0;
+  LogLine("retracer: frames=%lld wakeups=%lld first=%lld ms longest gap=%.1f ms", (long long)Retracer.framesDrawn.load(),
+          (long long)Retracer.wakeUps.load(), (long long)(Retracer.firstFrameUs / 1000),
+          double(Retracer.longestFrameGapUs) / 1000);
 }
 
 void WakeFrameClock() {
@@ -236,7 +241,13 @@ void FrameStepOnFrameThread(ClockState& c, bool synced) {
       TickerState.textEnd = true;
     }
     ++Retracer.framesDrawn;
-    c.drewThisFrame = true;
+    const int64_t now = PortClock().now_us();
+    if (!Retracer.firstFrameUs) Retracer.firstFrameUs = now;
+    // Gaps count only between frames of a moving line.
+    if (c.lastFrameUs && c.moving && now - c.lastFrameUs > Retracer.longestFrameGapUs)
+      Retracer.longestFrameGapUs = now - c.lastFrameUs;
+    c.lastFrameUs = now;
+    c.moving = TickerState.pauseCountdown == 0 && FrameParams.speed != 0;
     standingText = FrameParams.speed == 0;
     if (TickerState.pauseCountdown == 0 && !TickerState.reloadRequest)
       ScrollPosition.fetch_add(ScrollStep(FrameParams.speed));
@@ -265,7 +276,10 @@ void SchedulerOnFrameThread(ClockState& c, int64_t a, int b, int64_t elapsed) {
     TenMsStepsOnFrameThread(c.acc10 / 10);
     c.acc10 %= 10;
   }
-  if (LineStandsStillOnFrameThread()) c.idleThisSecond = true;
+  if (LineStandsStillOnFrameThread()) {
+    c.idleThisSecond = true;
+    c.moving = false;  // no gap is measured across a stop
+  }
   if (c.acc1000 >= 1000) {
     c.acc1000 %= 1000;
     SecondStepOnFrameThread(c);

@@ -32,9 +32,13 @@ struct RetracerRecord {
   // Figures of the last whole second (the main loop's sync supervision).
   std::atomic<int> framesDueLastSecond{0};
   std::atomic<int> periodsCountedLastSecond{0};
-  // Since start: frames drawn and wake-ups of the clock (measurements).
+  // Since start: frames drawn and wake-ups of the clock, the clock time of
+  // the first frame and the longest time between two frames while the line
+  // moved (measurements).
   std::atomic<int64_t> framesDrawn{0};
   std::atomic<int64_t> wakeUps{0};
+  std::atomic<int64_t> firstFrameUs{0};
+  std::atomic<int64_t> longestFrameGapUs{0};
 };
 
 extern RetracerRecord Retracer;
@@ -58,7 +62,8 @@ void RetracerInit(int n);
 // Moves the clock to another display without stopping it; resets the
 // figures and the divider, allows frame-rate reduction.
 void RetracerSetDisplay(int n);
-// Stops the clock (program end and tests). RetracerInit starts it again.
+// Stops the clock (program end and tests) and logs its figures.
+// RetracerInit starts it again.
 void RetracerStop();
 // Makes the clock look at the flags now rather than at its next deadline
 // (after scrolling resumes, the scroll position jumps or a pause ends).

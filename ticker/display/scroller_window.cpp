@@ -39,10 +39,7 @@ bool IsTickerLineAt(int x, int y) {
   return false;
 }
 
-void FreeSurfaces() {
-  kvpxmap_free(&LineWindow.backBuffer);
-  kvpxmap_free(&LineWindow.frameImage);
-}
+void FreeSurfaces() { kvpxmap_free(&LineWindow.backBuffer); }
 
 bool NewPixmap(kvpxmap& p, int w, int h, uint32_t format) {
   kvpxmap_free(&p);
@@ -53,19 +50,11 @@ bool NewPixmap(kvpxmap& p, int w, int h, uint32_t format) {
   return kvpxmap_allocate(&p);
 }
 
-// The frame in `colour` with `width` lines in one of the four styles.
+// The frame in `colour`: the union of the style's outlines and lines.
 void DrawFrameLines(kvpxmap* p, int w, int h, int width, int style, int colour) {
-  for (int i = 0; i < width; ++i) {
-    if (style == 0) {
-      kvpxmap_fillrect(p, i, i, w - 2 * i, 1, colour);
-      kvpxmap_fillrect(p, i, h - i - 1, w - 2 * i, 1, colour);
-      kvpxmap_fillrect(p, i, i, 1, h - 2 * i, colour);
-      kvpxmap_fillrect(p, w - i - 1, i, 1, h - 2 * i, colour);
-    }
-    if (style == 2 || style == 3) kvpxmap_fillrect(p, 0, h - i - 1, w, 1, colour);
-  }
-  for (int i = 0; i < width; ++i)
-    if (style == 1 || style == 3) kvpxmap_fillrect(p, 0, i, w, 1, colour);
+  int rects[4][4];
+  const int n = FrameRectangles(style, width, w, h, rects);
+  for (int i = 0; i < n; ++i) kvpxmap_fillrect(p, rects[i][0], rects[i][1], rects[i][2], rects[i][3], colour);
 }
 
 void FillHalves(kvpxmap* p, int w, int h) {
@@ -112,6 +101,24 @@ bool LoadBmp(kvpxmap& p, const std::string& file) { return LoadPictureFile(file.
 }  // namespace
 
 int LineHeight() { return lineHeight; }
+
+int FrameRectangles(int style, int width, int w, int h, int rects[4][4]) {
+  if (width <= 0) return 0;
+  width = std::min(width, std::max(1, std::min(w, h)));
+  int n = 0;
+  auto add = [&](int x, int y, int rw, int rh) {
+    rects[n][0] = x, rects[n][1] = y, rects[n][2] = rw, rects[n][3] = rh;
+    ++n;
+  };
+  // Nested outlines at (i, i) of (w - 2i) x (h - 2i) make a band all round.
+  if (style == 0 || style == 1 || style == 3) add(0, 0, w, width);
+  if (style == 0 || style == 2 || style == 3) add(0, h - width, w, width);
+  if (style == 0) {
+    add(0, 0, width, h);
+    add(w - width, 0, width, h);
+  }
+  return n;
+}
 
 int ComputeLineHeight() {
   const TickerSettingsRecord& s = TickerSettings;
@@ -178,17 +185,14 @@ void OpenScrollerWin() {
   kvpxmap* page = &LineWindow.window.llwin.pxmap;
   FillHalves(page, w, h);
   if (!gdi) {
+    // Black is the transparent colour of fast pictures: a black frame is
+    // drawn in colour 1.
+    if (s.frameColor == 0) s.frameColor = 1;
     if (NewPixmap(LineWindow.backBuffer, w, h, KVPX_DIRECTX)) {
       const kivo::port::Surface* surface = kvpxmap_surface(&LineWindow.backBuffer);
       LogLine("backbuf opened %dx%d , invideomemory=%d", w, h, surface && surface->in_video_memory ? 1 : 0);
       FillHalves(&LineWindow.backBuffer, w, h);
-    }
-    // The frame over black, black being transparent when laid over a frame.
-    if (s.frameColor == 0) s.frameColor = 1;
-    if (NewPixmap(LineWindow.frameImage, w, h, KVPX_TRUECOLOR)) {
-      kvpxmap_clear(&LineWindow.frameImage, 0);
-      DrawFrameLines(&LineWindow.frameImage, w, h, s.frameWidth, s.frameStyle, s.frameColor);
-      kvpxmap_convert2directx(&LineWindow.frameImage);
+      DrawFrameLines(&LineWindow.backBuffer, w, h, s.frameWidth, s.frameStyle, s.frameColor);
     }
   }
   DrawFrameLines(page, w, h, s.frameWidth, s.frameStyle, s.frameColor);

@@ -11,7 +11,6 @@
 #include "toolkit/widgets/window.h"
 
 constexpr const char* kScrollerWinTitle = "Orvalune ScrollerWin";
-constexpr const char* kFrameImageFile = "frameimage.bmp";
 constexpr const char* kLogoFile = "customlogo_intern.bmp";
 constexpr const char* kDividerSourceFile = "customdivider1.bmp";
 constexpr const char* kDividerFile = "customdivider.bmp";
@@ -20,8 +19,10 @@ struct LineWindowRecord {
   kvWindow window;            // the scroller window
   bool open = false;
   int width = 0, height = 0;  // client size
-  kvpxmap backBuffer = {};    // fast method: the next frame ("directx")
-  kvpxmap frameImage = {};    // fast method: the frame, black transparent
+  // Fast method: the next frame ("directx"). Its rows outside the glyph
+  // band hold the background halves and the frame from the opening on;
+  // frames redraw only the band.
+  kvpxmap backBuffer = {};
   // The logo scaled to the line (server or directx) and its preview.
   kvpxmap logo = {};
   kvpxmap logoPreview = {};
@@ -31,6 +32,10 @@ struct LineWindowRecord {
 };
 
 extern LineWindowRecord LineWindow;
+
+// The frame's rectangles for a style (0 all round, 1 top, 2 bottom, 3 top
+// and bottom) of `width` lines on a w x h line; returns how many (at most 4).
+int FrameRectangles(int style, int width, int w, int h, int rects[4][4]);
 
 // glyphHeight + |shadowY| + 2 yOffset + 2 frameWidth. When it differs from
 // the last value, the logo and the divider picture are prepared again.
