@@ -1,0 +1,117 @@
+// The line on a real X server: what the screen shows is the back buffer of
+// the frame before, and both drawing methods put the same pixels there.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+#include "ticker/content/ticker_text.h"
+#include "ticker/core/command_line.h"
+#include "ticker/core/folders.h"
+#include "ticker/core/settings.h"
+#include "ticker/core/state.h"
+#include "ticker/display/frame_drawing.h"
+#include "ticker/display/glyph_cache.h"
+#include "ticker/display/retracer.h"
+#include "ticker/display/scroller_window.h"
+#include "toolkit/core/runtime.h"
+#include "toolkit/core/runtime_testing.h"
+#include "toolkit/port/backend.h"
+#include "toolkit/port/display.h"
+#include "toolkit/port/windows.h"
+
+namespace {
+
+class LineX11 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!kivo::test::use_x11_or_skip()) GTEST_SKIP() << "no X server";
+    kvruntime_reset();
+    ResolveFolders(ParseTickerOptions({"-AppDir=" + dir.path()}));
+    TickerSettings = TickerSettingsRecord{};
+    SetDefaultSettings(TickerSettings, 1920);
+    TickerSettings.fontSpec = "Arial,points=16,bold";
+    TickerSettings.lineWidth = 800;
+    TickerSettings.lineX = 200;
+    TickerSettings.lineY = 300;
+    TickerSettings.textColor = TickerSettings.textColor2 = 0xFFFFFF;
+    TickerSettings.backgroundColor = 0x203040;
+    TickerSettings.backgroundColor2 = 0x102030;
+    RetracerInit(0);
+    RetracerStop();  // frames are drawn by the test
+  }
+  void TearDown() override {
+    CloseScrollerWin();
+    ClearFonts();
+    TickerText = TickerTextRecord{};
+    kvruntime_reset();
+  }
+  void Open(bool gdi) {
+    SuspendScrolling();
+    TickerSettings.gdiMode = gdi;
+    ClearFonts();
+    LoadCurrentFont(TickerSettings.textColor);
+    OpenScrollerWin();
+    SuspendScrolling();
+    // The window's first paints (from its background) pass before frames come.
+    for (int i = 0; i < 10; ++i) kvwait_ms(10);
+    const std::string text = "Vabrel +++ The quick brown fox jumps over the lazy dog +++ ";
+    TickerText.Reserve(2001);
+    for (int i = 0; i < 2000; ++i) TickerText.codes[size_t(i)] = uint16_t(text[size_t(i) % text.size()]);
+    TickerText.codes[2000] = kCodeEnd;
+    TakeFrameParameters();
+  }
+  std::vector<uint32_t> Shown() {
+    for (int i = 0; i < 10; ++i) kvwait_ms(10);  // a few retraces, events handled
+    const kivo::port::Rect r = kivo::port::backend().windows().client_rect(LineWindow.window.llwin.handle);
+    std::vector<uint32_t> pixels(size_t(r.width) * size_t(r.height));
+    EXPECT_TRUE(kivo::port::backend().display().capture_screen(r.x, r.y, r.width, r.height, pixels.data(), r.width));
+    return pixels;
+  }
+  kivo::test::TempDir dir;
+};
+
+TEST_F(LineX11, ScreenShowsTheBackBufferAndBothMethodsAgree) {
+  Open(false);
+  DrawFrame(120);
+  const kivo::port::Surface* back = kvpxmap_surface(&LineWindow.backBuffer);
+  ASSERT_NE(back, nullptr);
+  std::vector<uint32_t> expected(size_t(back->width) * size_t(back->height));
+  for (int y = 0; y < back->height; ++y)
+    for (int x = 0; x < back->width; ++x) expected[size_t(y * back->width + x)] = back->pixels[y * back->stride + x];
+  DrawFrame(122);  // shows the frame drawn before
+  const std::vector<uint32_t> fast = Shown();
+  ASSERT_EQ(fast.size(), expected.size());
+  int wrong = 0;
+  for (size_t i = 0; i < fast.size(); ++i) wrong += fast[i] != expected[i];
+  EXPECT_EQ(wrong, 0);
+
+  // Drawn straight into the window, the same position gives the same line.
+  Open(true);
+  DrawFrame(120);
+  const std::vector<uint32_t> direct = Shown();
+  ASSERT_EQ(direct.size(), expected.size());
+  wrong = 0;
+  for (size_t i = 0; i < direct.size(); ++i) wrong += direct[i] != expected[i];
+  EXPECT_EQ(wrong, 0);
+
+}
+
+TEST_F(LineX11, FrameClockScrollsOnTheServersBlank) {
+  Open(false);
+  RetracerInit(0);
+  TickerState.textShown = true;
+  ResumeScrolling();
+  for (int i = 0; i < 100; ++i) kvwait_ms(10);
+  const int64_t frames = Retracer.framesDrawn;
+  const double position = ScrollPosition;
+  for (int i = 0; i < 100; ++i) kvwait_ms(10);
+  // About 60 frames a second on Xvfb's simulated 60 Hz, one step each.
+  EXPECT_GT(Retracer.framesDrawn - frames, 40);
+  EXPECT_DOUBLE_EQ(ScrollPosition - position, double(Retracer.framesDrawn - frames) * ScrollStep(TickerSettings.speed));
+  EXPECT_TRUE(Retracer.scanLineUsable);
+  RetracerStop();
+}
+
+}  // namespace
