@@ -152,7 +152,9 @@ void OpenScrollerWin() {
     ComputeLineHeight();
     const kivo::port::Rect area = kivo::port::backend().desktop().work_area();
     s.lineY = primary ? area.y + area.height - lineHeight - oy : screenH - lineHeight;
-    for (int i = 0; i < kDockSteps && IsTickerLineAt(ox + s.lineX, oy + s.lineY); ++i) --s.lineY;
+    // Another line docked there: step up until this line's bottom row is
+    // clear of it, so that it sits directly above (not one row over it).
+    for (int i = 0; i < kDockSteps && IsTickerLineAt(ox + s.lineX, oy + s.lineY + lineHeight - 1); ++i) --s.lineY;
   }
   if (s.fixTop) {
     s.lineWidth = screenW;

@@ -3,7 +3,9 @@
 #include <ctime>
 
 #include "line_fixture.h"
+#include "toolkit/core/imagefile.h"
 #include "toolkit/core/llgui.h"
+#include "toolkit/port/desktop.h"
 #include "toolkit/port/headless/control.h"
 
 namespace {
@@ -181,6 +183,78 @@ TEST_F(FrameDrawingTest, LineWindowPlacementAndHalves) {
   EXPECT_GT(ink, 20);
   EXPECT_EQ(c->screen_pixel(101, 50), 0x000080);
   EXPECT_EQ(c->screen_pixel(101, 50 + h - 1), 0x008000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameDrawingTest, LogoAtEitherEndAndBlackTransparentForPng) {
+  SetText(std::string(200, 'M'), 0);
+  // A logo picture with a black square in it.
+  kvpxmap logo;
+  kvpxmap_init(&logo);
+  logo.width = 30;
+  logo.height = 20;
+  logo.format = KVPX_TRUECOLOR;
+  ASSERT_TRUE(kvpxmap_allocate(&logo));
+  kvpxmap_clear(&logo, 0xFF0000);
+  kvpxmap_fillrect(&logo, 0, 0, 5, 5, 0);
+  const std::string file = dir.file("logo.bmp");
+  ASSERT_TRUE(kvpxmap_savetofile(&logo, "%s", file.c_str()));
+  kvpxmap_free(&logo);
+  struct Case {
+    int mode;
+    const char* name;
+  } cases[] = {{1, "logo.bmp"}, {2, "logo.bmp"}};
+  for (const Case& c : cases) {
+    SuspendScrolling();
+    TickerSettings.logoMode = c.mode;
+    TickerSettings.logoFile = dir.file(c.name);
+    PrepareLogo();
+    OpenScrollerWin();
+    ASSERT_TRUE(LineWindow.logoLoaded);
+    const int h = LineHeight();
+    EXPECT_EQ(LineWindow.logo.height, h);
+    EXPECT_EQ(LineWindow.logo.width, 30 * h / 20);
+    DrawFrame(0);
+    const int x = c.mode == 1 ? 0 : 400 - LineWindow.logo.width;
+    EXPECT_EQ(Back(x + LineWindow.logo.width - 1, h - 1), 0xFF0000u) << c.mode;
+    EXPECT_EQ(Back(x, 0), 0u) << "black is drawn as it is from a BMP logo";
+  }
+  // A PNG or GIF logo is drawn with black transparent.
+  kvpxmap_init(&logo);
+  SuspendScrolling();
+  TickerSettings.logoMode = 1;
+  TickerSettings.logoFile = dir.file("logo.bmp");
+  PrepareLogo();
+  LineWindow.logoTransparent = true;
+  OpenScrollerWin();
+  DrawFrame(0);
+  EXPECT_NE(Back(0, 0), 0u);
+  // A logo that cannot be had switches the decoration off.
+  SuspendScrolling();
+  TickerSettings.logoFile = dir.file("missing.png");
+  PrepareLogo();
+  EXPECT_EQ(TickerSettings.logoMode, 0);
+  EXPECT_FALSE(LineWindow.logoLoaded);
+}
+
+TEST_F(FrameDrawingTest, DockedLineStepsAboveAnotherLine) {
+  auto* c = kivo::port::headless::control();
+  // Another ticker line already docked at the bottom of the work area.
+  const kivo::port::Rect area = kivo::port::backend().desktop().work_area();
+  kivo::port::headless::ForeignWindow other;
+  other.title = "VABREL ScrollerWin";
+  other.rect = {0, area.y + area.height - 30, 1920, 30};
+  c->add_foreign(other);
+  SuspendScrolling();
+  TickerSettings.fixBottom = 1;
+  OpenScrollerWin();
+  EXPECT_EQ(TickerSettings.lineWidth, 1920);
+  EXPECT_EQ(TickerSettings.lineX, 0);
+  EXPECT_EQ(TickerSettings.alwaysOnTop, 1);
+  EXPECT_EQ(TickerSettings.lineY, area.y + area.height - 30 - LineHeight());
 }
 
 }  // namespace
