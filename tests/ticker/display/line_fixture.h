@@ -22,18 +22,24 @@
 #include "toolkit/port/backend.h"
 #include "toolkit/port/clock.h"
 
+// Folders in `folder` and the settings of a small line low on a 1920 x 1080
+// screen: a 10-point font without antialiasing, the fast method.
+inline void SmallLineSettings(const std::string& folder, int lineWidth) {
+  ResolveFolders(ParseTickerOptions({"-AppDir=" + folder, "-FontDir=" + folder}));
+  TickerSettings = TickerSettingsRecord{};
+  SetDefaultSettings(TickerSettings, 1920);
+  TickerSettings.fontSpec = "Arial,points=10";
+  TickerSettings.antialias = 0;
+  TickerSettings.gdiMode = 0;
+  TickerSettings.lineWidth = lineWidth;
+  TickerSettings.lineY = 1000;
+}
+
 class LineTest : public kivo::test::HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    ResolveFolders(ParseTickerOptions({"-AppDir=" + dir.path(), "-FontDir=" + dir.path()}));
-    TickerSettings = TickerSettingsRecord{};
-    SetDefaultSettings(TickerSettings, 1920);
-    TickerSettings.fontSpec = "Arial,points=10";
-    TickerSettings.antialias = 0;
-    TickerSettings.gdiMode = 0;
-    TickerSettings.lineWidth = 400;
-    TickerSettings.lineY = 1000;
+    SmallLineSettings(dir.path(), 400);
     TickerSettings.textColor = TickerSettings.textColor2 = 0xFFFF00;
     TickerSettings.backgroundColor = TickerSettings.backgroundColor2 = 0x000080;
     TickerState.scrollSuspended = true;

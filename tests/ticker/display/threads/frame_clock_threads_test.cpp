@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "../line_fixture.h"
 #include "support/test_support.h"
 #include "ticker/content/ticker_text.h"
 #include "ticker/core/command_line.h"
@@ -34,14 +35,7 @@ TEST(FrameClockThreads, MainThreadChangesNeverMeetAFrame) {
   kvruntime_reset();
   ASSERT_TRUE(kivo::port::headless::control()->set_virtual_time(false));
   kivo::test::TempDir dir;
-  ResolveFolders(ParseTickerOptions({"-AppDir=" + dir.path(), "-FontDir=" + dir.path()}));
-  TickerSettings = TickerSettingsRecord{};
-  SetDefaultSettings(TickerSettings, 1920);
-  TickerSettings.fontSpec = "Arial,points=10";
-  TickerSettings.antialias = 0;
-  TickerSettings.gdiMode = 0;
-  TickerSettings.lineWidth = 600;
-  TickerSettings.lineY = 1000;
+  SmallLineSettings(dir.path(), 600);
   TickerSettings.speed = 5;
   LoadCurrentFont(TickerSettings.textColor);
   WriteText('x', 3000);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../line_fixture.h"
 #include "support/test_support.h"
 #include "ticker/content/ticker_text.h"
 #include "ticker/core/command_line.h"
@@ -28,11 +29,9 @@ class LineX11 : public ::testing::Test {
   void SetUp() override {
     if (!kivo::test::use_x11_or_skip()) GTEST_SKIP() << "no X server";
     kvruntime_reset();
-    ResolveFolders(ParseTickerOptions({"-AppDir=" + dir.path()}));
-    TickerSettings = TickerSettingsRecord{};
-    SetDefaultSettings(TickerSettings, 1920);
+    SmallLineSettings(dir.path(), 800);
     TickerSettings.fontSpec = "Arial,points=16,bold";
-    TickerSettings.lineWidth = 800;
+    TickerSettings.antialias = 1;
     TickerSettings.lineX = 200;
     TickerSettings.lineY = 300;
     TickerSettings.textColor = TickerSettings.textColor2 = 0xFFFFFF;
