@@ -55,6 +55,9 @@ struct ClockState {
 ClockState clockState;
 // A standing text (speed 0) changes only with its clock digits.
 std::atomic<bool> standingText{false};
+// Set when the line was woken (resumed, opened, moved by hand): the next
+// frame is drawn at the next refresh even if the text stands or pauses.
+std::atomic<bool> frameWanted{true};
 int timerHandle = 0;
 int monitorIndex = 0;   // the port's monitor of the current display
 int totalLines = 0;     // lines per refresh of that monitor, blanking included
@@ -132,6 +135,7 @@ void RetracerInit(int n) {
   SetFrameWallClock(std::time(nullptr), PortClock().now_us());
   clockState = ClockState{};
   standingText = false;
+  frameWanted = true;
   clockState.alignStart = PortClock().now_ms();
   timerHandle = PortClock().start_scheduled(PortClock().now_us(), TimerCallback, nullptr);
 }
@@ -161,6 +165,7 @@ void RetracerStop() {
 }
 
 void WakeFrameClock() {
+  frameWanted = true;
   if (timerHandle) PortClock().wake_scheduled(timerHandle);
 }
 
@@ -189,8 +194,9 @@ int ReadScanLineOnFrameThread() {
 // the flags a few times a second instead of every refresh.
 
 bool LineStandsStillOnFrameThread() {
-  return TickerState.scrollSuspended || TickerState.reloadRequest || !TickerState.textShown ||
-         TickerState.pauseCountdown > 0 || TickerState.inTray || standingText;
+  if (TickerState.scrollSuspended || TickerState.reloadRequest || !TickerState.textShown || TickerState.inTray)
+    return true;
+  return (TickerState.pauseCountdown > 0 || standingText) && !frameWanted;
 }
 
 void TenMsStepsOnFrameThread(int64_t steps) {
@@ -241,6 +247,7 @@ void FrameStepOnFrameThread(ClockState& c, bool synced) {
       TickerState.textEnd = true;
     }
     ++Retracer.framesDrawn;
+    frameWanted = false;
     const int64_t now = PortClock().now_us();
     if (!Retracer.firstFrameUs) Retracer.firstFrameUs = now;
     // Gaps count only between frames of a moving line.
