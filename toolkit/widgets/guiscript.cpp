@@ -113,12 +113,7 @@ int kvGUIScript::run(const std::string& text) {
   // this page made the target: then into the one the page started with.
   kvcallback cb = nullptr;
   intptr_t object = 0;
-  bool own_view = false;
-  if (kvstdout_get(&cb, &object))
-    for (const kvGUIEntry& e : table_)
-      if (e.inUse && e.kind == kvGUIKind::View && reinterpret_cast<intptr_t>(e.control.get()) == object)
-        own_view = true;
-  if (cb && !own_view) {
+  if (kvstdout_get(&cb, &object) && !target_is_own_view()) {
     state_->target = cb;
     state_->targetObject = object;
   }
@@ -140,6 +135,17 @@ int kvGUIScript::run(const std::string& text) {
   return lastY;
 }
 
+bool kvGUIScript::target_is_own_view() const {
+  kvcallback cb = nullptr;
+  intptr_t object = 0;
+  if (!kvstdout_get(&cb, &object)) return false;
+  for (const kvGUIEntry& e : table_)
+    if (e.inUse && e.kind == kvGUIKind::View && e.control && e.control->created &&
+        reinterpret_cast<intptr_t>(e.control.get()) == object)
+      return true;
+  return false;
+}
+
 void kvGUIScript::release(bool repaint) {
   if (!laidOut) return;
   // The band to repaint reaches past the last line to cover every control
@@ -147,17 +153,19 @@ void kvGUIScript::release(bool repaint) {
   int bottom = lastY + 21;
   for (const kvGUIEntry& e : table_)
     if (e.inUse && e.control) bottom = std::max(bottom, e.control->y + e.control->height + 3);
+  // A view of this page that is the drawing target goes with the page: the
+  // page's own target (alive, since the view's host is) takes over again.
+  const bool back_to_page_target = target_is_own_view();
   // Controls made last go first: a view's children before the view.
   for (auto it = table_.rbegin(); it != table_.rend(); ++it) it->control.reset();
   table_.clear();
   table_.shrink_to_fit();
   Layout& s = *state_;
-  // A view of this page that was the drawing target is gone: back to the
-  // page's own target.
+  if (back_to_page_target && s.target) kvstdout_set(s.target, s.targetObject);
   kvcallback cb = nullptr;
   intptr_t object = 0;
-  if (!kvstdout_get(&cb, &object) && s.target) kvstdout_set(s.target, s.targetObject);
-  if (repaint && !destroying_ && s.firstY >= 0 && kvstdout_get(&cb, &object)) {
+  const bool in_page_target = kvstdout_get(&cb, &object) && cb == s.target && object == s.targetObject;
+  if (repaint && !destroying_ && s.firstY >= 0 && in_page_target) {
     int colour = s.backgroundColour;
     if (colour < 0) colour = int(cb(object, KV_HOST_BGCOLOR, 0, 0, 0, 0, 0, 0, 0, 0));
     if (colour < 0) colour = 0xFFFFFF;

@@ -108,6 +108,7 @@ class kvGUIScript {
   const kvGUIEntry* first_with(const char* name, bool (*supports)(kvGUIKind)) const;
   bool name_of(int code, int code_index, bool (*takes_part)(kvGUIKind), std::string& name) const;
   void release(bool repaint);
+  bool target_is_own_view() const;
 
   std::unique_ptr<Layout> state_;
   std::vector<kvGUIEntry> table_;

@@ -351,6 +351,16 @@ TEST_F(GuiScriptControls, AViewMadeStandardHostsTheFollowingControls) {
   EXPECT_EQ(page.find("outer")->hostobj, reinterpret_cast<intptr_t>(&win->views[0]));
 }
 
+TEST_F(GuiScriptControls, APageOutlivesItsWindow) {
+  page.layoutGrey("<view=v1,xs=300,ys=100><standardview=v1><button=inner,OK><checkbox=cb,Box>");
+  win.reset();  // the window, its views and the page's target go away
+  page.clear();
+  EXPECT_FALSE(page.laidOut);
+  page.layoutGrey("<button=b,OK>text");  // no target: nothing drawn, controls made
+  EXPECT_NE(page.find("b"), nullptr);
+  page.clear();
+}
+
 TEST_F(GuiScriptControls, PicturesFromFilesAndFromMemory) {
   kivo::test::TempDir dir;
   kvpxmap p;
