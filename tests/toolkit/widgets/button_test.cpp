@@ -279,4 +279,25 @@ TEST_F(ButtonTest, CheckBoxDrawsItsMarkInTheMarkColour) {
   }
 }
 
+TEST_F(ButtonTest, AnImageReplacesTheLabelAndTurnsGreyWithTheButton) {
+  static const char* const kRed[] = {"6 6 1 1", "r c #FF0000", "rrrrrr", "rrrrrr", "rrrrrr",
+                                     "rrrrrr", "rrrrrr", "rrrrrr"};
+  kvButton b;
+  b.create("Picture,x=50,y=50,xs=40,ys=30,textcolor=0000ff");
+  ASSERT_TRUE(b.setImage(kRed));
+  settle();
+  EXPECT_EQ(pixels(50 + 17, 50 + 12, 6, 6, 0xFF0000), 36);
+  EXPECT_EQ(pixels(50, 50, 40, 30, 0x0000FF), 0);  // no label
+  b.disable();
+  settle();
+  EXPECT_EQ(pixels(50, 50, 40, 30, 0xFF0000), 0);
+  // A tool button shows the picture at the top and the label below it.
+  kvButton tool;
+  tool.create("Tool,x=150,y=50,xs=60,ys=40,toolbutton,textcolor=0000ff");
+  ASSERT_TRUE(tool.setImage(kRed));
+  settle();
+  EXPECT_EQ(pixels(150 + 27, 52, 6, 6, 0xFF0000), 36);
+  EXPECT_GT(pixels(150, 70, 60, 20, 0x0000FF), 5);
+}
+
 }  // namespace

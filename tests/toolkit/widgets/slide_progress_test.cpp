@@ -2,6 +2,7 @@
 // dragging, the position text and the blocks.
 #include "toolkit/widgets/progressbar.h"
 #include "toolkit/widgets/slide.h"
+#include "toolkit/widgets/terminal.h"
 #include "control_fixture.h"
 
 namespace {
@@ -100,6 +101,33 @@ TEST_F(SlideTest, ProgressBarShowsOneBlockPerFivePerCentRoundedUp) {
     // Blocks are 8 pixels of navy every 10 pixels along the middle row.
     EXPECT_EQ(pixels(bar.x, bar.y + 8, bar.width, 1, 0x000080), c.blocks * 8) << c.value;
   }
+}
+
+TEST_F(SlideTest, TerminalShowsTheEndOfItsTextAndScrolls) {
+  kvTerminal t;
+  t.create("x=20,y=20,xs=200,font=6x13,ys=%d", 5 * 13 + 8);
+  EXPECT_EQ(t.visibleLines(), 5);
+  std::string text;
+  for (int i = 0; i < 20; ++i) text += "line " + std::to_string(i) + "\n";
+  t.setText(text.c_str());
+  EXPECT_EQ(t.lineCount(), 21);  // the text ends with a line feed
+  EXPECT_EQ(t.top(), 16);
+  t.append("more\tcolumns\r");
+  EXPECT_EQ(t.text().substr(t.text().size() - 15), "more    columns");
+  ctl().click(30, 30);  // focus, and the primary code
+  EXPECT_EQ(count(events(), t.codes[0]), 1);
+  ctl().tap(Key::Home);
+  events();
+  EXPECT_EQ(t.top(), 0);
+  ctl().tap(Key::PageDown);
+  events();
+  EXPECT_EQ(t.top(), 5);
+  ctl().wheel(-1);
+  events();
+  EXPECT_EQ(t.top(), 8);
+  ctl().tap(Key::End);
+  events();
+  EXPECT_EQ(t.top(), 16);
 }
 
 }  // namespace
