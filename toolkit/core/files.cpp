@@ -10,6 +10,8 @@
 #include <system_error>
 
 #include "toolkit/core/strformat.h"
+#include "toolkit/port/backend.h"
+#include "toolkit/port/files.h"
 
 namespace fs = std::filesystem;
 
@@ -105,6 +107,49 @@ bool kvfile_write(const void* data, const char* name, size_t size) {
 bool kvfile_writetext(const std::string& text, const char* name) {
   if (text.empty()) return kvfile_write("", name, 0);
   return kvfile_write(text.data(), name, text.size());
+}
+
+bool kvfile_read_regular(std::string& buffer, const char* name, size_t max_bytes, bool* truncated) {
+  bool more = false;
+  buffer.clear();
+  const bool ok = name && kivo::port::backend().files().read_regular(with_slashes(name), max_bytes, buffer, more);
+  if (truncated) *truncated = ok && more;
+  return ok;
+}
+
+kvnewfile kvfile_write_new(const void* data, const char* name, size_t size) {
+  if (!name || !*name || (size > 0 && !data)) return kvnewfile_failed;
+  const std::string path = with_slashes(name);
+  std::error_code ec;
+  if (fs::symlink_status(path, ec).type() != fs::file_type::not_found) return kvnewfile_exists;
+  const std::string temp = temporary_sibling(path);
+  if (!write_file_directly(temp, data, size)) {
+    fs::remove(temp, ec);
+    return kvnewfile_failed;
+  }
+  // A link fails when the name is taken, however close the other writer was.
+  fs::create_hard_link(temp, path, ec);
+  if (!ec || ec == std::errc::file_exists) {
+    const bool linked = !ec;
+    fs::remove(temp, ec);
+    return linked ? kvnewfile_written : kvnewfile_exists;
+  }
+  // No hard links here (some network file systems): claim the name with an
+  // exclusively created empty file, then move the data over our own claim.
+  std::FILE* claim = std::fopen(path.c_str(), "wbx");
+  if (!claim) {
+    const bool taken = fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+    fs::remove(temp, ec);
+    return taken ? kvnewfile_exists : kvnewfile_failed;
+  }
+  std::fclose(claim);
+  fs::rename(temp, path, ec);
+  if (ec) {
+    fs::remove(temp, ec);
+    fs::remove(path, ec);
+    return kvnewfile_failed;
+  }
+  return kvnewfile_written;
 }
 
 bool kvmkdir(const char* name) {

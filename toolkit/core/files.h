@@ -21,6 +21,23 @@ bool kvfile_readtext(std::string& buffer, const char* name);
 bool kvfile_write(const void* data, const char* name, size_t size = 0);
 bool kvfile_writetext(const std::string& text, const char* name);
 
+// Reads at most max_bytes of a file that someone else controls (a shared
+// folder, a marker): only a regular file is read; a symbolic link, folder,
+// pipe or device gives false without being followed or blocking. truncated,
+// when given, tells whether the file held more.
+bool kvfile_read_regular(std::string& buffer, const char* name, size_t max_bytes, bool* truncated = nullptr);
+
+// Result of kvfile_write_new.
+enum kvnewfile { kvnewfile_written, kvnewfile_exists, kvnewfile_failed };
+// Creates the file `name` with `size` bytes of data only when nothing of
+// that name exists yet, so that several writers (processes on several
+// computers sharing a folder) never replace each other's file: on
+// kvnewfile_exists the caller picks another name. The data is written under
+// a temporary name and then linked into place, so a reader never sees half a
+// file; where the file system has no links, the name is claimed by an
+// exclusively created empty file that the data then replaces.
+kvnewfile kvfile_write_new(const void* data, const char* name, size_t size);
+
 // Creates the folder (and missing parents); true if it exists afterwards.
 bool kvmkdir(const char* name);
 

@@ -36,6 +36,7 @@ class PictureDecoder;
 class SystemFonts;
 class Dialogs;
 class SystemInfo;
+class Files;
 
 // What a backend can do, so that portable code and tests ask "can you?"
 // instead of "are you x11?".
@@ -76,6 +77,7 @@ class Backend {
   virtual SystemFonts& system_fonts() = 0;
   virtual Dialogs& dialogs() = 0;
   virtual SystemInfo& system_info() = 0;
+  virtual Files& files() = 0;
 };
 
 // One compiled backend: its name, a cheap probe ("can you start here?") and

@@ -74,6 +74,7 @@ void CommonBackend::fill_defaults() {
   if (!system_fonts_) system_fonts_ = make_posix_system_fonts();
   if (!dialogs_) dialogs_ = std::make_unique<NoDialogs>();
   if (!system_info_) system_info_ = make_posix_system_info();
+  if (!files_) files_ = make_posix_files();
 }
 
 }  // namespace kivo::port

@@ -15,6 +15,7 @@
 #include "toolkit/port/desktop.h"
 #include "toolkit/port/dialogs.h"
 #include "toolkit/port/display.h"
+#include "toolkit/port/files.h"
 #include "toolkit/port/http.h"
 #include "toolkit/port/monitors.h"
 #include "toolkit/port/picture_decoder.h"
@@ -158,6 +159,7 @@ class CommonBackend : public Backend {
   SystemFonts& system_fonts() override { return *system_fonts_; }
   Dialogs& dialogs() override { return *dialogs_; }
   SystemInfo& system_info() override { return *system_info_; }
+  Files& files() override { return *files_; }
 
  protected:
   // Supplies the operating-system services shared by all Linux backends
@@ -184,6 +186,7 @@ class CommonBackend : public Backend {
   std::unique_ptr<SystemFonts> system_fonts_;
   std::unique_ptr<Dialogs> dialogs_;
   std::unique_ptr<SystemInfo> system_info_;
+  std::unique_ptr<Files> files_;
 };
 
 }  // namespace kivo::port

@@ -51,6 +51,50 @@ TEST(Files, WritesReplaceAtomicallyAndLeaveNoTemporaries) {
   EXPECT_EQ(kvfile_size(name.c_str()), 1019);
 }
 
+TEST(Files, WriteNewNeverReplacesAFileAndLeavesNoTemporaries) {
+  kivo::test::TempDir dir;
+  const std::string name = dir.file("msg.txt");
+  EXPECT_EQ(kvfile_write_new("first", name.c_str(), 5), kvnewfile_written);
+  EXPECT_EQ(kvfile_write_new("second", name.c_str(), 6), kvnewfile_exists);
+  fs::create_directory(dir.file("taken"));
+  EXPECT_EQ(kvfile_write_new("x", dir.file("taken").c_str(), 1), kvnewfile_exists) << "a folder takes the name too";
+  fs::create_symlink(dir.file("nowhere"), dir.file("link"));
+  EXPECT_EQ(kvfile_write_new("x", dir.file("link").c_str(), 1), kvnewfile_exists) << "so does a dangling link";
+  EXPECT_FALSE(fs::exists(dir.file("nowhere")));
+  EXPECT_EQ(kvfile_write_new("x", dir.file("no/such/folder/f").c_str(), 1), kvnewfile_failed);
+  EXPECT_EQ(kvfile_write_new("", dir.file("empty").c_str(), 0), kvnewfile_written);
+
+  std::string back;
+  ASSERT_TRUE(kvfile_readtext(back, name.c_str()));
+  EXPECT_EQ(back, "first");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 4)
+      << "msg.txt, taken, link and empty: no temporaries left";
+}
+
+TEST(Files, ReadRegularIsBoundedAndRefusesLinksAndFolders) {
+  kivo::test::TempDir dir;
+  touch(dir.file("ten"), "0123456789");
+  std::string back;
+  bool truncated = true;
+  ASSERT_TRUE(kvfile_read_regular(back, dir.file("ten").c_str(), 100, &truncated));
+  EXPECT_EQ(back, "0123456789");
+  EXPECT_FALSE(truncated);
+  ASSERT_TRUE(kvfile_read_regular(back, dir.file("ten").c_str(), 10, &truncated));
+  EXPECT_FALSE(truncated) << "exactly the limit is the whole file";
+  ASSERT_TRUE(kvfile_read_regular(back, dir.file("ten").c_str(), 4, &truncated));
+  EXPECT_EQ(back, "0123");
+  EXPECT_TRUE(truncated);
+
+  fs::create_symlink(dir.file("ten"), dir.file("link"));
+  fs::create_directory(dir.file("folder"));
+  for (const char* refused : {"link", "folder", "missing"}) {
+    back = "stale";
+    EXPECT_FALSE(kvfile_read_regular(back, dir.file(refused).c_str(), 100, &truncated)) << refused;
+    EXPECT_EQ(back, "") << refused;
+    EXPECT_FALSE(truncated) << refused;
+  }
+}
+
 TEST(Files, ExistenceCopiesAndFolders) {
   kivo::test::TempDir dir;
   touch(dir.file("src/one.txt"), "1");

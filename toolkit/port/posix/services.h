@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "toolkit/port/clock.h"
+#include "toolkit/port/files.h"
 #include "toolkit/port/http.h"
 #include "toolkit/port/picture_decoder.h"
 #include "toolkit/port/processes.h"
@@ -23,5 +24,6 @@ std::unique_ptr<Processes> make_posix_processes();
 std::unique_ptr<PictureDecoder> make_posix_picture_decoder();
 std::unique_ptr<SystemFonts> make_posix_system_fonts();
 std::unique_ptr<SystemInfo> make_posix_system_info();
+std::unique_ptr<Files> make_posix_files();
 
 }  // namespace kivo::port
