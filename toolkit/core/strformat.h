@@ -16,4 +16,7 @@ std::string vformat(const char* format, va_list args, std::size_t max_length = s
 // The same with the arguments given directly.
 std::string format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// The same with the arguments given directly, nothing cut.
+std::string format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 }  // namespace kivo::core

@@ -38,6 +38,7 @@ TEST(StrFormat, FormatsShortAndLongTextsAndCutsAtTheLimit) {
       {format_cut(4, "%d", 1234567), "1234"},
       {format_cut(999, "%s!", long_text.c_str()), long_text.substr(0, 999)},
       {format_cut(0, "%s", "gone"), ""},
+      {kivo::core::format("%s-%03d", long_text.c_str(), 7), long_text + "-007"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }

@@ -1,0 +1,135 @@
+#include "ticker/network/message_board.h"
+
+#include "ticker/core/folders.h"
+#include "ticker/core/log.h"
+#include "ticker/core/settings.h"
+#include "ticker/network/network_board.h"
+#include "ticker/network/receivers.h"
+#include "toolkit/core/files.h"
+#include "toolkit/core/strformat.h"
+
+NetworkMessagesRecord NetworkMessages;
+
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+bool SameMessages(const std::vector<NetworkMessage>& a, const std::vector<NetworkMessage>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].text != b[i].text || a[i].sender != b[i].sender || a[i].path != b[i].path) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string MessageFileName(const kivo::core::LocalTime& time, int millis) {
+  return kivo::core::format("msg_%04d%02d%02d%02d%02d%02d%03d.txt", time.year, time.month, time.day, time.hour,
+                            time.minute, time.second, millis % 1000);
+}
+
+std::string ComposeMessageFile(std::string_view text, std::string_view sender,
+                               const std::vector<std::string>& receivers, int expiryMinutes,
+                               const kivo::core::LocalTime& now) {
+  std::string file = "msg=" + OneLineText(text.substr(0, kMessageTextMax)) + "\n";
+  file += "sender=" + OneLineText(sender) + "\n";
+  for (const std::string& receiver : receivers) file += "to=" + OneLineText(receiver) + "\n";
+  if (expiryMinutes <= 0)
+    file += "expire=never\n";
+  else
+    file += kivo::core::format("expire=%lld %02d.%02d.%04d %02d:%02d + %d\n",
+                               static_cast<long long>(RoundedMinuteStampOf(now) + expiryMinutes), now.day,
+                               now.month, now.year, now.hour, now.minute, expiryMinutes);
+  return file;
+}
+
+MessageFile ParseMessageFile(std::string_view content, std::string_view readerName, int readerGroups) {
+  MessageFile message;
+  for (const std::string& line : SplitSharedLines(content)) {
+    const std::string_view view(line);
+    if (StartsWith(view, "msg=")) {
+      message.hasText = true;
+      message.text = view.substr(4);
+    } else if (StartsWith(view, "sender=")) {
+      message.sender = view.substr(7);
+    } else if (StartsWith(view, "to=")) {
+      if (IsAddressedTo(view.substr(3), readerName, readerGroups)) message.addressedToMe = true;
+    } else if (StartsWith(view, "expire=")) {
+      message.expiry = LeadingNumber(view.substr(7));
+    }
+  }
+  return message;
+}
+
+bool PollMessages(const kivo::core::LocalTime& now) {
+  const std::vector<NetworkMessage> before = std::move(NetworkMessages.list);
+  NetworkMessages.list.clear();
+  NetworkMessages.checksum = 0;
+  const MinuteStamp nowStamp = MinuteStampOf(now);
+  std::string content, shown;
+  for (const std::string& path : ListNetworkFiles("msg_*.txt")) {
+    // A file that vanished, is no regular file or cannot be read is skipped.
+    if (!kvfile_read_regular(content, path.c_str(), kMessageFileMaxBytes)) continue;
+    MessageFile message = ParseMessageFile(content, TickerSettings.tickerName, TickerSettings.groupFlags);
+    if (message.expiry != 0 && message.expiry <= nowStamp) {
+      LogLine("msg expired: %s", path.c_str());
+      RemoveNetworkFile(path);
+      continue;
+    }
+    // A file without a text is no message (a name being claimed, or junk).
+    if (!message.hasText) continue;
+    if (TickerSettings.nameAndGroups && !message.addressedToMe) continue;
+    if (NetworkMessages.list.size() >= kMaxMessages) continue;  // still examined for expiry
+    for (unsigned char c : message.text) NetworkMessages.checksum += c;
+    shown += message.text + "\n";
+    NetworkMessages.list.push_back({std::move(message.text), std::move(message.sender), path});
+  }
+  kvfile_writetext(shown, InAppData(kCurrentTextFile).c_str());
+  // The whole list decides, not the checksum alone: two lists with the same
+  // byte sum would leave the settings window showing (and deleting by
+  // position from) a list that is gone.
+  return !SameMessages(NetworkMessages.list, before);
+}
+
+bool SendNetworkMessage(std::string_view text, const kivo::core::LocalTime& now) {
+  const std::string line = OneLineText(text.substr(0, kMessageTextMax));
+  LogLine("Send networknews: %s", line.c_str());
+  const std::string content =
+      ComposeMessageFile(line, TickerSettings.tickerName, MessageReceivers(), TickerSettings.messageExpiry, now);
+  // The first free name from the time of sending on: a name another ticker
+  // took in the same millisecond is never replaced.
+  const int firstMillis = kvmillipart();
+  for (int step = 0; step < 1000; ++step) {
+    const std::string path = InNetworkFolder(MessageFileName(now, (firstMillis + step) % 1000));
+    switch (kvfile_write_new(content.data(), path.c_str(), content.size())) {
+      case kvnewfile_written:
+        LogLine("  %s ok", path.c_str());
+        NetworkBoard.pollNow = true;
+        return true;
+      case kvnewfile_exists:
+        continue;
+      case kvnewfile_failed:
+        LogLine("  %s error", path.c_str());
+        return false;
+    }
+  }
+  LogLine("  error: every message name of this second is taken");
+  return false;
+}
+
+bool DeleteNetworkMessage(int index) {
+  if (index < 0 || size_t(index) >= NetworkMessages.list.size()) return false;
+  const std::string& path = NetworkMessages.list[size_t(index)].path;
+  LogLine("Del msg %s", path.c_str());
+  RemoveNetworkFile(path);
+  NetworkBoard.pollNow = true;
+  // The transient notice "Message deleted." / "Nachricht gelöscht." follows
+  // once the toolkit's notices exist.
+  return true;
+}
+
+std::vector<std::string> FillMessageList() {
+  std::vector<std::string> entries;
+  for (const NetworkMessage& message : NetworkMessages.list) entries.push_back(message.sender + ": " + message.text);
+  return entries;
+}

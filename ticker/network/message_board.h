@@ -1,0 +1,75 @@
+// Network messages: the message files in the network folder, the messages
+// this ticker accepted at its last poll, and "currenttext.txt" in AppData
+// that a network-mode content cycle shows. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ticker/network/network_folder.h"
+
+// The accepted texts, one per line: the source of a network-mode cycle.
+constexpr const char* kCurrentTextFile = "currenttext.txt";
+// At most this many messages are shown.
+constexpr size_t kMaxMessages = 100;
+// A message file is read up to this size: the longest real one (a text, a
+// sender and a thousand receivers) stays far below it.
+constexpr size_t kMessageFileMaxBytes = 128 * 1024;
+// The text of a message: what fits into one line of kSharedLineMax
+// characters after "msg=".
+constexpr size_t kMessageTextMax = kSharedLineMax - 4;
+
+// "msg_YYYYMMDDhhmmssmmm.txt" for the given time and millisecond part (0-999).
+std::string MessageFileName(const kivo::core::LocalTime& time, int millis);
+
+// The content of a message file: "msg=TEXT", "sender=NAME", one "to=" line
+// per receiver and "expire=never" or "expire=STAMP DD.MM.YYYY hh:mm + N"
+// (the minute of sending rounded to the nearest minute plus N minutes).
+// Texts are made one line each; the text is cut to kMessageTextMax.
+std::string ComposeMessageFile(std::string_view text, std::string_view sender,
+                               const std::vector<std::string>& receivers, int expiryMinutes,
+                               const kivo::core::LocalTime& now);
+
+// What a message file says to one reader.
+struct MessageFile {
+  bool hasText = false;        // a "msg=" line was there
+  std::string text;
+  std::string sender;
+  bool addressedToMe = false;  // a "to=" line named the reader (IsAddressedTo)
+  MinuteStamp expiry = 0;      // 0: never
+};
+MessageFile ParseMessageFile(std::string_view content, std::string_view readerName, int readerGroups);
+
+// One accepted message.
+struct NetworkMessage {
+  std::string text;
+  std::string sender;
+  std::string path;  // its file in the network folder
+};
+struct NetworkMessagesRecord {
+  std::vector<NetworkMessage> list;  // in folder order, at most kMaxMessages
+  uint32_t checksum = 0;             // sum of the bytes of all accepted texts
+};
+extern NetworkMessagesRecord NetworkMessages;
+
+// Reads every message file of the network folder: expired ones are removed
+// ("msg expired: %s"); with nameAndGroups on only those addressed to this
+// ticker are accepted. Writes the accepted texts to "currenttext.txt". True
+// when the accepted messages differ from those of the last poll.
+bool PollMessages(const kivo::core::LocalTime& now = kivo::core::local_time_now());
+
+// Drops a message file for all tickers: the text (made one line, cut to
+// kMessageTextMax), this ticker as sender, MessageReceivers() and
+// messageExpiry. The file gets the first free name from the time of sending
+// on, so two tickers sending in the same millisecond keep both messages.
+// Asks for an immediate poll. False when the folder cannot be written.
+bool SendNetworkMessage(std::string_view text, const kivo::core::LocalTime& now = kivo::core::local_time_now());
+
+// Removes the file of message `index` of the list for everyone and asks for
+// an immediate poll. False for an index outside the list.
+bool DeleteNetworkMessage(int index);
+
+// The entries of the settings window's message list: "sender: text".
+std::vector<std::string> FillMessageList();

@@ -1,0 +1,75 @@
+#include "ticker/network/network_folder.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "ticker/core/settings.h"
+#include "toolkit/core/files.h"
+
+MinuteStamp MinuteStampOf(const kivo::core::LocalTime& time) {
+  return MinuteStamp(kvdaynumber(time.year, time.month, time.day)) * 1440 + time.hour * 60 + time.minute;
+}
+
+MinuteStamp RoundedMinuteStampOf(const kivo::core::LocalTime& time) {
+  return MinuteStampOf(time) + (time.second >= 30 ? 1 : 0);
+}
+
+int64_t LeadingNumber(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  int64_t value = 0;
+  for (int digits = 0; i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 18; ++i, ++digits)
+    value = value * 10 + (text[i] - '0');
+  return value;
+}
+
+std::string NetworkFolder() {
+  std::string folder = TickerSettings.networkFolder;
+  kvslashes(folder);
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder.empty() ? "." : folder;
+}
+
+std::string InNetworkFolder(std::string_view name) {
+  std::string folder = NetworkFolder();
+  if (folder != "/") folder += '/';
+  return folder.append(name);
+}
+
+std::vector<std::string> ListNetworkFiles(const char* pattern) {
+  return kivo::core::list_folder(InNetworkFolder(pattern), kivo::core::ListingOptions{});
+}
+
+std::string OneLineText(std::string_view text) {
+  std::string line(text);
+  for (char& c : line)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  return line;
+}
+
+std::vector<std::string> SplitSharedLines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(OneLineText(line.substr(0, kSharedLineMax)));
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool ReadSharedFileLines(const std::string& path, size_t max_bytes, std::vector<std::string>& lines) {
+  std::string text;
+  lines.clear();
+  if (!kvfile_read_regular(text, path.c_str(), max_bytes)) return false;
+  lines = SplitSharedLines(text);
+  return true;
+}
+
+void RemoveNetworkFile(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+}
