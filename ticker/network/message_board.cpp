@@ -1,5 +1,7 @@
 #include "ticker/network/message_board.h"
 
+#include <ctime>
+
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"
@@ -13,6 +15,21 @@ NetworkMessagesRecord NetworkMessages;
 namespace {
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+// The local time `seconds` after `time`, as the calendar counts it.
+kivo::core::LocalTime SecondsLater(const kivo::core::LocalTime& time, int seconds) {
+  if (seconds == 0) return time;
+  std::tm tm{};
+  tm.tm_year = time.year - 1900;
+  tm.tm_mon = time.month - 1;
+  tm.tm_mday = time.day;
+  tm.tm_hour = time.hour;
+  tm.tm_min = time.minute;
+  tm.tm_sec = time.second + seconds;
+  tm.tm_isdst = -1;
+  if (std::mktime(&tm) == std::time_t(-1)) return time;  // normalises tm in place
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_wday};
+}
 
 bool SameMessages(const std::vector<NetworkMessage>& a, const std::vector<NetworkMessage>& b) {
   if (a.size() != b.size()) return false;
@@ -97,10 +114,13 @@ bool SendNetworkMessage(std::string_view text, const kivo::core::LocalTime& now)
   const std::string content =
       ComposeMessageFile(line, TickerSettings.tickerName, MessageReceivers(), TickerSettings.messageExpiry, now);
   // The first free name from the time of sending on: a name another ticker
-  // took in the same millisecond is never replaced.
+  // took in the same millisecond is never replaced. When every millisecond
+  // of the second is taken, the names of the following seconds come next.
   const int firstMillis = kvmillipart();
-  for (int step = 0; step < 1000; ++step) {
-    const std::string path = InNetworkFolder(MessageFileName(now, (firstMillis + step) % 1000));
+  kivo::core::LocalTime stamp = now;
+  for (int step = 0; step < kMessageNameTries; ++step) {
+    if (step > 0 && step % 1000 == 0) stamp = SecondsLater(now, step / 1000);
+    const std::string path = InNetworkFolder(MessageFileName(stamp, (firstMillis + step) % 1000));
     switch (kvfile_write_new(content.data(), path.c_str(), content.size())) {
       case kvnewfile_written:
         LogLine("  %s ok", path.c_str());
@@ -113,7 +133,7 @@ bool SendNetworkMessage(std::string_view text, const kivo::core::LocalTime& now)
         return false;
     }
   }
-  LogLine("  error: every message name of this second is taken");
+  LogLine("  error: no free message name");
   return false;
 }
 

@@ -21,6 +21,9 @@ constexpr size_t kMessageFileMaxBytes = 128 * 1024;
 // characters after "msg=".
 constexpr size_t kMessageTextMax = kSharedLineMax - 4;
 
+// A send tries at most this many names: the milliseconds of ten seconds.
+constexpr int kMessageNameTries = 10000;
+
 // "msg_YYYYMMDDhhmmssmmm.txt" for the given time and millisecond part (0-999).
 std::string MessageFileName(const kivo::core::LocalTime& time, int millis);
 
@@ -63,7 +66,8 @@ bool PollMessages(const kivo::core::LocalTime& now = kivo::core::local_time_now(
 // Drops a message file for all tickers: the text (made one line, cut to
 // kMessageTextMax), this ticker as sender, MessageReceivers() and
 // messageExpiry. The file gets the first free name from the time of sending
-// on, so two tickers sending in the same millisecond keep both messages.
+// on (the next millisecond, then the next second), so two tickers sending in
+// the same millisecond keep both messages.
 // Asks for an immediate poll. False when the folder cannot be written.
 bool SendNetworkMessage(std::string_view text, const kivo::core::LocalTime& now = kivo::core::local_time_now());
 

@@ -60,6 +60,15 @@ TEST_F(MessageBoard, SendsInTheSameMillisecondNeverReplaceEachOther) {
   EXPECT_EQ(texts, (std::vector<std::string>{"one", "three", "two"}));
 }
 
+TEST_F(MessageBoard, WhenASecondIsFullTheNamesOfTheNextSecondFollow) {
+  const kivo::core::LocalTime newYearsEve{2025, 12, 31, 23, 59, 59, 3};
+  for (int ms = 0; ms < 1000; ++ms) Write(InNet(MessageFileName(newYearsEve, ms)), "msg=taken\n");
+  ASSERT_TRUE(SendNetworkMessage("happy new year", newYearsEve));
+  const std::vector<std::string> files = NetFiles("msg_2026*");
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_TRUE(std::regex_match(files[0], std::regex(R"(msg_20260101000000\d{3}\.txt)"))) << files[0];
+}
+
 TEST_F(MessageBoard, SendingIntoAMissingFolderFails) {
   TickerSettings.networkFolder = net() + "/missing";
   EXPECT_FALSE(SendNetworkMessage("lost?", At(12, 0)));
