@@ -14,8 +14,6 @@ NetworkMessagesRecord NetworkMessages;
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
 // The local time `seconds` after `time`, as the calendar counts it.
 kivo::core::LocalTime SecondsLater(const kivo::core::LocalTime& time, int seconds) {
   if (seconds == 0) return time;
@@ -64,14 +62,14 @@ MessageFile ParseMessageFile(std::string_view content, std::string_view readerNa
   MessageFile message;
   for (const std::string& line : SplitSharedLines(content)) {
     const std::string_view view(line);
-    if (StartsWith(view, "msg=")) {
+    if (view.starts_with("msg=")) {
       message.hasText = true;
       message.text = view.substr(4);
-    } else if (StartsWith(view, "sender=")) {
+    } else if (view.starts_with("sender=")) {
       message.sender = view.substr(7);
-    } else if (StartsWith(view, "to=")) {
+    } else if (view.starts_with("to=")) {
       if (IsAddressedTo(view.substr(3), readerName, readerGroups)) message.addressedToMe = true;
-    } else if (StartsWith(view, "expire=")) {
+    } else if (view.starts_with("expire=")) {
       message.expiry = LeadingNumber(view.substr(7));
     }
   }

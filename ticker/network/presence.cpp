@@ -19,8 +19,6 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(begin, end - begin + 1));
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
 }  // namespace
 
 std::string PresenceFileName(std::string_view computer, std::string_view user, std::string_view tickerName) {
@@ -44,8 +42,8 @@ std::string ComposePresenceFile(std::string_view tickerName, const kivo::core::L
 PresenceFile ParsePresenceFile(std::string_view content) {
   PresenceFile file;
   for (const std::string& line : SplitSharedLines(content)) {
-    if (StartsWith(line, "user=")) file.name = Trimmed(std::string_view(line).substr(5));
-    else if (StartsWith(line, "expire=")) file.expiry = LeadingNumber(std::string_view(line).substr(7));
+    if (line.starts_with("user=")) file.name = Trimmed(std::string_view(line).substr(5));
+    else if (line.starts_with("expire=")) file.expiry = LeadingNumber(std::string_view(line).substr(7));
   }
   if (file.name.size() > kUserNameMax) file.name.resize(kUserNameMax);
   return file;
