@@ -11,6 +11,8 @@
 #include "ticker/core/status.h"
 #include "ticker/core/sync_supervision.h"
 #include "ticker/core/ticker_main.h"
+#include "ticker/network/network_board.h"
+#include "ticker/network/shared_feeds.h"
 #include "toolkit/core/llgui.h"
 
 namespace {
@@ -63,14 +65,19 @@ void OnFunctionKey(int code) {
 void OnSecondTimer(bool firstTick) {
   ++TickerState.secondsCounter;
   if (firstTick) {
-    // Step: in network messaging mode read the network folder the first time.
+    // The board's first poll in network mode reads the network folder (the
+    // group names) for the first time.
+    // Step: reopen the settings window open on tab 0 when the board read
+    // group names from the folder (NetworkBoard.groupNamesRead).
   }
-  // Step: serve the network board's refresh requests and poll it.
+  // Step: serve the board's refresh requests for the settings window's tab 0
+  // (NetworkBoard.messagesChanged, usersChanged).
+  PollNetworkBoard();
   // Step: perform a pending feed-list save.
   // Step: evaluate the auto-hide schedule (EvaluateAutoHide).
   // Step: show the current source's title in the status bar.
   // Step: renew a reservation after the desktop size changed (CheckDesktopSize).
-  // Step: in client mode examine the shared settings folder.
+  if (TickerSettings.clientMode) PollSharedFeeds();
   if (SyncCheckFails()) RestartAfterSyncError();
   // Step: with overScreensaver, bring the windows above covering ones (KeepOnTop).
   SaveSettingsWhenChanged();

@@ -10,6 +10,7 @@
 #include "ticker/core/settings.h"
 #include "ticker/core/settings_file.h"
 #include "ticker/core/state.h"
+#include "ticker/network/presence.h"
 #include "toolkit/core/registry.h"
 #include "toolkit/core/runtime.h"
 #include "toolkit/port/backend.h"
@@ -65,7 +66,7 @@ void InstallQuitSignals() {
 
 void QuitTicker(bool restart) {
   SuspendScrolling();
-  // Step: remove the network presence file (RemovePresence).
+  RemovePresence();
   // Step: when in the tray, remove the tray icon and leave the tray state.
   if (SecondLineRunning()) Stop2ndTicker();
   if (!TickerState.slaveMode && SaveSettings()) LogLine("Settings saved");

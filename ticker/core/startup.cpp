@@ -18,6 +18,7 @@
 #include "ticker/core/snapshot.h"
 #include "ticker/core/state.h"
 #include "ticker/core/ticker_main.h"
+#include "ticker/network/shared_feeds.h"
 #include "toolkit/core/environment.h"
 #include "toolkit/core/files.h"
 #include "toolkit/core/imagefile.h"
@@ -212,7 +213,7 @@ void CheckNecessaryFiles() {
 }
 
 void StartSecondLineAndSharedSettings() {
-  // Step: in client mode read the shared settings once.
+  if (TickerSettings.clientMode) PollSharedFeeds();
   if (TickerSettings.start2ndLine) Start2ndLine(false);
 }
 
