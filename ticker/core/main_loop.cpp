@@ -11,7 +11,7 @@
 #include "ticker/core/status.h"
 #include "ticker/core/sync_supervision.h"
 #include "ticker/core/ticker_main.h"
-#include "toolkit/core/llgui.h"
+#include "toolkit/core/window/window.h"
 
 namespace {
 

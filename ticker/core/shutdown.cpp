@@ -10,8 +10,8 @@
 #include "ticker/core/settings.h"
 #include "ticker/core/settings_file.h"
 #include "ticker/core/state.h"
-#include "toolkit/core/registry.h"
-#include "toolkit/core/runtime.h"
+#include "toolkit/core/runtime/runtime.h"
+#include "toolkit/core/services/services.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/shell.h"
 

@@ -2,8 +2,8 @@
 // kind at the cursor, and links.
 #include <cstdio>
 
-#include "toolkit/core/cfgstr.h"
-#include "toolkit/core/font.h"
+#include "toolkit/core/config/config.h"
+#include "toolkit/core/font/font.h"
 #include "toolkit/widgets/button.h"
 #include "toolkit/widgets/checkbox.h"
 #include "toolkit/widgets/guiscript_internal.h"

@@ -1,9 +1,9 @@
 // The font group of configuration strings: font=NAME and fontid=N.
 #include <cstdio>
 
-#include "toolkit/core/cfgstr_fontlookup.h"
-#include "toolkit/core/cfgstr_groups.h"
-#include "toolkit/core/cfgstr_rules.h"
+#include "toolkit/core/config/cfgstr_fontlookup.h"
+#include "toolkit/core/config/cfgstr_groups.h"
+#include "toolkit/core/config/cfgstr_rules.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The keyword groups of configuration strings, each a table of rules for the
 // common walk (cfgstr_rules.h). The keyword spellings here are the language.
-#include "toolkit/core/cfgstr_groups.h"
+#include "toolkit/core/config/cfgstr_groups.h"
 
-#include "toolkit/core/cfgstr_rules.h"
-#include "toolkit/core/environment.h"
-#include "toolkit/core/pxmap.h"
+#include "toolkit/core/config/cfgstr_rules.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/pixmap/pixmap.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/core/cfgstr.h"
+#include "toolkit/core/config/cfgstr.h"
 
 // border=N: width N; border: 2; noborder: 0. The first of them ends the scan
 // (so "border,border=5" gives 2); other tokens beginning with border stay.

@@ -1,5 +1,5 @@
 // Token matching shared by every keyword group.
-#include "toolkit/core/cfgstr_rules.h"
+#include "toolkit/core/config/cfgstr_rules.h"
 
 #include <algorithm>
 

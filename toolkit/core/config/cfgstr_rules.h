@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "toolkit/core/cfgstr.h"
+#include "toolkit/core/config/cfgstr.h"
 
 namespace kivo::cfgstr {
 

@@ -8,9 +8,9 @@
 #include <iterator>
 #include <limits>
 
-#include "toolkit/core/cfgstr.h"
-#include "toolkit/core/cfgstr_rules.h"
-#include "toolkit/core/strformat.h"
+#include "toolkit/core/config/cfgstr.h"
+#include "toolkit/core/config/cfgstr_rules.h"
+#include "toolkit/core/text/text.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Position and size keywords and their resolution into pixels.
-#include "toolkit/core/geometry.h"
+#include "toolkit/core/config/geometry.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "toolkit/core/cfgstr_rules.h"
+#include "toolkit/core/config/cfgstr_rules.h"
 
 namespace {
 

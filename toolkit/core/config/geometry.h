@@ -20,7 +20,7 @@
 
 #include <cstdint>
 
-#include "toolkit/core/cfgstr.h"
+#include "toolkit/core/config/cfgstr.h"
 
 constexpr int kvgeometry_max_coordinate = 1 << 24;
 

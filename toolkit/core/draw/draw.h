@@ -1,3 +1,6 @@
+// Area draw: drawing primitives on pixmaps, kvImage and the standard output.
+// May call pixmap, font, imagefile, config, environment, text and runtime.
+//
 // Drawing primitives on pixmaps: lines (solid and dashed), rectangles and
 // the frames of controls, circles, ellipses and arcs, flood fill, bitmaps,
 // patterns, arrow glyphs and the decoration styles.
@@ -6,6 +9,9 @@
 // the pixmap are clipped one by one; each primitive sets its points in one
 // batch per colour. Lines move the pixmap's pen to their end point.
 #pragma once
+
+#include "toolkit/core/draw/image.h"
+#include "toolkit/core/draw/stdout.h"
 
 struct kvpxmap;
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/core/draw.h"
-#include "toolkit/core/draw_internal.h"
-#include "toolkit/core/environment.h"
+#include "toolkit/core/draw/draw.h"
+#include "toolkit/core/draw/draw_internal.h"
+#include "toolkit/core/environment/environment.h"
 
 namespace kivo::core {
 namespace {

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "toolkit/core/draw_points.h"
+#include "toolkit/core/pixmap/pixmap.h"
 
 namespace kivo::core {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "toolkit/core/draw.h"
-#include "toolkit/core/draw_internal.h"
+#include "toolkit/core/draw/draw.h"
+#include "toolkit/core/draw/draw_internal.h"
 
 namespace kivo::core {
 

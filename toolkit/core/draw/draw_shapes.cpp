@@ -5,8 +5,8 @@
 #include <numbers>
 #include <vector>
 
-#include "toolkit/core/draw.h"
-#include "toolkit/core/draw_internal.h"
+#include "toolkit/core/draw/draw.h"
+#include "toolkit/core/draw/draw_internal.h"
 
 namespace kivo::core {
 namespace {

@@ -1,15 +1,14 @@
 // kvImage: creation from a configuration string and the graphic messages.
-#include "toolkit/core/image.h"
+#include "toolkit/core/draw/image.h"
 
 #include <cstdarg>
 #include <string>
 
-#include "toolkit/core/cfgstr.h"
-#include "toolkit/core/cfgstr_groups.h"
-#include "toolkit/core/draw.h"
-#include "toolkit/core/font.h"
-#include "toolkit/core/imagefile.h"
-#include "toolkit/core/stdout.h"
+#include "toolkit/core/config/config.h"
+#include "toolkit/core/draw/draw.h"
+#include "toolkit/core/draw/stdout.h"
+#include "toolkit/core/font/font.h"
+#include "toolkit/core/imagefile/imagefile.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "toolkit/core/pxmap.h"
+#include "toolkit/core/pixmap/pixmap.h"
 
 class kvImage : public kvpxmap {
  public:

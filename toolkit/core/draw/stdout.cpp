@@ -1,11 +1,11 @@
 // The standard output and the global drawing functions.
-#include "toolkit/core/stdout.h"
+#include "toolkit/core/draw/stdout.h"
 
 #include <cstdarg>
 #include <string>
 
-#include "toolkit/core/cfgstr.h"
-#include "toolkit/core/strformat.h"
+#include "toolkit/core/config/config.h"
+#include "toolkit/core/text/text.h"
 
 namespace {
 

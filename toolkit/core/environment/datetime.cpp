@@ -2,7 +2,7 @@
 #include <ctime>
 #include <mutex>
 
-#include "toolkit/core/environment.h"
+#include "toolkit/core/environment/environment.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/clock.h"
 

@@ -1,5 +1,5 @@
 // Metrics by name and the colour scheme.
-#include "toolkit/core/environment.h"
+#include "toolkit/core/environment/environment.h"
 
 #include <cstdio>
 #include <cstring>

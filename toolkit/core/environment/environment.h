@@ -1,8 +1,13 @@
+// Area environment: metrics, colour scheme, date and time, files and folders, listings.
+// May call text and port.
+//
 // Environment queries: screen and window metrics by name, the user-interface
 // colour scheme every control draws with, and date and time.
 #pragma once
 
 #include <cstdint>
+
+#include "toolkit/core/environment/files.h"
 
 // ---- Metrics -----------------------------------------------------------------
 

@@ -1,5 +1,5 @@
 // Whole-file reads and writes, copies and path helpers.
-#include "toolkit/core/files.h"
+#include "toolkit/core/environment/files.h"
 
 #include <atomic>
 #include <cstdarg>
@@ -9,7 +9,7 @@
 #include <random>
 #include <system_error>
 
-#include "toolkit/core/strformat.h"
+#include "toolkit/core/text/text.h"
 
 namespace fs = std::filesystem;
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "toolkit/core/files.h"
-#include "toolkit/core/strformat.h"
+#include "toolkit/core/environment/files.h"
+#include "toolkit/core/text/text.h"
 
 namespace fs = std::filesystem;
 

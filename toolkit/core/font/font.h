@@ -1,3 +1,6 @@
+// Area font: the font table, font descriptions, built-in and system fonts, text measured and drawn.
+// May call pixmap, config, environment, text, runtime and port.
+//
 // Bitmap fonts: the font table, font descriptions, system fonts, measuring
 // and drawing text into pixmaps.
 //

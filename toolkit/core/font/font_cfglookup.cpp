@@ -1,7 +1,7 @@
 // The font look-up behind the font= keyword of configuration strings,
 // answered by the font table.
-#include "toolkit/core/cfgstr_fontlookup.h"
-#include "toolkit/core/font_internal.h"
+#include "toolkit/core/config/config.h"
+#include "toolkit/core/font/font_internal.h"
 
 namespace kivo::core {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "toolkit/core/font_internal.h"
+#include "toolkit/core/font/font_internal.h"
 
 namespace kivo::core {
 namespace {

@@ -1,8 +1,8 @@
 // Drawing characters and strings into pixmaps, the ellipsis layout and word
 // wrapping.
-#include "toolkit/core/draw_points.h"
-#include "toolkit/core/environment.h"
-#include "toolkit/core/font_internal.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/font/font_internal.h"
+#include "toolkit/core/pixmap/pixmap.h"
 
 namespace kivo::core {
 namespace {

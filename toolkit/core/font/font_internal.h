@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "toolkit/core/font.h"
+#include "toolkit/core/font/font.h"
 
 namespace kivo::core {
 

@@ -6,10 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "toolkit/core/cfgstr.h"
-#include "toolkit/core/cfgstr_groups.h"
-#include "toolkit/core/codepage.h"
-#include "toolkit/core/font_internal.h"
+#include "toolkit/core/config/config.h"
+#include "toolkit/core/font/font_internal.h"
+#include "toolkit/core/text/text.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/system_fonts.h"
 

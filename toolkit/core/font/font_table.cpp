@@ -1,8 +1,8 @@
 // The font table: records, identifiers, look-up and glyph access.
 #include <cstring>
 
-#include "toolkit/core/font_internal.h"
-#include "toolkit/core/runtime.h"
+#include "toolkit/core/font/font_internal.h"
+#include "toolkit/core/runtime/runtime.h"
 
 namespace kivo::core {
 namespace {

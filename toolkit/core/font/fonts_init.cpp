@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "toolkit/core/builtin_fonts_data.h"
-#include "toolkit/core/font_internal.h"
-#include "toolkit/core/runtime.h"
-#include "toolkit/core/runtime_internal.h"
+#include "toolkit/core/font/data/builtin_fonts_data.h"
+#include "toolkit/core/font/font_internal.h"
+#include "toolkit/core/runtime/runtime.h"
+#include "toolkit/core/runtime/runtime_internal.h"
 
 namespace kivo::core {
 namespace {

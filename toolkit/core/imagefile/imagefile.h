@@ -1,3 +1,6 @@
+// Area imagefile: BMP, PCX, PPM and XPM files read and written, PNG written, pictures loaded.
+// May call pixmap, config and port.
+//
 // Image files: BMP, PCX, PPM and XPM read and written, PNG written, chosen
 // by the file-name extension; loading a file into a pixmap of any format,
 // saving a region of a pixmap, halving a picture, and kvPxMapCache, which
@@ -10,7 +13,8 @@
 
 #include <cstdint>
 
-#include "toolkit/core/pxmap.h"
+#include "toolkit/core/imagefile/png_writer.h"
+#include "toolkit/core/pixmap/pixmap.h"
 
 constexpr int kvpicture_max_dimension = 16384;
 constexpr int64_t kvpicture_max_pixels = int64_t(64) << 20;  // 256 MiB as truecolor

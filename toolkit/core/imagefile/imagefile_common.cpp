@@ -8,9 +8,9 @@
 #include <random>
 #include <system_error>
 
-#include "toolkit/core/cfgstr_rules.h"
-#include "toolkit/core/imagefile.h"
-#include "toolkit/core/imagefile_internal.h"
+#include "toolkit/core/config/cfgstr_rules.h"
+#include "toolkit/core/imagefile/imagefile.h"
+#include "toolkit/core/imagefile/imagefile_internal.h"
 
 namespace kivo::imagefile {
 

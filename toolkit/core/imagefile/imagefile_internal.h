@@ -8,9 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/core/cfgstr.h"
-#include "toolkit/core/cfgstr_groups.h"
-#include "toolkit/core/imagefile.h"
+#include "toolkit/core/config/config.h"
+#include "toolkit/core/imagefile/imagefile.h"
 
 namespace kivo::imagefile {
 

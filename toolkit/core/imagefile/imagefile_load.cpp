@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "toolkit/core/imagefile_internal.h"
-#include "toolkit/core/pxmap_internal.h"
+#include "toolkit/core/imagefile/imagefile_internal.h"
+#include "toolkit/core/pixmap/pxmap_internal.h"
 
 namespace kivo::imagefile {
 

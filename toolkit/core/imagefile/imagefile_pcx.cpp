@@ -1,7 +1,7 @@
 // 24-bit PCX files with run-length coded planes (the glyph cache format).
 #include <algorithm>
 
-#include "toolkit/core/imagefile_internal.h"
+#include "toolkit/core/imagefile/imagefile_internal.h"
 
 namespace kivo::imagefile {
 namespace {

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "toolkit/core/imagefile_internal.h"
+#include "toolkit/core/imagefile/imagefile_internal.h"
 
 namespace kivo::imagefile {
 namespace {

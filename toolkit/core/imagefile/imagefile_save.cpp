@@ -2,8 +2,8 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "toolkit/core/imagefile_internal.h"
-#include "toolkit/core/png_writer.h"
+#include "toolkit/core/imagefile/imagefile_internal.h"
+#include "toolkit/core/imagefile/png_writer.h"
 
 using namespace kivo::imagefile;
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/core/imagefile_internal.h"
-#include "toolkit/core/x11_colours.h"
+#include "toolkit/core/imagefile/imagefile_internal.h"
+#include "toolkit/core/imagefile/x11_colours.h"
 
 namespace kivo::imagefile {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "toolkit/core/imagefile_internal.h"
+#include "toolkit/core/imagefile/imagefile_internal.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // PNG writing with stored deflate blocks, our own CRC-32 and Adler-32.
-#include "toolkit/core/png_writer.h"
+#include "toolkit/core/imagefile/png_writer.h"
 
 #include <array>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "toolkit/core/x11_colours.h"
+#include "toolkit/core/imagefile/x11_colours.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "toolkit/core/pxmap.h"
-#include "toolkit/core/pxmap_internal.h"
+#include "toolkit/core/pixmap/pxmap.h"
+#include "toolkit/core/pixmap/pxmap_internal.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/surfaces.h"
 

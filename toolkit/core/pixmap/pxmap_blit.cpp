@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "toolkit/core/pxmap_internal.h"
+#include "toolkit/core/pixmap/pxmap_internal.h"
 
 namespace kivo::pxmap {
 

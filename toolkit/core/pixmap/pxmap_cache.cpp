@@ -1,8 +1,8 @@
 // kvPxMapCache: an exact copy of a rectangle of a pixmap, put back later.
 #include <cstring>
 
-#include "toolkit/core/imagefile.h"
-#include "toolkit/core/pxmap_internal.h"
+#include "toolkit/core/imagefile/imagefile.h"
+#include "toolkit/core/pixmap/pxmap_internal.h"
 
 namespace {
 

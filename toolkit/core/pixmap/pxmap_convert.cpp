@@ -4,8 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "toolkit/core/pxmap.h"
-#include "toolkit/core/pxmap_internal.h"
+#include "toolkit/core/pixmap/pxmap.h"
+#include "toolkit/core/pixmap/pxmap_internal.h"
 
 using namespace kivo::pxmap;
 

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <cstdio>
 
-#include "toolkit/core/pxmap.h"
-#include "toolkit/core/pxmap_internal.h"
+#include "toolkit/core/pixmap/pxmap.h"
+#include "toolkit/core/pixmap/pxmap_internal.h"
 
 namespace {
 

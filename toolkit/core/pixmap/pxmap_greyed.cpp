@@ -1,8 +1,8 @@
 // The greyed rendition of a picture, used for disabled buttons: dark parts
 // become dark grey with a white shadow down and to the right, everything
 // else becomes transparent.
-#include "toolkit/core/pxmap.h"
-#include "toolkit/core/pxmap_internal.h"
+#include "toolkit/core/pixmap/pxmap.h"
+#include "toolkit/core/pixmap/pxmap_internal.h"
 
 using namespace kivo::pxmap;
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "toolkit/core/pxmap.h"
+#include "toolkit/core/pixmap/pxmap.h"
 #include "toolkit/port/surfaces.h"
 
 namespace kivo::pxmap {

@@ -2,8 +2,8 @@
 // transparency rules of the two formats.
 #include <cstdio>
 
-#include "toolkit/core/pxmap.h"
-#include "toolkit/core/pxmap_internal.h"
+#include "toolkit/core/pixmap/pxmap.h"
+#include "toolkit/core/pixmap/pxmap_internal.h"
 
 using namespace kivo::pxmap;
 

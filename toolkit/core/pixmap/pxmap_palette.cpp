@@ -2,7 +2,7 @@
 #include <array>
 #include <cstddef>
 
-#include "toolkit/core/pxmap.h"
+#include "toolkit/core/pixmap/pxmap.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "toolkit/core/pxmap.h"
+#include "toolkit/core/pixmap/pxmap.h"
 
 namespace kivo::core {
 

@@ -1,6 +1,6 @@
 // Entry, lifetime, the event queue and the loops that pump window-system
 // messages. Timers and the periodic tick are in timers.cpp.
-#include "toolkit/core/runtime.h"
+#include "toolkit/core/runtime/runtime.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -10,9 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "toolkit/core/environment.h"
-#include "toolkit/core/files.h"
-#include "toolkit/core/runtime_internal.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/runtime/runtime_internal.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/clock.h"
 #include "toolkit/port/display.h"

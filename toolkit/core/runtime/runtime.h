@@ -1,3 +1,6 @@
+// Area runtime: process entry, argument vector, event queue, loops, 10 ms tick, timers, waits, exit hooks.
+// May call environment, font and services (kvinit sets them up) and port.
+//
 // The runtime frame of every kivo program: process entry, argument vector,
 // event queue, message pumping, the 10 ms tick with its timer table, timed
 // waits and exit hooks.
@@ -11,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/core/kvtypes.h"
+#include "toolkit/core/runtime/kvtypes.h"
 
 // ---- Entry and lifetime ----------------------------------------------------
 

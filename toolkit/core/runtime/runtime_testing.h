@@ -2,6 +2,6 @@
 // that tests run in one process do not see each other's queue or timers.
 #pragma once
 
-#include "toolkit/core/runtime_internal.h"
+#include "toolkit/core/runtime/runtime_internal.h"
 
 inline void kvruntime_reset() { kivo::core::reset_runtime(); }

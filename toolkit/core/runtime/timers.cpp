@@ -6,8 +6,8 @@
 #include <atomic>
 #include <cstdio>
 
-#include "toolkit/core/runtime.h"
-#include "toolkit/core/runtime_internal.h"
+#include "toolkit/core/runtime/runtime.h"
+#include "toolkit/core/runtime/runtime_internal.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/clock.h"
 

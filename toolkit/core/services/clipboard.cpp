@@ -1,11 +1,11 @@
 // The text clipboard over the port's Clipboard service, with the
 // conversion between code page 1252 and UTF-8.
-#include "toolkit/core/clipboard.h"
+#include "toolkit/core/services/clipboard.h"
 
 #include <cstdint>
 #include <string>
 
-#include "toolkit/core/codepage.h"
+#include "toolkit/core/text/text.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/clipboard.h"
 

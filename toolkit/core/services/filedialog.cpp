@@ -1,5 +1,5 @@
 // File dialogs over the port's Dialogs service.
-#include "toolkit/core/filedialog.h"
+#include "toolkit/core/services/filedialog.h"
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
 // kvhttpget: the toolkit's download into a file over the port's Http
 // service, and the transcript every download leaves in the download log.
-#include "toolkit/core/http.h"
+#include "toolkit/core/services/http.h"
 
 #include <atomic>
 #include <cctype>
@@ -11,9 +11,9 @@
 #include <mutex>
 #include <thread>
 
-#include "toolkit/core/runtime.h"
-#include "toolkit/core/runtime_internal.h"
-#include "toolkit/core/strformat.h"
+#include "toolkit/core/runtime/runtime.h"
+#include "toolkit/core/runtime/runtime_internal.h"
+#include "toolkit/core/text/text.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/http.h"
 #include "toolkit/port/system_info.h"

@@ -1,15 +1,15 @@
 // The child-process table behind kvrun, polled by kvpump, and kvProcess.
-#include "toolkit/core/process.h"
+#include "toolkit/core/services/process.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
-#include "toolkit/core/process_internal.h"
-#include "toolkit/core/runtime.h"
-#include "toolkit/core/runtime_internal.h"
-#include "toolkit/core/tmpfile.h"
+#include "toolkit/core/runtime/runtime.h"
+#include "toolkit/core/runtime/runtime_internal.h"
+#include "toolkit/core/services/process_internal.h"
+#include "toolkit/core/services/tmpfile.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/processes.h"
 

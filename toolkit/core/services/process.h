@@ -24,7 +24,7 @@
 #include <cstdint>
 #include <string>
 
-#include "toolkit/core/kvtypes.h"
+#include "toolkit/core/runtime/runtime.h"
 
 constexpr int kvrun_slots = 100;
 constexpr int kvrun_msg_output = 2050;

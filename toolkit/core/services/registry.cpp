@@ -1,10 +1,10 @@
 // Registry paths over the port's Registry service.
-#include "toolkit/core/registry.h"
+#include "toolkit/core/services/registry.h"
 
 #include <cctype>
 #include <cstring>
 
-#include "toolkit/core/process_internal.h"
+#include "toolkit/core/services/process_internal.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/registry.h"
 

@@ -1,5 +1,5 @@
 // kvopenurl and kvshellrun over the port's Shell service.
-#include "toolkit/core/shell.h"
+#include "toolkit/core/services/shell.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/core/process_internal.h"
+#include "toolkit/core/services/process_internal.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/shell.h"
 

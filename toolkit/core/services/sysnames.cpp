@@ -1,5 +1,5 @@
 // User and computer names, and the pointer shape, over the port services.
-#include "toolkit/core/sysnames.h"
+#include "toolkit/core/services/sysnames.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // Temporary files: made unique like mktemp, created empty, recorded and
 // deleted by the exit sequence.
-#include "toolkit/core/tmpfile.h"
+#include "toolkit/core/services/tmpfile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-#include "toolkit/core/runtime.h"
-#include "toolkit/core/runtime_internal.h"
+#include "toolkit/core/runtime/runtime.h"
+#include "toolkit/core/runtime/runtime_internal.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/system_info.h"
 

@@ -1,4 +1,4 @@
-#include "toolkit/core/codepage.h"
+#include "toolkit/core/text/codepage.h"
 
 #include <cstdint>
 

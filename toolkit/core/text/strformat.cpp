@@ -1,4 +1,4 @@
-#include "toolkit/core/strformat.h"
+#include "toolkit/core/text/strformat.h"
 
 #include <algorithm>
 #include <cstdio>

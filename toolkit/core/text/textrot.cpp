@@ -1,4 +1,4 @@
-#include "toolkit/core/textrot.h"
+#include "toolkit/core/text/textrot.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // drawing-suspended flag of the window layer.
 #include <cmath>
 
-#include "toolkit/core/llgui_internal.h"
+#include "toolkit/core/window/llgui_internal.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/clock.h"
 #include "toolkit/port/monitors.h"

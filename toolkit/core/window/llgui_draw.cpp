@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <mutex>
 
-#include "toolkit/core/llgui_internal.h"
-#include "toolkit/core/pxmap_internal.h"
+#include "toolkit/core/pixmap/pxmap_internal.h"
+#include "toolkit/core/window/llgui_internal.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/display.h"
 #include "toolkit/port/surfaces.h"

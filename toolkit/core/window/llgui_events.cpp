@@ -3,7 +3,7 @@
 // dropped file, and the layer's own handler in front of the owner.
 #include <cstring>
 
-#include "toolkit/core/llgui_internal.h"
+#include "toolkit/core/window/llgui_internal.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/windows.h"
 

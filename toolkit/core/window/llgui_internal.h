@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/core/llgui.h"
+#include "toolkit/core/window/window.h"
 #include "toolkit/port/windows.h"
 
 namespace kivo::core::llgui {

@@ -2,8 +2,8 @@
 // code page 1252 to and from Unicode, and the program icon.
 #include <algorithm>
 
-#include "toolkit/core/codepage.h"
-#include "toolkit/core/llgui_internal.h"
+#include "toolkit/core/text/text.h"
+#include "toolkit/core/window/llgui_internal.h"
 
 namespace kivo::core::llgui {
 namespace {

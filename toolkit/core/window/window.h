@@ -1,3 +1,6 @@
+// Area window: the low-level window layer (kvllgui) over the port's windows, and display devices.
+// May call pixmap, runtime, text and port.
+//
 // The low-level window layer: one top-level window of the window system
 // with a backing pixmap of its client area, the translation of the
 // window system's events into the toolkit's numbered messages, the
@@ -18,8 +21,8 @@
 #include <cstdint>
 #include <string>
 
-#include "toolkit/core/kvtypes.h"
-#include "toolkit/core/pxmap.h"
+#include "toolkit/core/pixmap/pixmap.h"
+#include "toolkit/core/runtime/runtime.h"
 #include "toolkit/port/geometry.h"
 
 // ---- Key codes (messages 2016 and 2017, and the application event queue) ----

@@ -1,5 +1,5 @@
 // dBASE III table files.
-#include "toolkit/core/xbase.h"
+#include "toolkit/core/xbase/xbase.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "toolkit/core/environment.h"
-#include "toolkit/core/strformat.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/text/text.h"
 
 namespace {
 

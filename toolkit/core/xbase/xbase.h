@@ -1,3 +1,6 @@
+// Area xbase: dBASE III table files.
+// May call environment and text.
+//
 // dBASE III table files (".dbf"): a header with field descriptors followed by
 // fixed-length records of text fields. The ticker keeps its settings in one.
 //

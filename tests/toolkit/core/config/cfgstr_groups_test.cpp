@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/core/cfgstr_fontlookup.h"
-#include "toolkit/core/cfgstr_groups.h"
-#include "toolkit/core/environment.h"
-#include "toolkit/core/pxmap.h"
+#include "toolkit/core/config/cfgstr_fontlookup.h"
+#include "toolkit/core/config/cfgstr_groups.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/pixmap/pixmap.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/core/cfgstr.h"
+#include "toolkit/core/config/cfgstr.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Position and size keywords and their resolution.
 #include <gtest/gtest.h>
 
-#include "toolkit/core/cfgstr_groups.h"
-#include "toolkit/core/geometry.h"
+#include "toolkit/core/config/cfgstr_groups.h"
+#include "toolkit/core/config/geometry.h"
 
 namespace {
 

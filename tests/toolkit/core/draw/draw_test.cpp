@@ -2,9 +2,9 @@
 #include <set>
 
 #include "support/test_support.h"
-#include "toolkit/core/draw.h"
-#include "toolkit/core/environment.h"
-#include "toolkit/core/pxmap.h"
+#include "toolkit/core/draw/draw.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/pixmap/pixmap.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "toolkit/core/font_fixture.h"
-#include "toolkit/core/image.h"
-#include "toolkit/core/stdout.h"
+#include "toolkit/core/draw/image.h"
+#include "toolkit/core/draw/stdout.h"
+#include "toolkit/core/font/font_fixture.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "support/test_support.h"
-#include "toolkit/core/environment.h"
-#include "toolkit/core/textrot.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/text/text.h"
 #include "toolkit/port/headless/control.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "support/test_support.h"
-#include "toolkit/core/files.h"
-#include "toolkit/core/runtime_testing.h"
+#include "toolkit/core/environment/files.h"
+#include "toolkit/core/runtime/runtime_testing.h"
 
 namespace {
 

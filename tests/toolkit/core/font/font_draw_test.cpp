@@ -1,5 +1,5 @@
-#include "toolkit/core/environment.h"
-#include "toolkit/core/font_fixture.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/font/font_fixture.h"
 
 namespace {
 

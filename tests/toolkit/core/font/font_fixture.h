@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "support/test_support.h"
-#include "toolkit/core/font.h"
-#include "toolkit/core/font_internal.h"
-#include "toolkit/core/pxmap.h"
+#include "toolkit/core/font/font.h"
+#include "toolkit/core/font/font_internal.h"
+#include "toolkit/core/pixmap/pixmap.h"
 
 namespace kivo::test {
 

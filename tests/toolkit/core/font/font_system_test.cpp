@@ -1,4 +1,4 @@
-#include "toolkit/core/font_fixture.h"
+#include "toolkit/core/font/font_fixture.h"
 
 namespace {
 

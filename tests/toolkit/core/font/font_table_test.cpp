@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "toolkit/core/font_fixture.h"
-#include "toolkit/core/runtime.h"
+#include "toolkit/core/font/font_fixture.h"
+#include "toolkit/core/runtime/runtime.h"
 
 namespace {
 

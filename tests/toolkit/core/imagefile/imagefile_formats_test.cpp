@@ -3,11 +3,11 @@
 
 #include <string>
 
+#include "../pixmap/pxmap_test_util.h"
 #include "imagefile_test_util.h"
-#include "pxmap_test_util.h"
 #include "support/test_support.h"
-#include "toolkit/core/imagefile.h"
-#include "toolkit/core/png_writer.h"
+#include "toolkit/core/imagefile/imagefile.h"
+#include "toolkit/core/imagefile/png_writer.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/picture_decoder.h"
 

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string>
 
+#include "../pixmap/pxmap_test_util.h"
 #include "imagefile_test_util.h"
-#include "pxmap_test_util.h"
 #include "support/test_support.h"
-#include "toolkit/core/cfgstr.h"
-#include "toolkit/core/imagefile.h"
+#include "toolkit/core/config/config.h"
+#include "toolkit/core/imagefile/imagefile.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "support/test_support.h"
-#include "toolkit/core/pxmap.h"
+#include "toolkit/core/pixmap/pxmap.h"
 #include "toolkit/port/surfaces.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "toolkit/core/pxmap.h"
+#include "toolkit/core/pixmap/pxmap.h"
 
 namespace kivo::test {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "support/test_support.h"
-#include "toolkit/core/runtime.h"
+#include "toolkit/core/runtime/runtime.h"
 #include "toolkit/port/backend.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "support/test_support.h"
-#include "toolkit/core/runtime.h"
+#include "toolkit/core/runtime/runtime.h"
 #include "toolkit/port/headless/control.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "support/test_support.h"
-#include "toolkit/core/environment.h"
-#include "toolkit/core/runtime.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/runtime/runtime.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/clock.h"
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "support/test_support.h"
-#include "toolkit/core/clipboard.h"
-#include "toolkit/core/filedialog.h"
-#include "toolkit/core/sysnames.h"
+#include "toolkit/core/services/clipboard.h"
+#include "toolkit/core/services/filedialog.h"
+#include "toolkit/core/services/sysnames.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/clipboard.h"
 #include "toolkit/port/headless/control.h"

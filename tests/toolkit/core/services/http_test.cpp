@@ -7,7 +7,7 @@
 
 #include "support/local_servers.h"
 #include "support/test_support.h"
-#include "toolkit/core/http.h"
+#include "toolkit/core/services/http.h"
 #include "toolkit/port/headless/control.h"
 
 namespace {
@@ -115,7 +115,7 @@ TEST_F(Download, OpensTheLibraryOnceAndNamesTheProgramAndNoCacheInTheRequest) {
   EXPECT_TRUE(has(first, "\r\nInternetOpen ok\r\n") || has(first, "\r\nalready open\r\n")) << first;
   EXPECT_TRUE(has(second, "already open\r\n")) << second;
   std::string request = server.last_request("/a");
-  EXPECT_TRUE(has(request, "User-Agent: test_toolkit_core (kivo)")) << request;
+  EXPECT_TRUE(has(request, "User-Agent: test_toolkit_core_services (kivo)")) << request;
   EXPECT_TRUE(has(request, "Pragma: no-cache")) << request;
   EXPECT_TRUE(has(request, "Accept-Encoding: ")) << request;
 }

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "support/test_support.h"
-#include "toolkit/core/process.h"
-#include "toolkit/core/runtime.h"
+#include "toolkit/core/runtime/runtime.h"
+#include "toolkit/core/services/process.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "support/test_support.h"
-#include "toolkit/core/registry.h"
+#include "toolkit/core/services/registry.h"
 
 namespace {
 

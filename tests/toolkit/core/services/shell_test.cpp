@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "support/test_support.h"
-#include "toolkit/core/shell.h"
+#include "toolkit/core/services/shell.h"
 
 namespace {
 

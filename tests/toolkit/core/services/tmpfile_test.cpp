@@ -5,8 +5,8 @@
 #include <set>
 
 #include "support/test_support.h"
-#include "toolkit/core/runtime.h"
-#include "toolkit/core/tmpfile.h"
+#include "toolkit/core/runtime/runtime.h"
+#include "toolkit/core/services/tmpfile.h"
 
 namespace {
 

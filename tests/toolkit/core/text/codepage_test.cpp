@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "toolkit/core/codepage.h"
+#include "toolkit/core/text/codepage.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <string>
 
-#include "toolkit/core/strformat.h"
+#include "toolkit/core/text/strformat.h"
 
 namespace {
 

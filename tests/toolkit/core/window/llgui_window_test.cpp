@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "llgui_fixture.h"
-#include "toolkit/core/pxmap_internal.h"
+#include "toolkit/core/pixmap/pxmap_internal.h"
 #include "toolkit/port/clock.h"
 #include "toolkit/port/desktop.h"
 #include "toolkit/port/display.h"

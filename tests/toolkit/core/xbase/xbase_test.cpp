@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "support/test_support.h"
-#include "toolkit/core/environment.h"
-#include "toolkit/core/xbase.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/xbase/xbase.h"
 
 namespace {
 

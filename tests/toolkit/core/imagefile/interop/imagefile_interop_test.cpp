@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "../../pixmap/pxmap_test_util.h"
 #include "../imagefile_test_util.h"
-#include "../pxmap_test_util.h"
 #include "support/test_support.h"
-#include "toolkit/core/imagefile.h"
+#include "toolkit/core/imagefile/imagefile.h"
 
 namespace {
 

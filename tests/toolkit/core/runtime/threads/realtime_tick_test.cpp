@@ -1,8 +1,8 @@
 // The periodic tick in real time: the timer thread counts, the entry thread
 // delivers. Runs under ThreadSanitizer too.
 #include "support/test_support.h"
-#include "toolkit/core/runtime.h"
-#include "toolkit/core/runtime_testing.h"
+#include "toolkit/core/runtime/runtime.h"
+#include "toolkit/core/runtime/runtime_testing.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/clock.h"
 

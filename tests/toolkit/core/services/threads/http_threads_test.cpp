@@ -9,8 +9,8 @@
 
 #include "support/local_servers.h"
 #include "support/test_support.h"
-#include "toolkit/core/http.h"
-#include "toolkit/core/runtime_testing.h"
+#include "toolkit/core/runtime/runtime_testing.h"
+#include "toolkit/core/services/http.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/headless/control.h"
 

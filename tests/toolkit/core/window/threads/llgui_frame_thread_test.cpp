@@ -5,10 +5,10 @@
 #include <thread>
 
 #include "support/test_support.h"
-#include "toolkit/core/llgui.h"
-#include "toolkit/core/pxmap.h"
-#include "toolkit/core/pxmap_internal.h"
-#include "toolkit/core/runtime.h"
+#include "toolkit/core/pixmap/pixmap.h"
+#include "toolkit/core/pixmap/pxmap_internal.h"
+#include "toolkit/core/runtime/runtime.h"
+#include "toolkit/core/window/window.h"
 #include "toolkit/port/headless/control.h"
 
 namespace {

@@ -3,9 +3,9 @@
 // messages, and the screen showing exactly the backing pixmap.
 #include <vector>
 
-#include "toolkit/core/llgui.h"
-#include "toolkit/core/pxmap.h"
-#include "toolkit/core/runtime_testing.h"
+#include "toolkit/core/pixmap/pixmap.h"
+#include "toolkit/core/runtime/runtime_testing.h"
+#include "toolkit/core/window/window.h"
 #include "toolkit/port/x11/x11_fixture.h"
 
 namespace kivo::test {

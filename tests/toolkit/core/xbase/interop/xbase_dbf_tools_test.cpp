@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "support/test_support.h"
-#include "toolkit/core/environment.h"
-#include "toolkit/core/xbase.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/xbase/xbase.h"
 
 namespace {
 
