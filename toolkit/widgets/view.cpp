@@ -7,7 +7,7 @@
 #include "toolkit/core/config/config.h"
 #include "toolkit/core/draw/draw.h"
 #include "toolkit/core/environment/environment.h"
-#include "toolkit/core/pixmap/pxmap_internal.h"
+#include "toolkit/core/pixmap/pixmap.h"
 #include "toolkit/core/runtime/runtime.h"
 #include "toolkit/widgets/hosts.h"
 #include "toolkit/widgets/view_internal.h"

@@ -141,3 +141,9 @@ int kvcfgstr_hotkey(std::string_view text);
 // The text split at every "|" (an empty text gives no items). At most
 // max_items are kept (0: no limit). Returns the number of items.
 int kvcfgstr_list(std::string_view text, std::vector<std::string>& items, int max_items = 0);
+
+namespace kivo::cfgstr {
+// The value without blanks and tabs (numbers of keywords that also name a
+// text elsewhere, such as tabs=, arrive as written).
+std::string without_blanks(std::string_view value);
+}  // namespace kivo::cfgstr

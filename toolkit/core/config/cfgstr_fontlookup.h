@@ -4,8 +4,7 @@
 // ("6x13", "9x15b", "var13", ...) into registered names ("builtin 6x13",
 // "builtin 9x15 bold", "builtin variable 13", ...) themselves; everything
 // that needs the font table goes through this one function, which the font
-// table provides. cfgstr_fontlookup_default.cpp holds a stand-in that knows
-// only the two fonts that have fixed identifiers.
+// area provides (font_cfglookup.cpp).
 #pragma once
 
 #include <string>

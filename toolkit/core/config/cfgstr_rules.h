@@ -91,10 +91,6 @@ void prepare(std::string_view raw, Prepared& p);
 bool match(const char* keywords, bool all_prefix, std::string_view raw, const Prepared& p,
            std::string_view& value);
 
-// The value without blanks and tabs (numbers of keywords that also name a
-// text elsewhere, such as tabs=, arrive as written).
-std::string without_blanks(std::string_view value);
-
 template <class Out>
 void apply(const Rule<Out>& rule, const std::string& value, Out& out, const Walk& how) {
   auto as = [&](auto member) -> auto& { return out.*std::get<decltype(member)>(rule.field); };

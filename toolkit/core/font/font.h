@@ -107,3 +107,11 @@ void kvfont_drawtext(kvpxmap* p, int font, int x, int y, int colour, bool raised
 int kvfont_wraptext(kvpxmap* p, int font, int x, int y, int width, int height_limit, int colour,
                     const char* text, bool measure_only);
 int kvfont_textheight(int width, const char* text, int font);
+
+namespace kivo::core {
+// Registers the built-in fonts (called by kvinit) and arranges their release
+// at exit.
+void init_builtin_fonts();
+// Releases every font (the exit hook); the table starts afresh afterwards.
+void fonts_release();
+}  // namespace kivo::core

@@ -15,8 +15,6 @@ kvfont* font_at(int index);
 // Registers the fixed-cell built-in font with this registered name if it is
 // missing; returns its index or -1.
 int builtin_font_ensure(const char* registered_name);
-// Releases every font (the exit hook); the table starts afresh afterwards.
-void fonts_release();
 
 }  // namespace kivo::core
 

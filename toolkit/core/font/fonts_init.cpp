@@ -9,7 +9,6 @@
 #include "toolkit/core/font/data/builtin_fonts_data.h"
 #include "toolkit/core/font/font_internal.h"
 #include "toolkit/core/runtime/runtime.h"
-#include "toolkit/core/runtime/runtime_internal.h"
 
 namespace kivo::core {
 namespace {

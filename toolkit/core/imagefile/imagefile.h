@@ -3,8 +3,7 @@
 //
 // Image files: BMP, PCX, PPM and XPM read and written, PNG written, chosen
 // by the file-name extension; loading a file into a pixmap of any format,
-// saving a region of a pixmap, halving a picture, and kvPxMapCache, which
-// saves a rectangle of a pixmap and puts it back later.
+// saving a region of a pixmap, halving a picture.
 //
 // Every reader takes untrusted files: damaged, truncated or lying files give
 // false. Pictures wider or higher than kvpicture_max_dimension, or with more
@@ -62,22 +61,3 @@ bool kvpxmap_savetofile_xpm(kvpxmap* p, const char* name);
 // with the formatted target configuration.
 bool kvpicture_halve(const char* source, const char* target_format, ...)
     __attribute__((format(printf, 2, 3)));
-
-// Saves a rectangle of a pixmap and puts it back later (for example under a
-// drag image). The saved copy is exact: transparent colours are saved too.
-class kvPxMapCache {
- public:
-  kvPxMapCache() = default;
-  ~kvPxMapCache() { discard(); }
-  kvPxMapCache(const kvPxMapCache&) = delete;
-  kvPxMapCache& operator=(const kvPxMapCache&) = delete;
-
-  void save(kvpxmap* source, int x, int y, int w, int h);
-  void restore();
-  void discard();
-
-  kvpxmap* source = nullptr;  // not owned
-  kvpxmap saved;
-  int32_t x = 0, y = 0, width = 0, height = 0;
-  bool valid = false;
-};

@@ -1,7 +1,7 @@
 // 24-bit BMP files: reading, writing and the size query.
 
 #include "toolkit/core/imagefile/imagefile_internal.h"
-#include "toolkit/core/pixmap/pxmap_internal.h"
+#include "toolkit/core/pixmap/pixmap.h"
 
 namespace kivo::imagefile {
 namespace {

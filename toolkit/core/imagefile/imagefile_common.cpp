@@ -8,7 +8,7 @@
 #include <random>
 #include <system_error>
 
-#include "toolkit/core/config/cfgstr_rules.h"
+#include "toolkit/core/config/config.h"
 #include "toolkit/core/imagefile/imagefile.h"
 #include "toolkit/core/imagefile/imagefile_internal.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "toolkit/core/imagefile/imagefile_internal.h"
-#include "toolkit/core/pixmap/pxmap_internal.h"
+#include "toolkit/core/pixmap/pixmap.h"
 
 namespace kivo::imagefile {
 

@@ -142,3 +142,24 @@ void kvpxmap_stretch(kvpxmap* dst, kvpxmap* src, int dx, int dy, int dw, int dh,
                      int sw, int sh);
 void kvpxmap_resize(kvpxmap* p, int w, int h);
 void kvpxmap_greyed(kvpxmap* p);
+
+// ---- Save-under buffer -------------------------------------------------------
+
+// Saves a rectangle of a pixmap and puts it back later (for example under a
+// drag image). The saved copy is exact: transparent colours are saved too.
+class kvPxMapCache {
+ public:
+  kvPxMapCache() = default;
+  ~kvPxMapCache() { discard(); }
+  kvPxMapCache(const kvPxMapCache&) = delete;
+  kvPxMapCache& operator=(const kvPxMapCache&) = delete;
+
+  void save(kvpxmap* source, int x, int y, int w, int h);
+  void restore();
+  void discard();
+
+  kvpxmap* source = nullptr;  // not owned
+  kvpxmap saved;
+  int32_t x = 0, y = 0, width = 0, height = 0;
+  bool valid = false;
+};

@@ -1,7 +1,7 @@
 // kvPxMapCache: an exact copy of a rectangle of a pixmap, put back later.
 #include <cstring>
 
-#include "toolkit/core/imagefile/imagefile.h"
+#include "toolkit/core/pixmap/pxmap.h"
 #include "toolkit/core/pixmap/pxmap_internal.h"
 
 namespace {

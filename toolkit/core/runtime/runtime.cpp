@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "toolkit/core/environment/environment.h"
+#include "toolkit/core/font/font.h"
 #include "toolkit/core/runtime/runtime_internal.h"
+#include "toolkit/core/services/services.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/clock.h"
 #include "toolkit/port/display.h"
@@ -132,15 +134,15 @@ void make_display_live() {
 
 bool on_entry_thread() { return std::this_thread::get_id() == rt().entry_thread; }
 
-void reset_runtime() {
+}  // namespace kivo::core
+
+void kvruntime_reset() {
   Runtime& r = rt();
   r = Runtime{};
-  reset_timers();
-  reset_colour_scheme();
+  kivo::core::reset_timers();
+  kivo::core::reset_colour_scheme();
   kvdir_restart();
 }
-
-}  // namespace kivo::core
 
 // ---- Entry and lifetime ----------------------------------------------------
 

@@ -149,3 +149,13 @@ class kvTimer {
   int interval = 0;
   int code = 0;
 };
+
+namespace kivo::core {
+// True on the thread that entered the program (services that keep the
+// program responsive while they wait ask this).
+bool on_entry_thread();
+}  // namespace kivo::core
+
+// For tests: puts the runtime back into the state of a fresh process, so
+// that tests run in one process do not see each other's queue or timers.
+void kvruntime_reset();

@@ -12,7 +12,6 @@
 #include <thread>
 
 #include "toolkit/core/runtime/runtime.h"
-#include "toolkit/core/runtime/runtime_internal.h"
 #include "toolkit/core/text/text.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/http.h"

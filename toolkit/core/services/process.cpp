@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "toolkit/core/runtime/runtime.h"
-#include "toolkit/core/runtime/runtime_internal.h"
 #include "toolkit/core/services/process_internal.h"
 #include "toolkit/core/services/tmpfile.h"
 #include "toolkit/port/backend.h"

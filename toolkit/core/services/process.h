@@ -95,3 +95,8 @@ class kvProcess {
   int slot_ = -1;
   int exit_code_ = -1;
 };
+
+namespace kivo::core {
+// Empties the child table (called by kvinit).
+void reset_child_processes();
+}  // namespace kivo::core

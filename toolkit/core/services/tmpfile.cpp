@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "toolkit/core/runtime/runtime.h"
-#include "toolkit/core/runtime/runtime_internal.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/system_info.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "toolkit/core/pixmap/pxmap_internal.h"
+#include "toolkit/core/pixmap/pixmap.h"
 #include "toolkit/core/window/llgui_internal.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/display.h"

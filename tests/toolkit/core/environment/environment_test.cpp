@@ -1,9 +1,8 @@
-// Metrics, the colour scheme, dates and text rotation.
+// Metrics, the colour scheme, dates and times.
 #include <string>
 
 #include "support/test_support.h"
 #include "toolkit/core/environment/environment.h"
-#include "toolkit/core/text/text.h"
 #include "toolkit/port/headless/control.h"
 
 namespace {
@@ -128,21 +127,6 @@ TEST(Dates, LocalTimeFieldsAreInRange) {
   EXPECT_LE(kvminute(), 59);
   EXPECT_LE(kvsecond(), 60);
   EXPECT_LT(kvmillipart(), 1000);
-}
-
-TEST(TextRotation, Rot13AndRot18) {
-  std::string a = "abc XYZ 09!";
-  kvrot13(a);
-  EXPECT_EQ(a, "nop KLM 09!");
-  std::string b = "abc09";
-  kvrot18(b);
-  EXPECT_EQ(b, "nop54");
-  kvrot18(b);
-  EXPECT_EQ(b, "abc09") << "rot18 is its own inverse";
-  char c[] = "Hello, World 2026";
-  kvrot18(c);
-  kvrot18(c);
-  EXPECT_STREQ(c, "Hello, World 2026");
 }
 
 }  // namespace

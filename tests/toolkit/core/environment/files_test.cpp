@@ -5,7 +5,7 @@
 
 #include "support/test_support.h"
 #include "toolkit/core/environment/files.h"
-#include "toolkit/core/runtime/runtime_testing.h"
+#include "toolkit/core/runtime/runtime.h"
 
 namespace {
 

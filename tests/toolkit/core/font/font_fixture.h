@@ -6,7 +6,6 @@
 
 #include "support/test_support.h"
 #include "toolkit/core/font/font.h"
-#include "toolkit/core/font/font_internal.h"
 #include "toolkit/core/pixmap/pixmap.h"
 
 namespace kivo::test {

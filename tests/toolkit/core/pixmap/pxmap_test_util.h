@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "toolkit/core/pixmap/pxmap.h"
+#include "toolkit/core/pixmap/pixmap.h"
 
 namespace kivo::test {
 

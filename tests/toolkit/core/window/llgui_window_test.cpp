@@ -1,8 +1,8 @@
 // Opening windows of the window layer, their output and the window services.
 #include <vector>
 
+#include "../pixmap/pxmap_test_util.h"
 #include "llgui_fixture.h"
-#include "toolkit/core/pixmap/pxmap_internal.h"
 #include "toolkit/port/clock.h"
 #include "toolkit/port/desktop.h"
 #include "toolkit/port/display.h"
@@ -128,19 +128,23 @@ TEST_F(LlguiWindow, DrawImageCombinesMaskedImagesWithWhatTheWindowShows) {
   kvllgui_drawimage(&image, 0, 0, 0, 0, 0, 0);  // opaque
   EXPECT_EQ(ctl().screen_pixel(3, 0), 0x00FF00);
 
-  // Mark pixel 1 transparent: the mask is white there, the colour black.
-  auto* server = static_cast<kvpxmap_server*>(image.data);
-  ASSERT_TRUE(kivo::pxmap::server_add_mask(server));
-  server->mask->pixels[1] = 0xFFFFFF;
-  server->surface->pixels[1] = 0;
+  // The same image with pixel 1 transparent: converted from a truecolor
+  // pixmap holding the transparent colour there, it gets a mask.
+  kvpxmap masked = kivo::test::make_pxmap(KVPX_TRUECOLOR, 4, 1);
+  kvpxmap_clear(&masked, 0x00FF00);
+  kvpxmap_settranscolor(&masked, 0xFF00FF);
+  kvpxmap_setpixel(&masked, 1, 0, 0xFF00FF);
+  ASSERT_TRUE(kvpxmap_convert2server(&masked));
+  ASSERT_NE(kvpxmap_mask(&masked), nullptr);
   kvpxmap_clear(&window.pxmap, 0x404040);
   kvllgui_redraw(&window, 0, 0, 0, 0, 0, 0, true);
-  kvllgui_drawimage(&image, 10, 0, 0, 0, 0, 0);
+  kvllgui_drawimage(&masked, 10, 0, 0, 0, 0, 0);
   EXPECT_EQ(ctl().screen_pixel(10, 0), 0x00FF00);
   EXPECT_EQ(ctl().screen_pixel(11, 0), 0x404040);
   kvllgui_releasedc(&window);
-  kvllgui_drawimage(&image, 0, 5, 0, 0, 0, 0);  // no current window: nothing
+  kvllgui_drawimage(&masked, 0, 5, 0, 0, 0, 0);  // no current window: nothing
   EXPECT_EQ(ctl().screen_pixel(0, 5), 0x404040);
+  kvpxmap_free(&masked);
   kvpxmap_free(&image);
 }
 

@@ -6,7 +6,6 @@
 
 #include "toolkit/core/config/config.h"
 #include "toolkit/core/runtime/runtime.h"
-#include "toolkit/core/runtime/runtime_testing.h"
 #include "toolkit/core/window/window.h"
 #include "toolkit/port/x11/x11_fixture.h"
 #include "toolkit/widgets/window.h"

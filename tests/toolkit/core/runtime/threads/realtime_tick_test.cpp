@@ -2,7 +2,6 @@
 // delivers. Runs under ThreadSanitizer too.
 #include "support/test_support.h"
 #include "toolkit/core/runtime/runtime.h"
-#include "toolkit/core/runtime/runtime_testing.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/clock.h"
 

@@ -9,7 +9,7 @@
 
 #include "support/local_servers.h"
 #include "support/test_support.h"
-#include "toolkit/core/runtime/runtime_testing.h"
+#include "toolkit/core/runtime/runtime.h"
 #include "toolkit/core/services/http.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/headless/control.h"

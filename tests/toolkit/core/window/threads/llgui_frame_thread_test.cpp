@@ -6,7 +6,6 @@
 
 #include "support/test_support.h"
 #include "toolkit/core/pixmap/pixmap.h"
-#include "toolkit/core/pixmap/pxmap_internal.h"
 #include "toolkit/core/runtime/runtime.h"
 #include "toolkit/core/window/window.h"
 #include "toolkit/port/headless/control.h"
@@ -36,11 +35,11 @@ TEST_F(FrameThread, DrawsWhileTheMainThreadPaints) {
   kvllgui_window line;
   ASSERT_TRUE(kvllgui_open(&line, ignore, 0, 0, 0, 400, 40, "", false, false, false, false, true, false, true,
                            false));
-  kvpxmap glyph = make(KVPX_SERVER, 16, 16, 0x00FF00);
-  auto* server = static_cast<kvpxmap_server*>(glyph.data);
-  ASSERT_TRUE(kivo::pxmap::server_add_mask(server));
-  server->mask->pixels[0] = 0xFFFFFF;  // one transparent pixel
-  server->surface->pixels[0] = 0;
+  kvpxmap glyph = make(KVPX_TRUECOLOR, 16, 16, 0x00FF00);
+  kvpxmap_settranscolor(&glyph, 0xFF00FF);
+  kvpxmap_setpixel(&glyph, 0, 0, 0xFF00FF);  // one transparent pixel: a server pixmap with a mask
+  ASSERT_TRUE(kvpxmap_convert2server(&glyph));
+  ASSERT_NE(kvpxmap_mask(&glyph), nullptr);
   kvpxmap frame = make(KVPX_DIRECTX, 400, 40, 0x0000FF);
 
   std::atomic<bool> done{false};

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "toolkit/core/pixmap/pixmap.h"
-#include "toolkit/core/runtime/runtime_testing.h"
+#include "toolkit/core/runtime/runtime.h"
 #include "toolkit/core/window/window.h"
 #include "toolkit/port/x11/x11_fixture.h"
 
