@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "toolkit/core/font.h"
-#include "toolkit/core/pxmap.h"
+#include "toolkit/core/font/font.h"
+#include "toolkit/core/pixmap/pixmap.h"
 
 namespace {
 

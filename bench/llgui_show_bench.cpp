@@ -5,9 +5,9 @@
 // case with one line.
 #include <benchmark/benchmark.h>
 
-#include "toolkit/core/llgui.h"
-#include "toolkit/core/pxmap.h"
-#include "toolkit/core/runtime.h"
+#include "toolkit/core/pixmap/pixmap.h"
+#include "toolkit/core/runtime/runtime.h"
+#include "toolkit/core/window/window.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/display.h"
 

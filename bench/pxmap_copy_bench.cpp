@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "toolkit/core/pxmap.h"
+#include "toolkit/core/pixmap/pixmap.h"
 
 namespace {
 

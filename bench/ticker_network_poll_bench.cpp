@@ -12,8 +12,8 @@
 #include "ticker/core/settings.h"
 #include "ticker/network/message_board.h"
 #include "ticker/network/presence.h"
-#include "toolkit/core/files.h"
-#include "toolkit/core/strformat.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/text/text.h"
 #include "toolkit/port/backend.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "toolkit/core/imagefile.h"
-#include "toolkit/core/pxmap.h"
-#include "toolkit/core/runtime.h"
-#include "toolkit/core/tmpfile.h"
+#include "toolkit/core/imagefile/imagefile.h"
+#include "toolkit/core/pixmap/pixmap.h"
+#include "toolkit/core/runtime/runtime.h"
+#include "toolkit/core/services/services.h"
 #include "toolkit/widgets/guiscript.h"
 #include "toolkit/widgets/guiscript_images.h"
 #include "toolkit/widgets/window.h"

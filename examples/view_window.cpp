@@ -10,11 +10,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "toolkit/core/draw.h"
-#include "toolkit/core/imagefile.h"
-#include "toolkit/core/llgui.h"
-#include "toolkit/core/runtime.h"
-#include "toolkit/core/stdout.h"
+#include "toolkit/core/draw/draw.h"
+#include "toolkit/core/imagefile/imagefile.h"
+#include "toolkit/core/runtime/runtime.h"
+#include "toolkit/core/window/window.h"
 #include "toolkit/widgets/window.h"
 
 namespace {

@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/core/cfgstr.h"
-#include "toolkit/core/cfgstr_groups.h"
-#include "toolkit/core/geometry.h"
+#include "toolkit/core/config/config.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "toolkit/core/font.h"
-#include "toolkit/core/font_internal.h"
-#include "toolkit/core/pxmap.h"
+#include "toolkit/core/font/font.h"
+#include "toolkit/core/font/font_internal.h"
+#include "toolkit/core/pixmap/pixmap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 1 << 20) return 0;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/core/imagefile_internal.h"
+#include "toolkit/core/imagefile/imagefile_internal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> text = kivo::imagefile::xpm_lines(std::vector<uint8_t>(data, data + size));

@@ -13,7 +13,7 @@
 #include "ticker/core/settings.h"
 #include "ticker/core/settings_file.h"
 #include "ticker/core/state.h"
-#include "toolkit/core/files.h"
+#include "toolkit/core/environment/environment.h"
 #include "toolkit/port/backend.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "toolkit/core/xbase.h"
+#include "toolkit/core/xbase/xbase.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "ticker/core/settings.h"
 #include "ticker/network/message_board.h"
 #include "ticker/network/network_board.h"
-#include "toolkit/core/environment.h"
-#include "toolkit/core/runtime.h"
-#include "toolkit/core/strformat.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/runtime/runtime.h"
+#include "toolkit/core/text/text.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/clock.h"
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <random>
 
-#include "toolkit/core/font_internal.h"
-#include "toolkit/core/runtime_testing.h"
+#include "toolkit/core/font/font.h"
+#include "toolkit/core/runtime/runtime.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/headless/control.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/core/image.h"
+#include "toolkit/core/draw/draw.h"
 
 struct ImageEntry {
   bool loaded = false;          // converted; its sizes are known

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "ticker/core/log.h"
-#include "toolkit/core/files.h"
-#include "toolkit/core/imagefile.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/imagefile/imagefile.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/picture_decoder.h"
 

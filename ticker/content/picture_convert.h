@@ -2,7 +2,7 @@
 // WebP, BMP, PCX, PPM, XPM) turned into a BMP file. Main thread only.
 #pragma once
 
-#include "toolkit/core/pxmap.h"
+#include "toolkit/core/pixmap/pixmap.h"
 
 // Pictures larger than this are refused before they are read.
 constexpr long long kPictureFileMaxBytes = 64LL << 20;

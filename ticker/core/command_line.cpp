@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "toolkit/core/runtime.h"
+#include "toolkit/core/runtime/runtime.h"
 
 namespace {
 

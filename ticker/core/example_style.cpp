@@ -9,11 +9,11 @@
 #include "ticker/core/quick_style.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
-#include "toolkit/core/files.h"
-#include "toolkit/core/imagefile.h"
-#include "toolkit/core/llgui.h"
-#include "toolkit/core/pxmap.h"
-#include "toolkit/core/runtime.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/imagefile/imagefile.h"
+#include "toolkit/core/pixmap/pixmap.h"
+#include "toolkit/core/runtime/runtime.h"
+#include "toolkit/core/window/window.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "ticker/core/command_line.h"
-#include "toolkit/core/files.h"
-#include "toolkit/core/runtime.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/runtime/runtime.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/system_info.h"
 

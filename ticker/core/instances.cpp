@@ -5,9 +5,9 @@
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
 #include "ticker/core/marker_files.h"
-#include "toolkit/core/files.h"
-#include "toolkit/core/process.h"
-#include "toolkit/core/runtime.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/runtime/runtime.h"
+#include "toolkit/core/services/services.h"
 
 namespace {
 

@@ -6,9 +6,8 @@
 
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
-#include "toolkit/core/environment.h"
-#include "toolkit/core/files.h"
-#include "toolkit/core/strformat.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/text/text.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "ticker/core/ticker_main.h"
 #include "ticker/network/network_board.h"
 #include "ticker/network/shared_feeds.h"
-#include "toolkit/core/llgui.h"
+#include "toolkit/core/window/window.h"
 
 namespace {
 

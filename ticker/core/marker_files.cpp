@@ -4,8 +4,8 @@
 
 #include "ticker/core/command_line.h"
 #include "ticker/core/folders.h"
-#include "toolkit/core/files.h"
-#include "toolkit/core/runtime.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/runtime/runtime.h"
 
 bool WriteMarker(const std::string& path) { return kvfile_write(".", path.c_str(), 1); }
 

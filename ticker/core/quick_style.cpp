@@ -3,7 +3,7 @@
 #include "ticker/core/instances.h"
 #include "ticker/core/state.h"
 #include "ticker/display/glyph_cache.h"
-#include "toolkit/core/environment.h"
+#include "toolkit/core/environment/environment.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "toolkit/core/sysnames.h"
+#include "toolkit/core/services/services.h"
 
 TickerSettingsRecord TickerSettings;
 

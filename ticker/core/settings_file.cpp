@@ -11,10 +11,9 @@
 #include "ticker/core/log.h"
 #include "ticker/core/quick_style.h"
 #include "ticker/core/state.h"
-#include "toolkit/core/environment.h"
-#include "toolkit/core/files.h"
-#include "toolkit/core/sysnames.h"
-#include "toolkit/core/xbase.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/services/services.h"
+#include "toolkit/core/xbase/xbase.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "ticker/core/settings_file.h"
 #include "ticker/core/state.h"
 #include "ticker/network/presence.h"
-#include "toolkit/core/registry.h"
-#include "toolkit/core/runtime.h"
+#include "toolkit/core/services/services.h"
+#include "toolkit/core/runtime/runtime.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/shell.h"
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "ticker/core/command_line.h"
-#include "toolkit/core/environment.h"
-#include "toolkit/core/imagefile.h"
-#include "toolkit/core/llgui.h"
-#include "toolkit/core/pxmap.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/imagefile/imagefile.h"
+#include "toolkit/core/pixmap/pixmap.h"
+#include "toolkit/core/window/window.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdarg>
 
 #include "ticker/core/state.h"
-#include "toolkit/core/strformat.h"
+#include "toolkit/core/text/text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // which drives every other piece. Main thread only.
 #pragma once
 
-#include "toolkit/core/runtime.h"
+#include "toolkit/core/runtime/runtime.h"
 
 // The four timers of the main loop; each posts its code into the toolkit's
 // event queue.

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "ticker/core/folders.h"
-#include "ticker/display/glyph_cache.h"
 #include "ticker/core/log.h"
-#include "toolkit/core/files.h"
-#include "toolkit/core/font.h"
+#include "ticker/display/glyph_cache.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/font/font.h"
 
 namespace {
 

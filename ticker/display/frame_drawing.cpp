@@ -13,7 +13,7 @@
 #include "ticker/display/glyph_cache.h"
 #include "ticker/display/retracer.h"
 #include "ticker/display/scroller_window.h"
-#include "toolkit/core/llgui.h"
+#include "toolkit/core/window/window.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/clock.h"
 

@@ -4,15 +4,15 @@
 #include <cstdio>
 
 #include "ticker/core/folders.h"
+#include "ticker/core/log.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
 #include "ticker/display/code_table.h"
 #include "ticker/display/glyph_render.h"
-#include "ticker/core/log.h"
-#include "toolkit/core/files.h"
-#include "toolkit/core/font.h"
-#include "toolkit/core/imagefile.h"
-#include "toolkit/core/strformat.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/font/font.h"
+#include "toolkit/core/imagefile/imagefile.h"
+#include "toolkit/core/text/text.h"
 
 FontSlot FontSlots[kFontSlots];
 std::atomic<int> CurrentFontSlot{0};

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "toolkit/core/pxmap.h"
+#include "toolkit/core/pixmap/pixmap.h"
 
 struct TickerSettingsRecord;
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "toolkit/core/font.h"
+#include "toolkit/core/font/font.h"
 
 namespace {
 

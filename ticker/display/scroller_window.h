@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "toolkit/core/pxmap.h"
+#include "toolkit/core/pixmap/pixmap.h"
 #include "toolkit/widgets/window.h"
 
 constexpr const char* kScrollerWinTitle = "Orvalune ScrollerWin";

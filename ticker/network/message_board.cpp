@@ -7,8 +7,8 @@
 #include "ticker/core/settings.h"
 #include "ticker/network/network_board.h"
 #include "ticker/network/receivers.h"
-#include "toolkit/core/files.h"
-#include "toolkit/core/strformat.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/text/text.h"
 
 NetworkMessagesRecord NetworkMessages;
 

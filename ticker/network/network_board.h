@@ -4,7 +4,7 @@
 // window. Main thread only.
 #pragma once
 
-#include "toolkit/core/environment.h"
+#include "toolkit/core/environment/environment.h"
 
 // Seconds between message polls, presence renewals and user polls.
 constexpr int kMessagePollSeconds = 10;

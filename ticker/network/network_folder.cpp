@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "ticker/core/settings.h"
-#include "toolkit/core/files.h"
+#include "toolkit/core/environment/environment.h"
 
 MinuteStamp MinuteStampOf(const kivo::core::LocalTime& time) {
   return MinuteStamp(kvdaynumber(time.year, time.month, time.day)) * 1440 + time.hour * 60 + time.minute;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/core/environment.h"
+#include "toolkit/core/environment/environment.h"
 
 // Minutes since the start of the calendar in local time: day number of the
 // date (1 January of year 1 is day 1) × 1440 + hour × 60 + minute.

@@ -2,9 +2,9 @@
 
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"
-#include "toolkit/core/files.h"
-#include "toolkit/core/strformat.h"
-#include "toolkit/core/sysnames.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/text/text.h"
+#include "toolkit/core/services/services.h"
 
 NetworkUsersRecord NetworkUsers;
 

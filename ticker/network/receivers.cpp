@@ -4,8 +4,8 @@
 #include "ticker/core/settings.h"
 #include "ticker/network/network_folder.h"
 #include "ticker/network/presence.h"
-#include "toolkit/core/files.h"
-#include "toolkit/core/strformat.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/text/text.h"
 
 ReceiverChoiceRecord ReceiverChoice;
 

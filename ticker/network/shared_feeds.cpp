@@ -5,7 +5,7 @@
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
 #include "ticker/network/network_folder.h"
-#include "toolkit/core/files.h"
+#include "toolkit/core/environment/environment.h"
 
 SharedFeedsRecord SharedFeeds;
 

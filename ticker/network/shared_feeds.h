@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/core/environment.h"
+#include "toolkit/core/environment/environment.h"
 
 // The shared file in shareFolder, and the copy of its feed section in AppData.
 constexpr const char* kSharedFeedFile = "orvalune_networkfeeds";

@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
-#include "toolkit/core/draw.h"
-#include "toolkit/core/environment.h"
-#include "toolkit/core/font.h"
-#include "toolkit/core/imagefile.h"
-#include "toolkit/core/llgui.h"
-#include "toolkit/core/runtime.h"
-#include "toolkit/core/sysnames.h"
+#include "toolkit/core/draw/draw.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/font/font.h"
+#include "toolkit/core/imagefile/imagefile.h"
+#include "toolkit/core/runtime/runtime.h"
+#include "toolkit/core/services/services.h"
+#include "toolkit/core/window/window.h"
 #include "toolkit/widgets/control_config.h"
 #include "toolkit/widgets/control_paint.h"
 

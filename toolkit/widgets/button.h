@@ -20,8 +20,8 @@
 #include <cstdarg>
 #include <string>
 
-#include "toolkit/core/cfgstr_groups.h"
-#include "toolkit/core/pxmap.h"
+#include "toolkit/core/config/config.h"
+#include "toolkit/core/pixmap/pixmap.h"
 #include "toolkit/widgets/control.h"
 
 constexpr int kvbutton_label_max = 151;

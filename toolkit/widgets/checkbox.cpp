@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "toolkit/core/draw.h"
-#include "toolkit/core/environment.h"
-#include "toolkit/core/font.h"
-#include "toolkit/core/llgui.h"
+#include "toolkit/core/draw/draw.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/font/font.h"
+#include "toolkit/core/window/window.h"
 #include "toolkit/widgets/control_config.h"
 #include "toolkit/widgets/control_paint.h"
 

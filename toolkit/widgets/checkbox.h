@@ -15,7 +15,7 @@
 #include <cstdarg>
 #include <string>
 
-#include "toolkit/core/cfgstr_groups.h"
+#include "toolkit/core/config/config.h"
 #include "toolkit/widgets/control.h"
 
 constexpr int kvcheckbox_label_max = 151;

@@ -1,7 +1,7 @@
 #include "toolkit/widgets/control.h"
 
-#include "toolkit/core/environment.h"
-#include "toolkit/core/runtime.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/runtime/runtime.h"
 #include "toolkit/widgets/hosts.h"
 
 namespace {

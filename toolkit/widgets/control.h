@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "toolkit/core/kvtypes.h"
+#include "toolkit/core/runtime/runtime.h"
 #include "toolkit/widgets/protocol.h"
 
 struct kvpxmap;

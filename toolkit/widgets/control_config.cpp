@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "toolkit/core/cfgstr_groups.h"
-#include "toolkit/core/environment.h"
-#include "toolkit/core/font.h"
-#include "toolkit/core/pxmap.h"
+#include "toolkit/core/config/config.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/font/font.h"
+#include "toolkit/core/pixmap/pixmap.h"
 #include "toolkit/widgets/control.h"
 
 kvgeometry kvcontrol_geometry(const kvControl& c, kvcfgstr_tokens& t, int start) {

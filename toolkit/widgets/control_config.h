@@ -10,8 +10,7 @@
 //   kvcontrol_resolve(*this, g, natural_width, natural_height);
 #pragma once
 
-#include "toolkit/core/cfgstr.h"
-#include "toolkit/core/geometry.h"
+#include "toolkit/core/config/config.h"
 
 class kvControl;
 

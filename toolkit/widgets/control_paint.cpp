@@ -1,8 +1,8 @@
 #include "toolkit/widgets/control_paint.h"
 
-#include "toolkit/core/draw.h"
-#include "toolkit/core/environment.h"
-#include "toolkit/core/font.h"
+#include "toolkit/core/draw/draw.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/font/font.h"
 #include "toolkit/widgets/control.h"
 
 namespace {

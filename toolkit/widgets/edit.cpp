@@ -6,15 +6,13 @@
 #include <algorithm>
 #include <cstdarg>
 
-#include "toolkit/core/cfgstr.h"
-#include "toolkit/core/cfgstr_groups.h"
-#include "toolkit/core/draw.h"
-#include "toolkit/core/environment.h"
-#include "toolkit/core/font.h"
-#include "toolkit/core/geometry.h"
-#include "toolkit/core/pxmap.h"
-#include "toolkit/core/runtime.h"
-#include "toolkit/core/strformat.h"
+#include "toolkit/core/config/config.h"
+#include "toolkit/core/draw/draw.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/font/font.h"
+#include "toolkit/core/pixmap/pixmap.h"
+#include "toolkit/core/runtime/runtime.h"
+#include "toolkit/core/text/text.h"
 #include "toolkit/widgets/control_config.h"
 #include "toolkit/widgets/control_paint.h"
 

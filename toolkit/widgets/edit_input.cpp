@@ -2,9 +2,9 @@
 // clipboard and the context menu.
 #include <algorithm>
 
-#include "toolkit/core/clipboard.h"
-#include "toolkit/core/font.h"
-#include "toolkit/core/llgui.h"
+#include "toolkit/core/font/font.h"
+#include "toolkit/core/services/services.h"
+#include "toolkit/core/window/window.h"
 #include "toolkit/widgets/edit.h"
 #include "toolkit/widgets/popupmenu.h"
 #include "toolkit/widgets/text_input.h"

@@ -6,11 +6,10 @@
 #include <cstdio>
 #include <unordered_map>
 
-#include "toolkit/core/cfgstr.h"
-#include "toolkit/core/cfgstr_groups.h"
-#include "toolkit/core/environment.h"
-#include "toolkit/core/font.h"
-#include "toolkit/core/stdout.h"
+#include "toolkit/core/config/config.h"
+#include "toolkit/core/draw/draw.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/font/font.h"
 #include "toolkit/widgets/control.h"
 #include "toolkit/widgets/guiscript_internal.h"
 #include "toolkit/widgets/guiscript_tokens.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/core/kvtypes.h"
+#include "toolkit/core/runtime/runtime.h"
 
 class kvControl;
 

@@ -2,7 +2,7 @@
 // the page's controls by name, acting by kind.
 #include <cstdlib>
 
-#include "toolkit/core/shell.h"
+#include "toolkit/core/services/services.h"
 #include "toolkit/widgets/button.h"
 #include "toolkit/widgets/checkbox.h"
 #include "toolkit/widgets/combobox.h"

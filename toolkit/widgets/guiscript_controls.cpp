@@ -4,12 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "toolkit/core/cfgstr.h"
-#include "toolkit/core/cfgstr_groups.h"
-#include "toolkit/core/environment.h"
-#include "toolkit/core/geometry.h"
-#include "toolkit/core/pxmap.h"
-#include "toolkit/core/font.h"
+#include "toolkit/core/config/config.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/pixmap/pixmap.h"
+#include "toolkit/core/font/font.h"
 #include "toolkit/widgets/button.h"
 #include "toolkit/widgets/checkbox.h"
 #include "toolkit/widgets/combobox.h"

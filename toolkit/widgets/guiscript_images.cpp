@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/core/cfgstr.h"
-#include "toolkit/core/cfgstr_groups.h"
-#include "toolkit/core/files.h"
-#include "toolkit/core/imagefile.h"
-#include "toolkit/core/pxmap.h"
-#include "toolkit/core/stdout.h"
+#include "toolkit/core/config/config.h"
+#include "toolkit/core/draw/draw.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/imagefile/imagefile.h"
+#include "toolkit/core/pixmap/pixmap.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/picture_decoder.h"
 #include "toolkit/widgets/guiscript_internal.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "toolkit/core/cfgstr.h"
+#include "toolkit/core/config/config.h"
 #include "toolkit/widgets/guiscript_internal.h"
 #include "toolkit/widgets/guiscript_tokens.h"
 #include "toolkit/widgets/table.h"

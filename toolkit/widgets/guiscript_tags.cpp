@@ -1,9 +1,9 @@
 // The cursor, border, colour, rule and character tags of GUIScript.
 #include <cstdint>
 
-#include "toolkit/core/cfgstr.h"
-#include "toolkit/core/font.h"
-#include "toolkit/core/stdout.h"
+#include "toolkit/core/config/config.h"
+#include "toolkit/core/draw/draw.h"
+#include "toolkit/core/font/font.h"
 #include "toolkit/widgets/guiscript_internal.h"
 #include "toolkit/widgets/guiscript_tokens.h"
 #include "toolkit/widgets/view.h"

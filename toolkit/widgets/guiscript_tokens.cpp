@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cstdint>
 
-#include "toolkit/core/cfgstr.h"
-#include "toolkit/core/strformat.h"
+#include "toolkit/core/config/config.h"
+#include "toolkit/core/text/text.h"
 
 namespace kivo::guiscript {
 

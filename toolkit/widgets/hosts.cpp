@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "toolkit/core/runtime.h"
+#include "toolkit/core/runtime/runtime.h"
 #include "toolkit/widgets/protocol.h"
 
 namespace {

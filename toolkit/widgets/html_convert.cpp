@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "toolkit/core/files.h"
-#include "toolkit/core/font.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/font/font.h"
 
 namespace {
 

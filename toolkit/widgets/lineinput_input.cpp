@@ -2,8 +2,8 @@
 // the focus.
 #include <algorithm>
 
-#include "toolkit/core/clipboard.h"
-#include "toolkit/core/llgui.h"
+#include "toolkit/core/services/services.h"
+#include "toolkit/core/window/window.h"
 #include "toolkit/widgets/lineinput.h"
 #include "toolkit/widgets/text_input.h"
 

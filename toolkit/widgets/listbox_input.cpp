@@ -2,7 +2,7 @@
 // bar's commands.
 #include <algorithm>
 
-#include "toolkit/core/llgui.h"
+#include "toolkit/core/window/window.h"
 #include "toolkit/widgets/listbox.h"
 
 intptr_t kvListBox::message(intptr_t object, int code, intptr_t a1, intptr_t a2, intptr_t a3, intptr_t a4,

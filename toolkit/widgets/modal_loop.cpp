@@ -1,6 +1,6 @@
 #include "toolkit/widgets/modal_loop.h"
 
-#include "toolkit/core/runtime.h"
+#include "toolkit/core/runtime/runtime.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/display.h"
 

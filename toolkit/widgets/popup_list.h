@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/core/kvtypes.h"
+#include "toolkit/core/runtime/runtime.h"
 #include "toolkit/widgets/popupmenu.h"
 
 struct kvPopupStyle {

@@ -4,11 +4,9 @@
 #include <cstdarg>
 #include <vector>
 
-#include "toolkit/core/cfgstr.h"
-#include "toolkit/core/cfgstr_groups.h"
-#include "toolkit/core/environment.h"
-#include "toolkit/core/font.h"
-#include "toolkit/core/geometry.h"
+#include "toolkit/core/config/config.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/font/font.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/desktop.h"
 #include "toolkit/widgets/control.h"

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "toolkit/core/kvtypes.h"
+#include "toolkit/core/runtime/runtime.h"
 
 // The number of the chosen entry, counted from 1 without the separators
 // ("Cut|Copy|Paste|-|Select All" gives 4 for "Select All"); 0 when none

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "toolkit/core/draw.h"
-#include "toolkit/core/environment.h"
+#include "toolkit/core/draw/draw.h"
+#include "toolkit/core/environment/environment.h"
 #include "toolkit/widgets/control_config.h"
 #include "toolkit/widgets/control_paint.h"
 

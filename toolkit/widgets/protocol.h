@@ -3,7 +3,7 @@
 // A control draws into its host's surface and talks to the host through the
 // host's kvcallback: host(host object, code, a1...). The host answers and
 // passes window events on to the control's own kvcallback, registered with
-// its region. Window events keep the codes of the window layer (llgui.h).
+// its region. Window events keep the codes of the window layer (toolkit/core/window/window.h).
 #pragma once
 
 // ---- From a child to its host ------------------------------------------------------

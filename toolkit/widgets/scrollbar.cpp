@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "toolkit/core/draw.h"
-#include "toolkit/core/environment.h"
-#include "toolkit/core/llgui.h"
-#include "toolkit/core/pxmap.h"
-#include "toolkit/core/runtime.h"
+#include "toolkit/core/draw/draw.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/pixmap/pixmap.h"
+#include "toolkit/core/runtime/runtime.h"
+#include "toolkit/core/window/window.h"
 #include "toolkit/widgets/protocol.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "toolkit/core/kvtypes.h"
+#include "toolkit/core/runtime/runtime.h"
 
 struct kvpxmap;
 

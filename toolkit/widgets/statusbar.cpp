@@ -4,11 +4,11 @@
 #include <cstdarg>
 #include <cstdlib>
 
-#include "toolkit/core/draw.h"
-#include "toolkit/core/environment.h"
-#include "toolkit/core/font.h"
-#include "toolkit/core/pxmap.h"
-#include "toolkit/core/strformat.h"
+#include "toolkit/core/draw/draw.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/font/font.h"
+#include "toolkit/core/pixmap/pixmap.h"
+#include "toolkit/core/text/text.h"
 
 namespace {
 const std::string kEmpty;

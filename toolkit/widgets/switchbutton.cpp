@@ -1,6 +1,6 @@
 #include "toolkit/widgets/switchbutton.h"
 
-#include "toolkit/core/llgui.h"
+#include "toolkit/core/window/window.h"
 
 kvSwitchButton::kvSwitchButton() {
   lamp_ = true;

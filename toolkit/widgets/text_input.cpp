@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "toolkit/core/codepage.h"
-#include "toolkit/core/font.h"
+#include "toolkit/core/font/font.h"
+#include "toolkit/core/text/text.h"
 
 bool kvtext_typable(int code) {
   if (code >= 32 && code <= 126) return true;

@@ -4,14 +4,11 @@
 
 #include <algorithm>
 
-#include "toolkit/core/cfgstr.h"
-#include "toolkit/core/cfgstr_groups.h"
-#include "toolkit/core/draw.h"
-#include "toolkit/core/environment.h"
-#include "toolkit/core/geometry.h"
-#include "toolkit/core/pxmap_internal.h"
-#include "toolkit/core/runtime.h"
-#include "toolkit/core/stdout.h"
+#include "toolkit/core/config/config.h"
+#include "toolkit/core/draw/draw.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/pixmap/pixmap.h"
+#include "toolkit/core/runtime/runtime.h"
 #include "toolkit/widgets/hosts.h"
 #include "toolkit/widgets/view_internal.h"
 

@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "toolkit/core/pxmap.h"
+#include "toolkit/core/pixmap/pixmap.h"
 #include "toolkit/widgets/control.h"
 #include "toolkit/widgets/scrollbar.h"
 

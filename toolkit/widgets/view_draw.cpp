@@ -2,8 +2,7 @@
 // answers them, on the page (the view's own pixmap or its host's surface),
 // and the view is marked for the next refresh instead of being put on the
 // screen at once. A few codes mean something else on a view.
-#include "toolkit/core/image.h"
-#include "toolkit/core/stdout.h"
+#include "toolkit/core/draw/draw.h"
 #include "toolkit/widgets/hosts.h"
 #include "toolkit/widgets/view_internal.h"
 

@@ -2,8 +2,8 @@
 // capture requests, and the message function that routes everything.
 #include <algorithm>
 
-#include "toolkit/core/llgui.h"
-#include "toolkit/core/pxmap_internal.h"
+#include "toolkit/core/pixmap/pixmap.h"
+#include "toolkit/core/window/window.h"
 #include "toolkit/widgets/hosts.h"
 #include "toolkit/widgets/view_internal.h"
 

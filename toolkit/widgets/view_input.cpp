@@ -2,7 +2,7 @@
 // and the movement of the keyboard focus.
 #include <algorithm>
 
-#include "toolkit/core/llgui.h"
+#include "toolkit/core/window/window.h"
 #include "toolkit/widgets/view_internal.h"
 
 using kivo::widgets::ViewAccess;

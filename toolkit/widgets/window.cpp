@@ -5,13 +5,11 @@
 #include <algorithm>
 #include <cstdarg>
 
-#include "toolkit/core/cfgstr.h"
-#include "toolkit/core/cfgstr_groups.h"
-#include "toolkit/core/environment.h"
-#include "toolkit/core/geometry.h"
-#include "toolkit/core/runtime.h"
-#include "toolkit/core/stdout.h"
-#include "toolkit/core/strformat.h"
+#include "toolkit/core/config/config.h"
+#include "toolkit/core/draw/draw.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/runtime/runtime.h"
+#include "toolkit/core/text/text.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/desktop.h"
 #include "toolkit/widgets/hosts.h"

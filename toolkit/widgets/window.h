@@ -22,7 +22,7 @@
 #include <cstdarg>
 #include <string>
 
-#include "toolkit/core/llgui.h"
+#include "toolkit/core/window/window.h"
 #include "toolkit/widgets/control.h"
 #include "toolkit/widgets/statusbar.h"
 #include "toolkit/widgets/view.h"

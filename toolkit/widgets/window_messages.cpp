@@ -2,7 +2,7 @@
 // messages of its views and bars, and what goes on to the views.
 #include <algorithm>
 
-#include "toolkit/core/runtime.h"
+#include "toolkit/core/runtime/runtime.h"
 #include "toolkit/widgets/hosts.h"
 #include "toolkit/widgets/window.h"
 

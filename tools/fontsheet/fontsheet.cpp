@@ -5,10 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "toolkit/core/draw.h"
-#include "toolkit/core/font.h"
-#include "toolkit/core/image.h"
-#include "toolkit/core/runtime.h"
+#include "toolkit/core/draw/draw.h"
+#include "toolkit/core/font/font.h"
+#include "toolkit/core/runtime/runtime.h"
 
 namespace {
 

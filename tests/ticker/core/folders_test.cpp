@@ -6,7 +6,7 @@
 #include "support/test_support.h"
 #include "ticker/core/command_line.h"
 #include "ticker/core/folders.h"
-#include "toolkit/core/files.h"
+#include "toolkit/core/environment/environment.h"
 
 namespace {
 

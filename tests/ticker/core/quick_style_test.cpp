@@ -9,8 +9,7 @@
 #include "ticker/core/quick_style.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
-#include "toolkit/core/environment.h"
-#include "toolkit/core/files.h"
+#include "toolkit/core/environment/environment.h"
 
 namespace {
 

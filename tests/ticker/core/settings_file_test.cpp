@@ -11,10 +11,9 @@
 #include "ticker/core/settings.h"
 #include "ticker/core/settings_file.h"
 #include "ticker/core/state.h"
-#include "toolkit/core/environment.h"
-#include "toolkit/core/files.h"
-#include "toolkit/core/sysnames.h"
-#include "toolkit/core/xbase.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/services/services.h"
+#include "toolkit/core/xbase/xbase.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <ctime>
 
 #include "line_fixture.h"
-#include "toolkit/core/imagefile.h"
-#include "toolkit/core/llgui.h"
+#include "toolkit/core/imagefile/imagefile.h"
+#include "toolkit/core/window/window.h"
 #include "toolkit/port/desktop.h"
 #include "toolkit/port/headless/control.h"
 

@@ -10,9 +10,9 @@
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
 #include "ticker/display/code_table.h"
-#include "toolkit/core/files.h"
-#include "toolkit/core/font.h"
-#include "toolkit/core/imagefile.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/font/font.h"
+#include "toolkit/core/imagefile/imagefile.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "ticker/network/presence.h"
 #include "ticker/network/receivers.h"
 #include "ticker/network/shared_feeds.h"
-#include "toolkit/core/files.h"
-#include "toolkit/core/strformat.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/text/text.h"
 
 namespace network_test {
 

@@ -11,8 +11,8 @@
 
 #include "support/test_support.h"
 #include "ticker/network/message_board.h"
-#include "toolkit/core/files.h"
-#include "toolkit/core/strformat.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/text/text.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/processes.h"
 

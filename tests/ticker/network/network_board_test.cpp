@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "board_fixture.h"
-#include "toolkit/core/sysnames.h"
+#include "toolkit/core/services/services.h"
 
 namespace {
 

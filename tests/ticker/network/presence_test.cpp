@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "board_fixture.h"
-#include "toolkit/core/sysnames.h"
+#include "toolkit/core/services/services.h"
 
 namespace {
 

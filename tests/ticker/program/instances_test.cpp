@@ -4,9 +4,9 @@
 
 #include "program_support.h"
 #include "ticker/core/settings.h"
-#include "toolkit/core/files.h"
-#include "toolkit/core/llgui.h"
-#include "toolkit/core/runtime.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/runtime/runtime.h"
+#include "toolkit/core/window/window.h"
 
 namespace vabrel::test {
 namespace {

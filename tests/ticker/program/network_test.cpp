@@ -8,7 +8,7 @@
 
 #include "program_support.h"
 #include "ticker/core/settings.h"
-#include "toolkit/core/files.h"
+#include "toolkit/core/environment/environment.h"
 
 namespace vabrel::test {
 namespace {

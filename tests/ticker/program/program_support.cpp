@@ -16,8 +16,8 @@
 #include "ticker/core/settings_file.h"
 #include "ticker/core/state.h"
 #include "ticker/core/ticker_main.h"
-#include "toolkit/core/files.h"
-#include "toolkit/core/runtime.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/runtime/runtime.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/headless/control.h"
 

@@ -4,7 +4,7 @@
 
 #include "program_support.h"
 #include "ticker/core/state.h"
-#include "toolkit/core/files.h"
+#include "toolkit/core/environment/environment.h"
 
 namespace vabrel::test {
 namespace {

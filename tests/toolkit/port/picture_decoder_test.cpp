@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../core/imagefile_test_util.h"
+#include "../core/imagefile/imagefile_test_util.h"
 #include "support/allocation_peak.h"
 #include "support/test_support.h"
 #include "toolkit/port/backend.h"

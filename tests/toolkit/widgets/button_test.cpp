@@ -1,11 +1,11 @@
 // kvButton, kvSwitchButton and kvCheckBox: sizes, firing by mouse and keys,
 // latching and repeating, the grey state and what the user sees.
-#include "toolkit/core/environment.h"
-#include "toolkit/core/font.h"
+#include "control_fixture.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/font/font.h"
 #include "toolkit/widgets/button.h"
 #include "toolkit/widgets/checkbox.h"
 #include "toolkit/widgets/switchbutton.h"
-#include "control_fixture.h"
 
 namespace {
 

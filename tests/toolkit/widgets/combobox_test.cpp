@@ -1,9 +1,9 @@
 // kvComboBox: the list drops down below the field and chooses, Escape
 // leaves it, Up/Down and the wheel step while it is closed, and the
 // configuration's start, limits and size.
-#include "toolkit/core/font.h"
-#include "toolkit/widgets/combobox.h"
 #include "dialog_fixture.h"
+#include "toolkit/core/font/font.h"
+#include "toolkit/widgets/combobox.h"
 
 namespace {
 

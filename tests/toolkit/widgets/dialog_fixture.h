@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "page_fixture.h"
-#include "toolkit/core/runtime.h"
+#include "toolkit/core/runtime/runtime.h"
 
 namespace kivo::test {
 

@@ -1,11 +1,11 @@
 // kvEdit: typing and line breaks, moving and selecting by keys and pointer,
 // word wrapping and scrolling, the clipboard, undo, the context menu, the
 // editor attributes.
-#include "toolkit/core/clipboard.h"
-#include "toolkit/core/environment.h"
-#include "toolkit/core/font.h"
-#include "toolkit/widgets/edit.h"
 #include "dialog_fixture.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/font/font.h"
+#include "toolkit/core/services/services.h"
+#include "toolkit/widgets/edit.h"
 
 namespace {
 

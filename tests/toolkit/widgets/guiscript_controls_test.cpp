@@ -9,18 +9,18 @@
 #include <string>
 #include <thread>
 
+#include "control_fixture.h"
 #include "support/test_support.h"
-#include "toolkit/core/environment.h"
-#include "toolkit/core/font.h"
-#include "toolkit/core/imagefile.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/font/font.h"
+#include "toolkit/core/imagefile/imagefile.h"
 #include "toolkit/widgets/button.h"
 #include "toolkit/widgets/guiscript.h"
 #include "toolkit/widgets/guiscript_images.h"
-#include "toolkit/widgets/table.h"
 #include "toolkit/widgets/tabbar.h"
+#include "toolkit/widgets/table.h"
 #include "toolkit/widgets/terminal.h"
 #include "toolkit/widgets/view.h"
-#include "control_fixture.h"
 
 namespace {
 

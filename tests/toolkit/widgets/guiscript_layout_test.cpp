@@ -4,10 +4,10 @@
 // "xsave" points.
 #include <string>
 
-#include "toolkit/core/environment.h"
-#include "toolkit/core/font.h"
-#include "toolkit/widgets/guiscript.h"
 #include "control_fixture.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/font/font.h"
+#include "toolkit/widgets/guiscript.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // kvLineInput: typing, the length limit, passwords, Enter, selection by keys
 // and pointer, the clipboard keys, scrolling of long texts, the cursor.
-#include "toolkit/core/clipboard.h"
-#include "toolkit/core/environment.h"
-#include "toolkit/core/font.h"
-#include "toolkit/widgets/lineinput.h"
 #include "page_fixture.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/font/font.h"
+#include "toolkit/core/services/services.h"
+#include "toolkit/widgets/lineinput.h"
 
 namespace {
 

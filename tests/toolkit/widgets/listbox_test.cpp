@@ -1,9 +1,9 @@
 // kvListBox: rows and the scroll bar, selection by pointer, keys and wheel,
 // choose boxes, the codes fired and not fired, refills and sorting.
-#include "toolkit/core/environment.h"
-#include "toolkit/core/font.h"
-#include "toolkit/widgets/listbox.h"
 #include "page_fixture.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/font/font.h"
+#include "toolkit/widgets/listbox.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/core/pxmap.h"
-#include "toolkit/core/runtime_internal.h"
+#include "toolkit/core/font/font.h"
+#include "toolkit/core/pixmap/pixmap.h"
 #include "toolkit/widgets/window.h"
 #include "widget_fixture.h"
 

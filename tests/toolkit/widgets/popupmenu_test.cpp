@@ -1,9 +1,9 @@
 // popupMenu: numbering of the entries, the ways to end it (click, Escape,
 // click outside, keys, quitting), its size and place, and the hand-over
 // between the menus of a menu bar.
-#include "toolkit/core/font.h"
-#include "toolkit/widgets/popupmenu.h"
 #include "dialog_fixture.h"
+#include "toolkit/core/font/font.h"
+#include "toolkit/widgets/popupmenu.h"
 
 namespace {
 

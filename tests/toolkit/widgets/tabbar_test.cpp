@@ -1,8 +1,8 @@
 // kvTabBar: tabs from the configuration, selection by click and by the
 // application, the firing rule and both drawing styles.
-#include "toolkit/core/font.h"
-#include "toolkit/widgets/tabbar.h"
 #include "control_fixture.h"
+#include "toolkit/core/font/font.h"
+#include "toolkit/widgets/tabbar.h"
 
 namespace {
 

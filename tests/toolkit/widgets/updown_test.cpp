@@ -1,6 +1,6 @@
 // kvUpDownControl: formatting to step, limits, digits and decimals; the
 // arrows with their repeat; keys, wheel and typing.
-#include "toolkit/core/font.h"
+#include "toolkit/core/font/font.h"
 #include "toolkit/widgets/updown.h"
 #include "control_fixture.h"
 

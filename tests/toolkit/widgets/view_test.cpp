@@ -2,7 +2,7 @@
 // regions, hover, capture, keys, the wheel and focus movement.
 #include <algorithm>
 
-#include "toolkit/core/environment.h"
+#include "toolkit/core/environment/environment.h"
 #include "toolkit/widgets/view.h"
 #include "toolkit/widgets/window.h"
 #include "widget_fixture.h"

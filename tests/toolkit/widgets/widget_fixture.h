@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "support/test_support.h"
-#include "toolkit/core/llgui.h"
-#include "toolkit/core/runtime.h"
+#include "toolkit/core/runtime/runtime.h"
+#include "toolkit/core/window/window.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/headless/control.h"
 #include "toolkit/port/windows.h"

@@ -2,8 +2,8 @@
 // close handling, bars, freezing and redirection.
 #include <algorithm>
 
-#include "toolkit/core/environment.h"
-#include "toolkit/core/stdout.h"
+#include "toolkit/core/draw/draw.h"
+#include "toolkit/core/environment/environment.h"
 #include "toolkit/widgets/window.h"
 #include "widget_fixture.h"
 

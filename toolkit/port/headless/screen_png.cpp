@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "toolkit/core/png_writer.h"
+#include "toolkit/core/imagefile/imagefile.h"
 
 namespace kivo::port::headless {
 

@@ -17,7 +17,7 @@
 #include "ticker/display/glyph_cache.h"
 #include "ticker/display/retracer.h"
 #include "ticker/display/scroller_window.h"
-#include "toolkit/core/runtime_testing.h"
+#include "toolkit/core/runtime/runtime.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/clock.h"
 #include "toolkit/port/headless/control.h"

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "support/test_support.h"
-#include "toolkit/core/clipboard.h"
+#include "toolkit/core/services/services.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/clipboard.h"
 #include "toolkit/port/display.h"

@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/core/llgui.h"
-#include "toolkit/core/runtime.h"
-#include "toolkit/core/runtime_testing.h"
+#include "toolkit/core/window/window.h"
+#include "toolkit/core/runtime/runtime.h"
 #include "toolkit/port/x11/x11_fixture.h"
 #include "toolkit/widgets/guiscript.h"
 #include "toolkit/widgets/window.h"

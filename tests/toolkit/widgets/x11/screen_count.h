@@ -2,8 +2,8 @@
 // screen and compared with the window's backing pixmap.
 #pragma once
 
-#include "toolkit/core/llgui.h"
-#include "toolkit/core/pxmap.h"
+#include "toolkit/core/window/window.h"
+#include "toolkit/core/pixmap/pixmap.h"
 #include "toolkit/port/geometry.h"
 
 namespace kivo::test {

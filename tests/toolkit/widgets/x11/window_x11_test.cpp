@@ -4,10 +4,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "toolkit/core/cfgstr.h"
-#include "toolkit/core/llgui.h"
-#include "toolkit/core/runtime.h"
-#include "toolkit/core/runtime_testing.h"
+#include "toolkit/core/config/config.h"
+#include "toolkit/core/window/window.h"
+#include "toolkit/core/runtime/runtime.h"
 #include "toolkit/widgets/window.h"
 #include "toolkit/port/x11/x11_fixture.h"
 #include "screen_count.h"
