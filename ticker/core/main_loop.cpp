@@ -10,6 +10,7 @@
 #include "ticker/core/state.h"
 #include "ticker/core/status.h"
 #include "ticker/core/sync_supervision.h"
+#include "ticker/display/scroller_window.h"
 #include "ticker/core/ticker_main.h"
 #include "ticker/network/network_board.h"
 #include "ticker/network/shared_feeds.h"
@@ -113,6 +114,7 @@ void RunMainLoop(TickerTimers& timers) {
       TickerState.textShown = true;
     }
     if (!TickerState.textShown && TickerState.newTextReady) TickerState.reloadRequest = true;       // 7
+    HandleFrameNotices();  // what the frame clock left: log lines, capture, empty text
     // 8: the line's restore-from-tray event: RestoreFromTray; in network mode
     //    open the settings window on tab 0.
     if (fifth) OnFifthTimer();                                                                      // 9

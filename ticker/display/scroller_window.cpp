@@ -272,6 +272,14 @@ void PrepareDividerPicture() {
   kvpxmap_free(&scaled);
 }
 
+void HandleFrameNotices() {
+  const unsigned notices = TakeFrameNotices();
+  if (!notices) return;
+  if (notices & kNoticeReleaseCapture) kvllgui_releasecapture();
+  // Step (empty text): hide the line to the tray (HideToTray); when text is
+  // back, remove the icon, show the line (RestoreFromTray) and resume.
+}
+
 void ShowBackgroundImage(const char* file) {
   if (!LineWindow.open || !file) return;
   static kvpxmap picture = {};

@@ -57,6 +57,11 @@ void PrepareDividerPicture();
 // Draws a picture file into the line at the bgImageX/bgImageY per cent place.
 void ShowBackgroundImage(const char* file);
 
+// Acts on what the frame clock left for the main thread (TakeFrameNotices):
+// its log lines, giving back the pointer capture when a pause ended, and the
+// line's going away and coming back with an empty text. Main loop, each turn.
+void HandleFrameNotices();
+
 // Set while a quick style or a settings change rebuilds the line: opening
 // the window then leaves scrolling suspended for the caller to resume.
 extern bool LineRebuildInProgress;

@@ -82,7 +82,10 @@ TEST_F(Instances, F10AndTheStopperQuitAlike) {
     std::vector<std::string> log = LogTexts();
     auto at = std::find(log.begin(), log.end(), trigger);
     EXPECT_NE(at, log.end()) << trigger;
-    std::vector<std::string> rest(at == log.end() ? log.end() : at + 1, log.end());
+    std::vector<std::string> rest;
+    // The frame clock's closing figures differ from run to run.
+    for (auto it = at == log.end() ? log.end() : at + 1; it != log.end(); ++it)
+      if (it->rfind("retracer: ", 0) != 0) rest.push_back(*it);
     return rest;
   };
   const pid_t stopped = StartTicker();

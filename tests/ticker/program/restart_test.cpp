@@ -4,6 +4,8 @@
 
 #include "program_support.h"
 #include "ticker/core/state.h"
+#include "ticker/display/retracer.h"
+#include "toolkit/core/runtime.h"
 #include "toolkit/core/files.h"
 
 namespace vabrel::test {
@@ -14,7 +16,16 @@ using Restart = ProgramTest;
 // A frame clock that runs but counts no refresh period for six seconds makes
 // the ticker save, log and start itself again with the same folders.
 TEST_F(Restart, AfterTheFrameClockStopsCountingTheTickerStartsAgain) {
-  const pid_t stalled = RunTickerInChild({}, [] { TickerState.frameClockRunning = true; });
+  // One second into the run the clock's timer stops, its flag still up.
+  const pid_t stalled = RunTickerInChild({}, [] {
+    kvtimer_add(
+        [](intptr_t, int, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t) -> intptr_t {
+          RetracerStop();
+          TickerState.frameClockRunning = true;
+          return 0;
+        },
+        1, 1000, 1);
+  });
   ASSERT_EQ(WaitExit(stalled, 30), 0);
   ASSERT_TRUE(WaitForLog("restart", 1));
   // The new process runs on the same folder.
