@@ -18,7 +18,7 @@
 #include "toolkit/port/backend.h"
 #include "toolkit/port/desktop.h"
 
-LineWindowRecord LineWindow;
+LineWindowRecord& LineWindow = *new LineWindowRecord;
 bool LineRebuildInProgress = false;
 
 namespace {

@@ -31,7 +31,9 @@ struct LineWindowRecord {
   kvpxmap dividerPreview = {};
 };
 
-extern LineWindowRecord LineWindow;
+// Never destroyed: its window and pictures must outlive nothing of the
+// toolkit's when the process ends.
+extern LineWindowRecord& LineWindow;
 
 // The frame's rectangles for a style (0 all round, 1 top, 2 bottom, 3 top
 // and bottom) of `width` lines on a w x h line; returns how many (at most 4).
