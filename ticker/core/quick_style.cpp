@@ -63,6 +63,7 @@ void ApplyQuickStyle(QuickPlacement placement, int textColor, int textColor2, in
   s.backgroundColor = backgroundColor;
   s.backgroundColor2 = backgroundColor2;
 
+  KeepSettingsInRange(s);  // the glyphs are drawn from these
   if (rebuild) {
     ClearFonts();
     LoadCurrentFont(s.textColor);
@@ -73,7 +74,8 @@ void ApplyQuickStyle(QuickPlacement placement, int textColor, int textColor2, in
   s.frameWidth = frameWidth;
   s.frameStyle = frameStyle;
   s.frameColor = frameColor;
-  if (rebuild) ComputeLineHeight();
+  KeepSettingsInRange(s);  // the line's height comes from these
+  ComputeLineHeight();
   s.start2ndLine = 0;
   s.speed = speed;
   s.fullScreen = 0;
@@ -90,15 +92,15 @@ void ApplyQuickStyle(QuickPlacement placement, int textColor, int textColor2, in
     s.resizeDesktop = 0;
     s.lineWidth = screenWidth;
     s.lineX = 0;
-    s.lineY = kvsetting("screenys") - LineHeightFor(s);
+    s.lineY = kvsetting("screenys") - LineHeight();
   }
 
   s.imageMode = 1;
+  KeepSettingsInRange(s);
   if (rebuild) {
     LineRebuildInProgress = true;  // scrolling stays suspended for the caller
     OpenScrollerWin();
     LineRebuildInProgress = false;
     // Step (docked): close and reopen the settings window.
   }
-  KeepSettingsInRange(s);
 }

@@ -134,6 +134,13 @@ void PrepareBuffersAndInstance() {
   SetProgramIcon();
 }
 
+// Scrolling stays suspended until the start-up is through.
+void OpenLine() {
+  LineRebuildInProgress = true;
+  OpenScrollerWin();
+  LineRebuildInProgress = false;
+}
+
 bool LoadTextColourFont() { return FontSlots[LoadCurrentFont(TickerSettings.textColor)].loaded; }
 
 // Two attempts with the chosen font, then the default font.
@@ -148,7 +155,7 @@ void LoadFontWithFallback() {
   LogLine("other fonts loaded");
   // The line height again; a window opened for another glyph height (the
   // saved one, or the default at the first start) is opened anew.
-  if (ComputeLineHeight() != LineWindow.height && !TickerSettings.fullScreen) OpenScrollerWin();
+  if (ComputeLineHeight() != LineWindow.height && !TickerSettings.fullScreen) OpenLine();
 }
 
 // Fonts that failed for want of resources are loaded again from empty slots.
@@ -268,7 +275,7 @@ void StartUp(TickerTimers& timers) {
   LoadSettingsStep();                                               // 13
   WaitStartDelay();                                                 // 14
   StartFrameClock();                                                // 15
-  OpenScrollerWin();                                                // 16
+  OpenLine();                                                       // 16
   LoadFontWithFallback();                                           // 17
   // 18: start the messages file anew, create "msg.txt" when missing.
   StartTimersAndDownloads(timers);                                  // 19

@@ -29,19 +29,23 @@ TEST_F(Restart, AfterTheFrameClockStopsCountingTheTickerStartsAgain) {
   ASSERT_EQ(WaitExit(stalled, 30), 0);
   ASSERT_TRUE(WaitForLog("restart", 1));
   // The new process runs on the same folder.
-  const double deadline = Now() + 20;
-  auto starts = [this] {
+  auto count = [this](const std::string& text) {
     const auto log = LogTexts();
-    return std::count(log.begin(), log.end(), "##### Start #####");
+    return std::count(log.begin(), log.end(), text);
   };
-  while (starts() < 2 && Now() < deadline) Sleep(0.02);
-  ASSERT_EQ(starts(), 2);
+  const double deadline = Now() + 20;
+  while (count("mainloop") < 2 && Now() < deadline) Sleep(0.02);
+  ASSERT_EQ(count("##### Start #####"), 2);
+  ASSERT_EQ(count("mainloop"), 2);
   std::vector<std::string> log = LogTexts();
   auto sync = std::find(log.begin(), log.end(), "sync. error!");
   ASSERT_NE(sync, log.end());
   EXPECT_NE(std::find(sync, log.end(), "settings created: " + InApp("vabrel_settings.dbf")), log.end());
   EXPECT_NE(std::find(sync, log.end(), "restart"), log.end());
-  EXPECT_TRUE(WaitForLog("mainloop", 20));
+  // It is not our child: the stopper ends it.
+  ASSERT_EQ(WaitExit(Start("stopvabrel", {"-AppDir=" + app()}), 10), 0);
+  while (count("exit") < 2 && Now() < deadline + 10) Sleep(0.02);
+  EXPECT_EQ(count("exit"), 2);
 }
 
 }  // namespace
