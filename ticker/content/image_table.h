@@ -23,8 +23,9 @@ struct ImageEntry {
   bool failed = false;          // loading failed; not tried again
 };
 
-// Entries are allocated one by one so that they never move.
-extern std::vector<std::unique_ptr<ImageEntry>> ImageTable;
+// Entries are allocated one by one so that they never move. The table is
+// never destroyed (its pictures must not outlive the toolkit at exit).
+extern std::vector<std::unique_ptr<ImageEntry>>& ImageTable;
 
 // The entry of a text position's image index, or null.
 inline const ImageEntry* ImageAt(int index) {

@@ -1,19 +1,25 @@
 #include "ticker/core/example_style.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "ticker/content/ticker_text.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
 #include "ticker/core/quick_style.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
+#include "ticker/display/frame_drawing.h"
+#include "ticker/display/glyph_cache.h"
+#include "ticker/display/retracer.h"
+#include "ticker/display/scroller_window.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/imagefile/imagefile.h"
+#include "toolkit/core/window/window.h"
 #include "toolkit/core/pixmap/pixmap.h"
 #include "toolkit/core/runtime/runtime.h"
-#include "toolkit/core/window/window.h"
 
 namespace {
 
@@ -106,13 +112,14 @@ bool SaveExampleStyle() {
   if (!kvfile_writetext(text, path.c_str())) return false;
 
   // A picture of the line beside the example, with its text at the left end.
-  // Step: put the text start at the left end of the line (scroll position).
+  ScrollPosition = double(TickerText.leadIn) * FontSlots[CurrentFontSlot].widths[kCodeBlank];
+  WakeFrameClock();
   TickerState.pauseCountdown = 1000;
   kvwait(0.2);
   kvpxmap picture;
   kvpxmap_init(&picture);
   picture.width = kPictureWidth;
-  picture.height = LineHeightFor(s);
+  picture.height = std::max(1, LineHeight());
   picture.format = KVPX_TRUECOLOR;
   bool saved = false;
   if (kvpxmap_allocate(&picture)) {

@@ -1,6 +1,7 @@
 // The main loop of TickerMain: each turn takes one event code and goes
 // through the checks in order; several can apply to the same code.
 #include "ticker/core/folders.h"
+#include "ticker/core/hover.h"
 #include "ticker/core/log.h"
 #include "ticker/core/marker_files.h"
 #include "ticker/core/settings.h"
@@ -10,6 +11,7 @@
 #include "ticker/core/state.h"
 #include "ticker/core/status.h"
 #include "ticker/core/sync_supervision.h"
+#include "ticker/display/scroller_window.h"
 #include "ticker/core/ticker_main.h"
 #include "ticker/network/network_board.h"
 #include "ticker/network/shared_feeds.h"
@@ -113,10 +115,11 @@ void RunMainLoop(TickerTimers& timers) {
       TickerState.textShown = true;
     }
     if (!TickerState.textShown && TickerState.newTextReady) TickerState.reloadRequest = true;       // 7
+    HandleFrameNotices();  // what the frame clock left: log lines, capture, empty text
     // 8: the line's restore-from-tray event: RestoreFromTray; in network mode
     //    open the settings window on tab 0.
     if (fifth) OnFifthTimer();                                                                      // 9
-    // 10: fifth timer, not suspended, dontStopMouse off: hover handling.
+    if (fifth && !TickerState.scrollSuspended && !TickerSettings.dontStopMouse) HandleHover();       // 10
     // 11: the settings window's handler when it is open.
     if (!TickerSettings.ignoreMouse && event >= KV_KEY_F1 && event <= KV_KEY_F1 + 9)               // 12
       OnFunctionKey(event);

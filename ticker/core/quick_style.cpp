@@ -2,7 +2,9 @@
 
 #include "ticker/core/instances.h"
 #include "ticker/core/state.h"
+#include "ticker/display/frame_drawing.h"
 #include "ticker/display/glyph_cache.h"
+#include "ticker/display/scroller_window.h"
 #include "toolkit/core/environment/environment.h"
 
 namespace {
@@ -43,12 +45,12 @@ void ApplyQuickStyle(QuickPlacement placement, int textColor, int textColor2, in
   TickerState.textShown = false;
   if (rebuild) SuspendScrolling();
   else TickerState.scrollSuspended = true;
-  // Step: scroll position back to 0 (the scroll engine's position).
+  ScrollPosition = 0;
   s.textModeTab = 1;
 
   if (rebuild) {
     if (SecondLineRunning()) Stop2ndTicker();
-    // Step: close the scroller window (CloseScrollerWin).
+    CloseScrollerWin();
     // Step: give back a reserved work area (RestoreWorkArea).
   }
 
@@ -61,6 +63,7 @@ void ApplyQuickStyle(QuickPlacement placement, int textColor, int textColor2, in
   s.backgroundColor = backgroundColor;
   s.backgroundColor2 = backgroundColor2;
 
+  KeepSettingsInRange(s);  // the glyphs are drawn from these
   if (rebuild) {
     ClearFonts();
     LoadCurrentFont(s.textColor);
@@ -71,7 +74,8 @@ void ApplyQuickStyle(QuickPlacement placement, int textColor, int textColor2, in
   s.frameWidth = frameWidth;
   s.frameStyle = frameStyle;
   s.frameColor = frameColor;
-  // Step (when rebuilding): recompute the line height (ComputeLineHeight).
+  KeepSettingsInRange(s);  // the line's height comes from these
+  ComputeLineHeight();
   s.start2ndLine = 0;
   s.speed = speed;
   s.fullScreen = 0;
@@ -88,13 +92,15 @@ void ApplyQuickStyle(QuickPlacement placement, int textColor, int textColor2, in
     s.resizeDesktop = 0;
     s.lineWidth = screenWidth;
     s.lineX = 0;
-    s.lineY = kvsetting("screenys") - LineHeightFor(s);
+    s.lineY = kvsetting("screenys") - LineHeight();
   }
 
   s.imageMode = 1;
+  KeepSettingsInRange(s);
   if (rebuild) {
-    // Step: open the scroller window again (OpenScrollerWin).
+    LineRebuildInProgress = true;  // scrolling stays suspended for the caller
+    OpenScrollerWin();
+    LineRebuildInProgress = false;
     // Step (docked): close and reopen the settings window.
   }
-  KeepSettingsInRange(s);
 }

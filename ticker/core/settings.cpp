@@ -37,9 +37,6 @@ void SetDefaultSettings(TickerSettingsRecord& s, int screenWidth, bool secondIns
 
 int DefaultGdiMode() { return 1; }
 
-int LineHeightFor(const TickerSettingsRecord& s) {
-  return s.glyphHeight + std::abs(s.shadowY) + 2 * s.yOffset + 2 * s.frameWidth;
-}
 
 namespace {
 

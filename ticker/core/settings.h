@@ -170,10 +170,6 @@ void SetDefaultSettings(TickerSettingsRecord& s, int screenWidth, bool secondIns
 // shown directly.
 int DefaultGdiMode();
 
-// The height of the line window these settings give: the glyphs, the
-// shadow's vertical offset, the empty space above and below, the frame.
-int LineHeightFor(const TickerSettingsRecord& s);
-
 // Brings every number into the range the ticker can work with (a settings
 // file is untrusted: a line 2000000 pixels wide or a negative glyph height
 // must not reach the windows and the glyph renderer). Colours keep 24 bits;

@@ -10,6 +10,7 @@
 #include "ticker/core/settings.h"
 #include "ticker/core/settings_file.h"
 #include "ticker/core/state.h"
+#include "ticker/display/retracer.h"
 #include "ticker/network/presence.h"
 #include "toolkit/core/services/services.h"
 #include "toolkit/core/runtime/runtime.h"
@@ -76,6 +77,7 @@ void QuitTicker(bool restart) {
   // that did.
   if (!TickerState.slaveMode) DeleteMarker(InAppData(kMarkerRunning));
   DeleteMarker(InAppData(kMarkerStopSilent));
+  RetracerStop();  // logs the frame clock's figures
   LogLine("exit");
   if (restart) {
     const std::vector<std::string> arguments = RestartArguments(TickerArguments());

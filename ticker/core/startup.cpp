@@ -8,6 +8,8 @@
 #include "ticker/content/ticker_text.h"
 #include "ticker/core/command_line.h"
 #include "ticker/display/glyph_cache.h"
+#include "ticker/display/retracer.h"
+#include "ticker/display/scroller_window.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/instances.h"
 #include "ticker/core/log.h"
@@ -131,6 +133,13 @@ void PrepareBuffersAndInstance() {
   SetProgramIcon();
 }
 
+// Scrolling stays suspended until the start-up is through.
+void OpenLine() {
+  LineRebuildInProgress = true;
+  OpenScrollerWin();
+  LineRebuildInProgress = false;
+}
+
 bool LoadTextColourFont() { return FontSlots[LoadCurrentFont(TickerSettings.textColor)].loaded; }
 
 // Two attempts with the chosen font, then the default font.
@@ -143,7 +152,9 @@ void LoadFontWithFallback() {
   }
   LogLine("font loaded: %06x", unsigned(TickerSettings.textColor));
   LogLine("other fonts loaded");
-  // Step: compute the line height again (ComputeLineHeight).
+  // The line height again; a window opened for another glyph height (the
+  // saved one, or the default at the first start) is opened anew.
+  if (ComputeLineHeight() != LineWindow.height && !TickerSettings.fullScreen) OpenLine();
 }
 
 // Fonts that failed for want of resources are loaded again from empty slots.
@@ -185,10 +196,11 @@ void WaitStartDelay() {
 
 void StartFrameClock() {
   LogLine("open scroller window");
-  // Step: compute the line height (ComputeLineHeight).
+  ComputeLineHeight();
   TickerState.scrollSuspended = true;
-  // Step: start the frame clock on display displayIndex (0, or
-  // displayIndex + 1), adaptive frame-rate reduction off.
+  // Display n is the clock's device n + 1; frame-rate reduction starts off.
+  const int display = TickerSettings.displayIndex;
+  RetracerInit(display == 0 ? 0 : display + 1);
 }
 
 void StartTimersAndDownloads(TickerTimers& timers) {
@@ -238,7 +250,7 @@ void StartStartFile() {
 }
 
 void EnterMainLoop() {
-  TickerState.scrollSuspended = false;
+  ResumeScrolling();
   LogLine("mainloop");
   TickerState.mainLoopStarted = true;
 }
@@ -262,7 +274,7 @@ void StartUp(TickerTimers& timers) {
   LoadSettingsStep();                                               // 13
   WaitStartDelay();                                                 // 14
   StartFrameClock();                                                // 15
-  // 16: open the scroller window (OpenScrollerWin).
+  OpenLine();                                                       // 16
   LoadFontWithFallback();                                           // 17
   // 18: start the messages file anew, create "msg.txt" when missing.
   StartTimersAndDownloads(timers);                                  // 19

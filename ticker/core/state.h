@@ -56,6 +56,9 @@ struct TickerStateRecord {
   std::atomic<bool> mainLoopStarted{false};
   // SIGTERM or SIGINT arrived; the main loop quits through QuitTicker.
   std::atomic<bool> quitRequest{false};
+  // The hover handling clicked the line to bring it to the front: the
+  // pointer handling lets the next left press and release pass unused.
+  std::atomic<bool> ignoreNextClick{false};
   // The frame clock runs and counts refresh periods into refreshCount; the
   // one-second supervision restarts the program when the count stands
   // still for more than five seconds.

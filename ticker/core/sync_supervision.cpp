@@ -4,6 +4,7 @@
 #include "ticker/core/settings_file.h"
 #include "ticker/core/shutdown.h"
 #include "ticker/core/state.h"
+#include "ticker/display/scroller_window.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ bool SyncCheckFails() {
 void RestartAfterSyncError() {
   LogLine("sync. error!");
   SuspendScrolling();
-  // Step: close the scroller window (CloseScrollerWin).
+  CloseScrollerWin();
   SaveSettings();
   // Step: give back a reserved work area (RestoreWorkArea).
   LogLine("restart");

@@ -8,6 +8,7 @@
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
 #include "ticker/display/code_table.h"
+#include "ticker/display/frame_drawing.h"
 #include "ticker/display/glyph_render.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/font/font.h"
@@ -233,7 +234,27 @@ std::string GlyphCacheName(const GlyphStyle& style, int strip) {
                      style.outlineWidth, unsigned(style.outline), strip < 0 ? "fxs" : "pcx");
 }
 
+namespace {
+
+int LoadSlot(int colour);
+
+}  // namespace
+
 int LoadCurrentFont(int colour) {
+  const int slot = LoadSlot(colour);
+  // The frame clock's copy of the settings gets the new glyph height while
+  // scrolling is still held (SuspendScrolling inside LoadSlot is over, but
+  // the caller's suspension, if any, still stands; otherwise wait once more).
+  const bool was = TickerState.scrollSuspended.load();
+  SuspendScrolling();
+  TakeFrameParameters();
+  TickerState.scrollSuspended = was;
+  return slot;
+}
+
+namespace {
+
+int LoadSlot(int colour) {
   ApplyCodeTableToFonts();
   const bool gdi = TickerSettings.gdiMode != 0;
   if (gdi && TickerState.fontsDegraded) return 0;
@@ -269,6 +290,8 @@ int LoadCurrentFont(int colour) {
   if (rendered == 0) return ResourceFailure(slot);
   return index;
 }
+
+}  // namespace
 
 void ClearFonts() {
   ScrollingPause pause;

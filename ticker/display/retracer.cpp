@@ -138,6 +138,7 @@ void RetracerInit(int n) {
   frameWanted = true;
   clockState.alignStart = PortClock().now_ms();
   timerHandle = PortClock().start_scheduled(PortClock().now_us(), TimerCallback, nullptr);
+  TickerState.frameClockRunning = timerHandle != 0;
 }
 
 void RetracerSetDisplay(int n) {
@@ -159,6 +160,7 @@ void RetracerStop() {
   if (!timerHandle) return;
   PortClock().stop_scheduled(timerHandle);
   timerHandle = 0;
+  TickerState.frameClockRunning = false;
   LogLine("retracer: frames=%lld wakeups=%lld first=%lld ms longest gap=%.1f ms", (long long)Retracer.framesDrawn.load(),
           (long long)Retracer.wakeUps.load(), (long long)(Retracer.firstFrameUs / 1000),
           double(Retracer.longestFrameGapUs) / 1000);
@@ -300,6 +302,7 @@ void SchedulerOnFrameThread(ClockState& c, int64_t a, int b, int64_t elapsed) {
       if (divider <= 0) Retracer.divider = divider = 1;
       if (a - c.periodsDone >= divider) {
         c.periodsCounted += int(a - c.periodsDone);
+        TickerState.refreshCount += unsigned(a - c.periodsDone);
         c.periodsDone = a;
         FrameStepOnFrameThread(c, false);
         ++c.framesDue;

@@ -18,7 +18,7 @@
 #include "toolkit/port/backend.h"
 #include "toolkit/port/desktop.h"
 
-LineWindowRecord LineWindow;
+LineWindowRecord& LineWindow = *new LineWindowRecord;
 bool LineRebuildInProgress = false;
 
 namespace {
@@ -270,6 +270,14 @@ void PrepareDividerPicture() {
   }
   kvpxmap_free(&picture);
   kvpxmap_free(&scaled);
+}
+
+void HandleFrameNotices() {
+  const unsigned notices = TakeFrameNotices();
+  if (!notices) return;
+  if (notices & kNoticeReleaseCapture) kvllgui_releasecapture();
+  // Step (empty text): hide the line to the tray (HideToTray); when text is
+  // back, remove the icon, show the line (RestoreFromTray) and resume.
 }
 
 void ShowBackgroundImage(const char* file) {

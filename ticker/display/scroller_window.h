@@ -31,7 +31,9 @@ struct LineWindowRecord {
   kvpxmap dividerPreview = {};
 };
 
-extern LineWindowRecord LineWindow;
+// Never destroyed: its window and pictures must outlive nothing of the
+// toolkit's when the process ends.
+extern LineWindowRecord& LineWindow;
 
 // The frame's rectangles for a style (0 all round, 1 top, 2 bottom, 3 top
 // and bottom) of `width` lines on a w x h line; returns how many (at most 4).
@@ -56,6 +58,11 @@ void PrepareLogo();
 void PrepareDividerPicture();
 // Draws a picture file into the line at the bgImageX/bgImageY per cent place.
 void ShowBackgroundImage(const char* file);
+
+// Acts on what the frame clock left for the main thread (TakeFrameNotices):
+// its log lines, giving back the pointer capture when a pause ended, and the
+// line's going away and coming back with an empty text. Main loop, each turn.
+void HandleFrameNotices();
 
 // Set while a quick style or a settings change rebuilds the line: opening
 // the window then leaves scrolling suspended for the caller to resume.

@@ -52,6 +52,9 @@ class SystemFonts {
   // Renders the character; when the face lacks it, the desktop's fallback
   // face for that character is used. False if no face has a glyph for it.
   virtual bool glyph(int handle, char32_t character, SystemGlyph& out) = 0;
+  // The family names of the desktop's scalable fonts, sorted, each once
+  // (a font chooser lists them). Empty where the desktop has none.
+  virtual std::vector<std::string> families() = 0;
 };
 
 }  // namespace kivo::port

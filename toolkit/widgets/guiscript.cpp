@@ -187,7 +187,15 @@ void Page::run(std::string_view text) {
       tag(token.text);
     else
       word(token.text);
+    clamp_cursor();
   }
+}
+
+void Page::clamp_cursor() {
+  s.x = std::clamp(s.x, -max_number, max_number);
+  s.y = std::clamp(s.y, -max_number, max_number);
+  s.leftBorder = std::clamp(s.leftBorder, -max_number, max_number);
+  s.rightBorder = std::clamp(s.rightBorder, -max_number, max_number);
 }
 
 void Page::report_overflow(const char* what) {

@@ -70,6 +70,8 @@ class Page {
 
   // ---- Tags ----
   void tag(std::string_view text);
+  // Keeps the cursor within +-max_number after every tag and word.
+  void clamp_cursor();
   void font(const std::string& name);
   void step_font(bool bigger);
   void set_x(const std::string& v);

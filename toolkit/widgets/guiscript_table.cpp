@@ -25,7 +25,8 @@ int span(const std::string& options, const char* name) {
   const std::size_t at = options.find(name);
   if (at == std::string::npos) return 1;
   const std::size_t after = at + std::strlen(name);
-  if (after < options.size() && options[after] == '=') return std::max(1, number(std::string_view(options).substr(after + 1)));
+  if (after < options.size() && options[after] == '=')
+    return std::clamp(number(std::string_view(options).substr(after + 1)), 1, 1000);
   return 2;
 }
 
@@ -79,12 +80,12 @@ void Page::open_table(const std::string& value) {
   s.threeDFrame = value.find("3dframe") != std::string::npos;
   s.border = value.find("border") != std::string::npos;
   s.thickFrame = value.find("thickframe") != std::string::npos;
-  s.lineHeight = kvcfgstr_lookup_int(value, "lineheight", 20);
-  s.minColWidth = kvcfgstr_lookup_int(value, "mincolwidth", 0);
+  s.lineHeight = std::clamp(kvcfgstr_lookup_int(value, "lineheight", 20), 1, 1000);
+  s.minColWidth = std::clamp(kvcfgstr_lookup_int(value, "mincolwidth", 0), 0, 10000);
   s.lineColour = 0x808080;
   std::string colour;
   if (kvcfgstr_lookup_text(value, "linecolor", colour)) kvcfgstr_color(colour, s.lineColour);
-  s.tableX = kvcfgstr_lookup_int(value, "x", s.x);
+  s.tableX = std::clamp(kvcfgstr_lookup_int(value, "x", s.x), -max_number, max_number);
   mark_first();
   s.tableEntry = claim(kvGUIKind::Table, name);
   s.tableMode = true;
@@ -137,7 +138,7 @@ void Page::close_table() {
       if (options.empty()) continue;
       if (options.find("center") != std::string::npos) k->align = 1;
       if (options.find("right") != std::string::npos) k->align = 2;
-      k->width = number(option_value(options, "width="));
+      k->width = std::clamp(number(option_value(options, "width=")), 0, 10000);
       if (options.find("edit") != std::string::npos) k->kind = kvTableCellKind::Edit;
       else if (options.find("bool") != std::string::npos) k->kind = kvTableCellKind::Bool;
       else if (options.find("combobox") != std::string::npos) k->kind = kvTableCellKind::ComboBox;

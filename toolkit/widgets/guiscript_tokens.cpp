@@ -85,12 +85,9 @@ int number(std::string_view text) {
   int64_t v = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
     v = v * 10 + (text[i] - '0');
-    if (v > INT32_MAX) v = int64_t(INT32_MAX) + 1;
+    if (v > max_number) v = max_number;
   }
-  if (negative) v = -v;
-  if (v > INT32_MAX) v = INT32_MAX;
-  if (v < INT32_MIN) v = INT32_MIN;
-  return int(v);
+  return int(negative ? -v : v);
 }
 
 bool number_or_percent(std::string_view text, int& value) {

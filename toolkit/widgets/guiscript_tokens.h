@@ -41,8 +41,12 @@ void split_tag(std::string_view tag, std::string& name, std::string& value);
 // after the separator that ended it, unchanged.
 void split_first_item(std::string_view list, std::string& first, std::string& rest);
 
-// An optional sign and the leading digits; 0 without digits. Clamped to the
-// 32-bit range.
+// Numbers of tags stay within this range, so that cursor arithmetic
+// cannot overflow.
+constexpr int max_number = 1 << 24;
+
+// An optional sign and the leading digits; 0 without digits. Clamped to
+// -max_number ... max_number.
 int number(std::string_view text);
 // The same with an optional trailing per cent sign: true when there is one.
 bool number_or_percent(std::string_view text, int& value);

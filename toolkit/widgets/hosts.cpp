@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "toolkit/core/runtime/runtime.h"
+#include "toolkit/core/draw/draw.h"
 #include "toolkit/widgets/protocol.h"
 
 namespace {
@@ -97,6 +98,27 @@ const kvhost* kvhost_current() {
 int kvhost_count() {
   const auto& hosts = registry().hosts;
   return int(std::count_if(hosts.begin(), hosts.end(), [](const kvhost& h) { return h.in_use; }));
+}
+
+kvHostKeeper::kvHostKeeper() {
+  if (const kvhost* h = kvhost_current()) {
+    host_ = *h;
+    had_host_ = true;
+  }
+  kvstdout_get(&target_, &target_object_);
+}
+
+kvHostKeeper::~kvHostKeeper() {
+  // The kept host is made current again only while it is still registered.
+  if (had_host_) {
+    for (const kvhost& h : registry().hosts)
+      if (h.in_use && h.callback == host_.callback && h.object == host_.object) {
+        const kvhost now = h;
+        kvhost_register(now.surface, now.callback, now.object, now.redraw_first, now.bgcolor);
+        break;
+      }
+  }
+  if (target_) kvstdout_set(target_, target_object_);
 }
 
 void kvrefresh_mark(kvcallback callback, intptr_t object) {

@@ -34,6 +34,23 @@ void kvhost_unregister(kvcallback callback, intptr_t object);
 const kvhost* kvhost_current();
 int kvhost_count();  // hosts registered now
 
+// Remembers the current host and drawing target for its lifetime and makes
+// them current again at its end: dialogs that open windows of their own keep
+// the application's page as it was.
+class kvHostKeeper {
+ public:
+  kvHostKeeper();
+  ~kvHostKeeper();
+  kvHostKeeper(const kvHostKeeper&) = delete;
+  kvHostKeeper& operator=(const kvHostKeeper&) = delete;
+
+ private:
+  kvhost host_;
+  bool had_host_ = false;
+  kvcallback target_ = nullptr;
+  intptr_t target_object_ = 0;
+};
+
 constexpr int kvrefresh_max_marks = 25;
 constexpr int kvrefresh_interval_ms = 200;
 

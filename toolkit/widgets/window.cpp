@@ -13,6 +13,7 @@
 #include "toolkit/port/backend.h"
 #include "toolkit/port/desktop.h"
 #include "toolkit/widgets/hosts.h"
+#include "toolkit/widgets/messagebox.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ bool kvWindow::create(const char* format, ...) {
 
 bool kvWindow::vcreate(const char* format, va_list args) {
   if (created) close();
+  // Five F12 presses in a window show the about text in a box.
+  kvset_about_hook(kvabout_box);
   // These words are looked up in the format before its arguments go in.
   const std::string raw = format ? format : "";
   const bool directx = kvcfgstr_lookup_flag(raw, "directx");

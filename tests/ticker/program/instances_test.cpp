@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "program_support.h"
@@ -82,7 +84,10 @@ TEST_F(Instances, F10AndTheStopperQuitAlike) {
     std::vector<std::string> log = LogTexts();
     auto at = std::find(log.begin(), log.end(), trigger);
     EXPECT_NE(at, log.end()) << trigger;
-    std::vector<std::string> rest(at == log.end() ? log.end() : at + 1, log.end());
+    std::vector<std::string> rest;
+    // The frame clock's closing figures differ from run to run.
+    for (auto it = at == log.end() ? log.end() : at + 1; it != log.end(); ++it)
+      if (it->rfind("retracer: ", 0) != 0) rest.push_back(*it);
     return rest;
   };
   const pid_t stopped = StartTicker();
@@ -111,6 +116,21 @@ TEST_F(Instances, FunctionKeysAreIgnoredWithIgnoreMouse) {
   EXPECT_FALSE(Ended(ticker));
   kvfile_writetext(".", InApp("stopsilent").c_str());
   EXPECT_EQ(WaitExit(ticker, 20), 0);
+}
+
+// Only a marker's existence counts: a large one works, a folder of that name
+// is no marker (it could never be deleted and would repeat its command).
+TEST_F(Instances, AMarkerIsAFileWhateverItHolds) {
+  kvmkdir(InApp("stopsilent").c_str());
+  const pid_t ticker = StartTicker();
+  ASSERT_TRUE(WaitForLog("mainloop", 20));
+  Sleep(0.5);
+  EXPECT_FALSE(Ended(ticker));
+  rmdir(InApp("stopsilent").c_str());
+  const std::string junk(1 << 20, '\xff');
+  kvfile_write(junk.data(), InApp("stopsilent").c_str(), junk.size());
+  EXPECT_EQ(WaitExit(ticker, 10), 0);
+  EXPECT_FALSE(kvfile_exists(InApp("stopsilent").c_str()));
 }
 
 TEST_F(Instances, TheSecondLineRunsInItsOwnFolderAndStopsWithTheFirst) {

@@ -83,4 +83,15 @@ TEST_F(SystemFontsTest, MissingCharactersComeFromAFallbackFace) {
   EXPECT_FALSE(fonts->glyph(h + 100, U'A', none));
 }
 
+TEST_F(SystemFontsTest, FamiliesAreListedSortedAndOnce) {
+  const std::vector<std::string> names = fonts->families();
+  ASSERT_FALSE(names.empty());
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+  EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+  // Every family listed opens as itself.
+  int h = open(names.front().c_str(), -16);
+  ASSERT_GT(h, 0);
+  EXPECT_EQ(fonts->metrics(h).resolved.rfind(names.front(), 0), 0u) << fonts->metrics(h).resolved;
+}
+
 }  // namespace

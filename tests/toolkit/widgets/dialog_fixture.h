@@ -44,6 +44,15 @@ class Script {
 
 class DialogTest : public PageTest {
  protected:
+  // A dialog that is never answered would wait for ever: after a minute of
+  // virtual time the program quits, which ends every wait, and the test fails.
+  void SetUp() override {
+    PageTest::SetUp();
+    watchdog_.then(60000, [] {
+      ADD_FAILURE() << "a dialog was still waiting after 60 s";
+      kvquit();
+    });
+  }
   // The newest window on the desktop (the dialog while it waits).
   port::headless::WindowInfo dialog() {
     port::headless::WindowInfo info;
@@ -55,6 +64,9 @@ class DialogTest : public PageTest {
     const auto d = dialog();
     ctl().click(d.client.x + x, d.client.y + y, button);
   }
+
+ private:
+  Script watchdog_;
 };
 
 }  // namespace kivo::test

@@ -164,6 +164,12 @@ TEST_F(GuiScriptLayout, TagsOfAThousandCharactersAreIgnored) {
   page.layoutGrey("text <button=b2,OK");
   EXPECT_NE(page.find("b2"), nullptr);
   page.layoutGrey(">>> <> <=> <<<");
+  // Numbers far beyond any page keep the cursor arithmetic in range.
+  page.layoutGrey(
+      "<yinc=99999999999><yinc=2147483647><ydec=-2147483648><lineoffset=2147483647>a\nb\n<xinc=9999999999>"
+      "<rightborder=-2147483648>word <leftborder=99999999999%><offset=2147483647><fillrect=0,0,ff0000>"
+      "<table=t,lineheight=2147483647,x=2147483647>a,b#width=2147483647#colspan=99999</table><save=p>");
+  EXPECT_LE(page.getValue("p"), 1 << 24);
 }
 
 TEST_F(GuiScriptLayout, ANewLayoutRemovesTheOldPageAndPaintsItsBand) {

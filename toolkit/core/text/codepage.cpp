@@ -46,4 +46,63 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
+bool next_utf8(std::string_view text, size_t& i, char32_t& c) {
+  auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char b = byte(i);
+  int extra;
+  char32_t v;
+  if (b < 0x80) {
+    c = b;
+    ++i;
+    return true;
+  } else if ((b & 0xE0) == 0xC0) {
+    extra = 1;
+    v = b & 0x1F;
+  } else if ((b & 0xF0) == 0xE0) {
+    extra = 2;
+    v = b & 0x0F;
+  } else if ((b & 0xF8) == 0xF0) {
+    extra = 3;
+    v = b & 0x07;
+  } else {
+    return false;
+  }
+  if (i + size_t(extra) >= text.size()) return false;
+  for (int k = 1; k <= extra; ++k) {
+    const unsigned char next = byte(i + size_t(k));
+    if ((next & 0xC0) != 0x80) return false;
+    v = (v << 6) | (next & 0x3F);
+  }
+  static const char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
+  if (v < kMin[extra] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return false;
+  c = v;
+  i += size_t(extra) + 1;
+  return true;
+}
+
+bool is_utf8_with_high_characters(std::string_view text) {
+  bool high = false;
+  for (size_t i = 0; i < text.size();) {
+    char32_t c;
+    if (!next_utf8(text, i, c)) return false;
+    high = high || c >= 0x80;
+  }
+  return high;
+}
+
+std::string utf8_to_cp1252(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    char32_t c;
+    if (!next_utf8(text, i, c)) {
+      out += text[i++];
+      continue;
+    }
+    const int code = unicode_to_cp1252(c);
+    out += code < 0 ? '?' : char(code);
+  }
+  return out;
+}
+
 }  // namespace kivo::core

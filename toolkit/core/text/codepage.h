@@ -2,7 +2,9 @@
 // from Unicode and UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace kivo::core {
 
@@ -19,5 +21,14 @@ int unicode_to_cp1252(char32_t character);
 
 // Appends the UTF-8 bytes of a character up to U+10FFFF.
 void append_utf8(std::string& out, char32_t character);
+
+// Decodes the UTF-8 character at text[i] and moves i past it; false (i
+// unchanged) when the bytes there are not well-formed UTF-8.
+bool next_utf8(std::string_view text, size_t& i, char32_t& c);
+// True when the text is well-formed UTF-8 with a character from U+0080 up.
+bool is_utf8_with_high_characters(std::string_view text);
+// UTF-8 into the code page: characters it lacks become "?"; bytes that are
+// not UTF-8 are kept as they are.
+std::string utf8_to_cp1252(std::string_view text);
 
 }  // namespace kivo::core

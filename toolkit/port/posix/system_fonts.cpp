@@ -8,10 +8,12 @@
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "toolkit/port/posix/services.h"
 
@@ -110,6 +112,31 @@ class PosixSystemFonts : public SystemFonts {
     if (!fallback) return false;
     index = FT_Get_Char_Index(fallback->face, character);
     return index != 0 && render(*fallback, index, out);
+  }
+
+  std::vector<std::string> families() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!fc_initialised_) {
+      if (!FcInit()) return {};
+      fc_initialised_ = true;
+    }
+    std::vector<std::string> names;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcObjectSet* wanted = FcObjectSetBuild(FC_FAMILY, static_cast<char*>(nullptr));
+    FcFontSet* set = pattern && wanted ? FcFontList(nullptr, pattern, wanted) : nullptr;
+    for (int i = 0; set && i < set->nfont; ++i) {
+      FcChar8* family = nullptr;
+      // A font may name its family in several languages: the first name counts.
+      if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch && family && *family)
+        names.emplace_back(reinterpret_cast<const char*>(family));
+    }
+    if (set) FcFontSetDestroy(set);
+    if (wanted) FcObjectSetDestroy(wanted);
+    if (pattern) FcPatternDestroy(pattern);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
   }
 
  private:

@@ -47,4 +47,23 @@ TEST(CodePage, Utf8LengthsAtTheirBoundaries) {
   }
 }
 
+TEST(CodePage, Utf8IntoTheCodePageKeepsWhatIsNotUtf8) {
+  struct Case {
+    std::string in, out;
+    bool utf8_high;
+  } cases[] = {
+      {"plain", "plain", false},
+      {"Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC", "Gr\xFC\xDF" "e \x80", true},
+      {"\xE2\x9C\x93 and \xF0\x9F\x98\x80", "? and ?", true},    // no code for them
+      {"Gr\xFC\xDF" "e", "Gr\xFC\xDF" "e", false},                   // 8-bit text stays
+      {"\xC0\x80 overlong", "\xC0\x80 overlong", false},
+      {"\xED\xA0\x80 surrogate", "\xED\xA0\x80 surrogate", false},
+      {"cut \xE2\x82", "cut \xE2\x82", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(kivo::core::utf8_to_cp1252(c.in), c.out) << c.in;
+    EXPECT_EQ(kivo::core::is_utf8_with_high_characters(c.in), c.utf8_high) << c.in;
+  }
+}
+
 }  // namespace
