@@ -1,0 +1,112 @@
+// The text controls and the clipboard on a real X server, against another
+// X client: what a line input copies, the other program reads as UTF-8;
+// what the other program offers, Ctrl+V pastes into a line input (one
+// line) and into an editor (its lines).
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "toolkit/core/llgui.h"
+#include "toolkit/core/runtime.h"
+#include "toolkit/core/runtime_testing.h"
+#include "toolkit/port/x11/clipboard_peer.h"
+#include "toolkit/port/x11/x11_fixture.h"
+#include "toolkit/widgets/edit.h"
+#include "toolkit/widgets/lineinput.h"
+#include "toolkit/widgets/window.h"
+
+namespace kivo::test {
+namespace {
+
+class TextClipboardX11 : public X11Test {
+ protected:
+  void SetUp() override {
+    X11Test::SetUp();
+    if (IsSkipped()) return;
+    kvruntime_reset();
+    kivo::core::reset_llgui();
+    kivo::widgets::reset_framework();
+    kvpollevent();
+    ASSERT_TRUE(window_.create("Clipboard,x=100,y=100,xs=400,ys=260,noquit"));
+    windows().activate(window_.llwin.handle);
+    ASSERT_TRUE(pump_until([&] { return backend().desktop().foreground() == window_.llwin.handle; }));
+    ASSERT_TRUE(pump_until([&] { return client().y > windows().outer_rect(window_.llwin.handle).y; }));
+    pump_for(100);
+  }
+  void TearDown() override {
+    window_.close();
+    kivo::widgets::reset_framework();
+    kivo::core::reset_llgui();
+    X11Test::TearDown();
+  }
+  port::Rect client() { return windows().client_rect(window_.llwin.handle); }
+  // Pumps the toolkit (which answers the other client) until done.
+  bool settle(const std::function<bool()>& done, int timeout_ms = 3000) {
+    return pump_until(
+        [&] {
+          kvpump();
+          while (kvqueued()) kvpollevent();
+          return done();
+        },
+        timeout_ms);
+  }
+  void ctrl(KeySym letter) {
+    key(XK_Control_L, true);
+    tap(letter);
+    key(XK_Control_L, false);
+  }
+  kvWindow window_;
+};
+
+TEST_F(TextClipboardX11, WhatALineInputCopiesAnotherProgramReadsAsUtf8) {
+  kvLineInput field;
+  ASSERT_TRUE(field.create("x=20,y=20,xs=300"));
+  field.setText("Gr\xFC\xDF" "e \x80 world");
+  const port::Rect c = client();
+  click(c.x + 30, c.y + 25);
+  ASSERT_TRUE(settle([&] { return field.hasFocus(); }, 5000));
+  ctrl(XK_a);
+  ASSERT_TRUE(settle([&] { return field.hasSelection(); }));
+  ctrl(XK_c);
+  settle([] { return false; }, 200);
+
+  ClipboardPeer peer;
+  ASSERT_NE(peer.dpy, nullptr);
+  std::string read;
+  std::atomic<bool> done{false};
+  std::thread other([&] {
+    read = peer.request(peer.utf8);
+    done = true;
+  });
+  settle([&] { return done.load(); }, 5000);
+  other.join();
+  EXPECT_EQ(read, "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC world");
+}
+
+TEST_F(TextClipboardX11, AnotherProgramsTextPastesAsOneLineOrAsLines) {
+  kvLineInput field;
+  kvEdit editor;
+  ASSERT_TRUE(field.create("x=20,y=20,xs=300"));
+  ASSERT_TRUE(editor.create("x=20,y=60,xs=300,ys=150"));
+  ClipboardPeer peer;
+  ASSERT_NE(peer.dpy, nullptr);
+  peer.serve("\xC3\x9C" "ber \xE2\x9C\x93\r\nzweite Zeile");
+  settle([] { return false; }, 200);  // our SelectionClear arrives
+
+  const port::Rect c = client();
+  click(c.x + 30, c.y + 25);
+  ASSERT_TRUE(settle([&] { return field.hasFocus(); }, 5000));
+  ctrl(XK_v);
+  EXPECT_TRUE(settle([&] { return !field.getText().empty(); }, 5000));
+  EXPECT_EQ(field.getText(), "\xDC" "ber ? zweite Zeile");
+
+  click(c.x + 40, c.y + 80);
+  ASSERT_TRUE(settle([&] { return editor.hasFocus(); }, 5000));
+  ctrl(XK_v);
+  EXPECT_TRUE(settle([&] { return editor.lineCount() == 2; }, 5000));
+  EXPECT_EQ(editor.getText(), "\xDC" "ber ?\nzweite Zeile");
+  peer.stop_serving();
+}
+
+}  // namespace
+}  // namespace kivo::test
