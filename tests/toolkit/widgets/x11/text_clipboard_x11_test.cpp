@@ -1,7 +1,8 @@
-// The text controls and the clipboard on a real X server, against another
-// X client: what a line input copies, the other program reads as UTF-8;
-// what the other program offers, Ctrl+V pastes into a line input (one
-// line) and into an editor (its lines).
+// The text controls on a real X server: the clipboard against another X
+// client (what a line input copies, the other program reads as UTF-8; what
+// the other program offers, Ctrl+V pastes into a line input as one line and
+// into an editor as its lines), and the keys of a popup menu, which the
+// window manager never gives the focus.
 #include <atomic>
 #include <string>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "toolkit/port/x11/x11_fixture.h"
 #include "toolkit/widgets/edit.h"
 #include "toolkit/widgets/lineinput.h"
+#include "toolkit/widgets/popupmenu.h"
 #include "toolkit/widgets/window.h"
 
 namespace kivo::test {
@@ -106,6 +108,45 @@ TEST_F(TextClipboardX11, AnotherProgramsTextPastesAsOneLineOrAsLines) {
   EXPECT_TRUE(settle([&] { return editor.lineCount() == 2; }, 5000));
   EXPECT_EQ(editor.getText(), "\xDC" "ber ?\nzweite Zeile");
   peer.stop_serving();
+}
+
+// Runs a step on the toolkit's timer while a menu waits.
+struct Later {
+  std::function<void()> step;
+  explicit Later(int ms, std::function<void()> s) : step(std::move(s)) {
+    kvtimer_add(&Later::fire, reinterpret_cast<intptr_t>(this), ms, 0);
+  }
+  ~Later() { kvtimer_remove(reinterpret_cast<intptr_t>(this), 0); }
+  static intptr_t fire(intptr_t object, int, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
+                       intptr_t) {
+    auto* l = reinterpret_cast<Later*>(object);
+    kvtimer_remove(object, 0);
+    l->step();
+    return 0;
+  }
+};
+
+TEST_F(TextClipboardX11, APopupMenuTakesTheKeysWhileItIsOpen) {
+  const port::Rect c = client();
+  {
+    Later keys(300, [&] {
+      tap(XK_Down);
+      tap(XK_Down);
+      tap(XK_Return);
+    });
+    EXPECT_EQ(popupMenu("entries=One|-|Two|Three,x=%d,y=%d", c.x + 20, c.y + 20), 2);
+  }
+  {
+    Later escape(300, [&] { tap(XK_Escape); });
+    EXPECT_EQ(popupMenu("entries=One|Two,x=%d,y=%d", c.x + 20, c.y + 20), 0);
+  }
+  // The keyboard is the window's again.
+  kvLineInput field;
+  ASSERT_TRUE(field.create("x=20,y=20,xs=300"));
+  field.focus();
+  settle([] { return false; }, 200);  // the server has handled our ungrab
+  tap(XK_x);
+  EXPECT_TRUE(settle([&] { return field.getText() == "x"; }, 5000));
 }
 
 }  // namespace
