@@ -9,55 +9,28 @@
 
 #include "toolkit/core/llgui.h"
 #include "toolkit/core/runtime.h"
-#include "toolkit/core/runtime_testing.h"
 #include "toolkit/port/x11/clipboard_peer.h"
-#include "toolkit/port/x11/x11_fixture.h"
 #include "toolkit/widgets/edit.h"
 #include "toolkit/widgets/lineinput.h"
 #include "toolkit/widgets/popupmenu.h"
 #include "toolkit/widgets/window.h"
+#include "widget_x11_fixture.h"
 
 namespace kivo::test {
 namespace {
 
-class TextClipboardX11 : public X11Test {
+class TextClipboardX11 : public WidgetX11Test {
  protected:
   void SetUp() override {
-    X11Test::SetUp();
+    WidgetX11Test::SetUp();
     if (IsSkipped()) return;
-    kvruntime_reset();
-    kivo::core::reset_llgui();
-    kivo::widgets::reset_framework();
-    kvpollevent();
-    ASSERT_TRUE(window_.create("Clipboard,x=100,y=100,xs=400,ys=260,noquit"));
-    windows().activate(window_.llwin.handle);
-    ASSERT_TRUE(pump_until([&] { return backend().desktop().foreground() == window_.llwin.handle; }));
-    ASSERT_TRUE(pump_until([&] { return client().y > windows().outer_rect(window_.llwin.handle).y; }));
-    pump_for(100);
-  }
-  void TearDown() override {
-    window_.close();
-    kivo::widgets::reset_framework();
-    kivo::core::reset_llgui();
-    X11Test::TearDown();
-  }
-  port::Rect client() { return windows().client_rect(window_.llwin.handle); }
-  // Pumps the toolkit (which answers the other client) until done.
-  bool settle(const std::function<bool()>& done, int timeout_ms = 3000) {
-    return pump_until(
-        [&] {
-          kvpump();
-          while (kvqueued()) kvpollevent();
-          return done();
-        },
-        timeout_ms);
+    open("Clipboard,x=100,y=100,xs=400,ys=260,noquit");
   }
   void ctrl(KeySym letter) {
     key(XK_Control_L, true);
     tap(letter);
     key(XK_Control_L, false);
   }
-  kvWindow window_;
 };
 
 TEST_F(TextClipboardX11, WhatALineInputCopiesAnotherProgramReadsAsUtf8) {
