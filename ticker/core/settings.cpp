@@ -35,8 +35,12 @@ void SetDefaultSettings(TickerSettingsRecord& s, int screenWidth, bool secondIns
   s.networkFolder = DefaultNetworkFolder();
 }
 
+// Both methods deliver every frame on an X server (tools/measure-line: about
+// 1199 frames of 1195 expected in 20 s, the same longest gaps); drawing
+// through the window's ordinary output costs less (about 1.4 % against
+// 2.0 % of a core, 260 against 310 context switches a second), so it is
+// the default.
 int DefaultGdiMode() { return 1; }
-
 
 namespace {
 

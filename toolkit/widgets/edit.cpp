@@ -11,15 +11,12 @@
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/font/font.h"
 #include "toolkit/core/pixmap/pixmap.h"
-#include "toolkit/core/runtime/runtime.h"
 #include "toolkit/core/text/text.h"
 #include "toolkit/widgets/control_config.h"
 #include "toolkit/widgets/control_paint.h"
 
 namespace {
 constexpr int kPad = 3;            // text inset inside the frame
-constexpr intptr_t kBlinkKey = 1;  // timer key of the blink (object: the editor)
-constexpr int kBlinkMs = 500;
 }  // namespace
 
 kvEdit::kvEdit() { self = &kvEdit::message; }
@@ -75,7 +72,7 @@ bool kvEdit::vcreate(const char* format, va_list args) {
 }
 
 void kvEdit::destroy() {
-  stop_blink();
+  blink_.stop();
   if (created || hostcb) detach();
   created = false;
   dragging_ = false;
@@ -379,7 +376,7 @@ void kvEdit::draw() {
                           scheme[KV_COLOR_BLUE]);
       }
     }
-    if (top_ + r == cursor_row && focused && !grey && cursor_on_) {
+    if (top_ + r == cursor_row && focused && !grey && blink_.on()) {
       const int cx = left + x_in_row(row, cursor_.col) - left_;
       if (cx >= left && cx <= left + room) kvdraw_line(p, cx, ry, cx, ry + line - 1, textcolor);
     }
@@ -389,26 +386,4 @@ void kvEdit::draw() {
   if (has_vbar_ && has_hbar_)
     kvdraw_fillrect(p, vbar.x, hbar.y, vbar.width, hbar.height, scheme[KV_COLOR_GREY]);
   update();
-}
-
-// ---- Blinking cursor -----------------------------------------------------------------
-
-void kvEdit::start_blink() {
-  cursor_on_ = true;
-  blinking_ = true;
-  kvtimer_add(&kvEdit::blink, reinterpret_cast<intptr_t>(this), kBlinkMs, kBlinkKey);
-}
-
-void kvEdit::stop_blink() {
-  if (blinking_) kvtimer_remove(reinterpret_cast<intptr_t>(this), kBlinkKey);
-  blinking_ = false;
-  cursor_on_ = true;
-}
-
-intptr_t kvEdit::blink(intptr_t object, int, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
-                       intptr_t) {
-  auto* e = reinterpret_cast<kvEdit*>(object);
-  e->cursor_on_ = !e->cursor_on_;
-  e->draw();
-  return 0;
 }

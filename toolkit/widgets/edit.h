@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/widgets/blink.h"
 #include "toolkit/widgets/control.h"
 #include "toolkit/widgets/edit_text.h"
 #include "toolkit/widgets/scrollbar.h"
@@ -117,10 +118,6 @@ class kvEdit : public kvControl {
   void select_word(kvTextPos p);
   void take_focus();
   void lose_focus();
-  void start_blink();
-  void stop_blink();
-  static intptr_t blink(intptr_t object, int code, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
-                        intptr_t, intptr_t);
 
   kvEditText text_;
   kvTextPos cursor_, anchor_;
@@ -130,7 +127,8 @@ class kvEdit : public kvControl {
   int widest_ = 0;  // widest row in pixels (horizontal scrolling)
   int top_ = 0, left_ = 0;
   bool has_vbar_ = false, has_hbar_ = false;
-  bool dragging_ = false, cursor_on_ = true, blinking_ = false;
+  bool dragging_ = false;
+  kvBlink blink_;
   bool changed_ = false;
   int natural_lines_ = 0, natural_columns_ = 0;
 };

@@ -24,7 +24,7 @@ intptr_t kvEdit::message(intptr_t object, int code, intptr_t a1, intptr_t a2, in
 intptr_t kvEdit::answer(int code, intptr_t a1, intptr_t a2, intptr_t a3, intptr_t a4) {
   switch (code) {
     case KV_CHILD_DESTROY:
-      stop_blink();
+      blink_.stop();
       forget_host();
       created = false;
       return 0;
@@ -101,7 +101,7 @@ intptr_t kvEdit::answer(int code, intptr_t a1, intptr_t a2, intptr_t a3, intptr_
 
 void kvEdit::take_focus() {
   focused = true;
-  start_blink();
+  blink_.start(this);
   draw();
 }
 
@@ -110,7 +110,7 @@ void kvEdit::lose_focus() {
   focused = false;
   if (dragging_) host(KV_HOST_RELEASE, region);
   dragging_ = false;
-  stop_blink();
+  blink_.stop();
   if (was) draw();
 }
 
@@ -131,7 +131,7 @@ void kvEdit::after_edit() {
   changed_ = true;
   layout_dirty_ = true;
   goal_x_ = -1;
-  cursor_on_ = true;
+  blink_.show();
   scroll_to_cursor();
   draw();
   fire(codes[14]);
@@ -141,7 +141,7 @@ void kvEdit::move(kvTextPos to, bool extend) {
   cursor_ = text_.clamp(to);
   if (!extend) anchor_ = cursor_;
   text_.seal();
-  cursor_on_ = true;
+  blink_.show();
   scroll_to_cursor();
   draw();
 }

@@ -18,6 +18,7 @@
 #include "toolkit/widgets/combobox.h"
 #include "toolkit/widgets/hosts.h"
 #include "toolkit/widgets/lineinput.h"
+#include "toolkit/widgets/text_input.h"
 #include "toolkit/widgets/listbox.h"
 #include "toolkit/widgets/messagebox.h"
 #include "toolkit/widgets/window.h"
@@ -28,12 +29,6 @@ namespace {
 
 constexpr int kWidth = 460, kHeight = 360;
 constexpr int kPathX = 60, kPathY = 12, kPathWidth = 320;
-
-std::string lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return s;
-}
 
 std::string trimmed(const std::string& s) {
   const size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
@@ -156,7 +151,7 @@ class FileDialog {
           break;
         }
     }
-    auto by_name = [](const Entry& x, const Entry& y) { return lower(x.name) < lower(y.name); };
+    auto by_name = [](const Entry& x, const Entry& y) { return kvtext_lower(x.name) < kvtext_lower(y.name); };
     std::sort(folders.begin(), folders.end(), by_name);
     std::sort(files.begin(), files.end(), by_name);
     entries_ = folders;

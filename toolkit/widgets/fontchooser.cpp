@@ -19,6 +19,7 @@
 #include "toolkit/widgets/checkbox.h"
 #include "toolkit/widgets/hosts.h"
 #include "toolkit/widgets/lineinput.h"
+#include "toolkit/widgets/text_input.h"
 #include "toolkit/widgets/listbox.h"
 #include "toolkit/widgets/window.h"
 
@@ -48,12 +49,6 @@ std::vector<Face> faces() {
   std::sort(builtin.begin(), builtin.end(), [](const Face& a, const Face& b) { return a.name < b.name; });
   out.insert(out.end(), builtin.begin(), builtin.end());
   return out;
-}
-
-std::string lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return s;
 }
 
 struct Choice {
@@ -155,7 +150,7 @@ class FontDialog {
   void select_face(std::initializer_list<std::string> wanted) {
     for (const std::string& w : wanted)
       for (int i = 0; i < int(faces_.size()); ++i)
-        if (lower(faces_[size_t(i)].name) == lower(w)) {
+        if (kvtext_lower(faces_[size_t(i)].name) == kvtext_lower(w)) {
           families_.setValue(i);
           return;
         }

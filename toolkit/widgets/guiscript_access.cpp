@@ -149,7 +149,8 @@ bool kvGUIScript::getText(const char* name, std::string& text) const {
     case K::UpDownControl: text = as<kvLineInput>(*e)->getText(); return true;
     case K::ListBox: return as<kvListBox>(*e)->getText(text) >= 0;
     case K::ComboBox: text = as<kvComboBox>(*e)->getText(); return true;
-    case K::Editor: text = as<kvEdit>(*e)->getText(); return true;
+    case K::Editor:
+    case K::RTFEditor: text = as<kvEdit>(*e)->getText(); return true;
     default: return false;
   }
 }
@@ -184,7 +185,8 @@ bool kvGUIScript::setText(const char* name, const char* text) {
     case K::LineInput:
     case K::UpDownControl: as<kvLineInput>(*e)->setText(t); return true;
     case K::ComboBox: return as<kvComboBox>(*e)->setText(t);
-    case K::Editor: as<kvEdit>(*e)->setText(t); return true;
+    case K::Editor:
+    case K::RTFEditor: as<kvEdit>(*e)->setText(t); return true;
     default: return false;
   }
 }
@@ -213,7 +215,8 @@ bool kvGUIScript::clearText(const char* name) {
   switch (e->kind) {
     case K::LineInput: as<kvLineInput>(*e)->clearText(); return true;
     case K::ListBox: as<kvListBox>(*e)->clearText(); return true;
-    case K::Editor: as<kvEdit>(*e)->clearText(); return true;
+    case K::Editor:
+    case K::RTFEditor: as<kvEdit>(*e)->clearText(); return true;
     default: return false;
   }
 }
@@ -232,7 +235,8 @@ bool kvGUIScript::focus(const char* name) {
     case K::UpDownControl: return as<kvLineInput>(*e)->focus();
     case K::ListBox: return as<kvListBox>(*e)->focus();
     case K::ComboBox: return as<kvComboBox>(*e)->focus();
-    case K::Editor: return as<kvEdit>(*e)->focus();
+    case K::Editor:
+    case K::RTFEditor: return as<kvEdit>(*e)->focus();
     default: return false;
   }
 }
@@ -249,7 +253,8 @@ void set_grey(const kvGUIEntry& e, bool grey) {
     case K::UpDownControl: grey ? as<kvUpDownControl>(e)->disable() : as<kvUpDownControl>(e)->enable(); break;
     case K::ListBox: grey ? as<kvListBox>(e)->disable() : as<kvListBox>(e)->enable(); break;
     case K::ComboBox: grey ? as<kvComboBox>(e)->disable() : as<kvComboBox>(e)->enable(); break;
-    case K::Editor: grey ? as<kvEdit>(e)->disable() : as<kvEdit>(e)->enable(); break;
+    case K::Editor:
+    case K::RTFEditor: grey ? as<kvEdit>(e)->disable() : as<kvEdit>(e)->enable(); break;
     default: break;
   }
 }

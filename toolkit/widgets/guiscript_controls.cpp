@@ -18,6 +18,7 @@
 #include "toolkit/widgets/lineinput.h"
 #include "toolkit/widgets/listbox.h"
 #include "toolkit/widgets/progressbar.h"
+#include "toolkit/widgets/rtfedit.h"
 #include "toolkit/widgets/slide.h"
 #include "toolkit/widgets/switchbutton.h"
 #include "toolkit/widgets/tabbar.h"
@@ -54,6 +55,7 @@ std::shared_ptr<kvControl> make_control(kvGUIKind kind, const std::string& confi
     case kvGUIKind::ListBox: return made<kvListBox>(configuration);
     case kvGUIKind::ComboBox: return made<kvComboBox>(configuration);
     case kvGUIKind::Editor: return made<kvEdit>(configuration);
+    case kvGUIKind::RTFEditor: return made<kvRTFEdit>(configuration);
     default: return nullptr;
   }
 }
@@ -73,8 +75,9 @@ bool available(kvGUIKind kind) {
     case kvGUIKind::UpDownControl:
     case kvGUIKind::ListBox:
     case kvGUIKind::ComboBox:
-    case kvGUIKind::Editor: return true;
-    default: return false;  // rtfeditor: not built yet
+    case kvGUIKind::Editor:
+    case kvGUIKind::RTFEditor: return true;
+    default: return false;
   }
 }
 

@@ -1,4 +1,4 @@
-// kvLineInput: creation, text access, drawing and the blinking cursor.
+// kvLineInput: creation, text access and drawing.
 // Keys, pointer and clipboard are in lineinput_input.cpp.
 #include "toolkit/widgets/lineinput.h"
 
@@ -10,7 +10,6 @@
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/font/font.h"
 #include "toolkit/core/pixmap/pixmap.h"
-#include "toolkit/core/runtime/runtime.h"
 #include "toolkit/widgets/control_config.h"
 #include "toolkit/widgets/control_paint.h"
 #include "toolkit/widgets/text_input.h"
@@ -18,7 +17,6 @@
 namespace {
 constexpr int kPad = 4;           // text inset from the left and right edges
 constexpr int kDefaultWidth = 100;
-constexpr intptr_t kBlinkKey = 1;  // timer key of the blink (object: the field)
 }  // namespace
 
 kvLineInput::kvLineInput() { self = &kvLineInput::message; }
@@ -66,7 +64,7 @@ bool kvLineInput::vcreate(const char* format, va_list args) {
 }
 
 void kvLineInput::destroy() {
-  stop_blink();
+  blink_.stop();
   if (created || hostcb) detach();
   created = false;
   focused = false;
@@ -165,29 +163,7 @@ void kvLineInput::draw() {
     if (i + 1 == cursor_) cursor_x = px;
   }
   if (cursor_ == first_) cursor_x = text_left();
-  if (focused && !grey && cursor_on_ && cursor_x <= right)
+  if (focused && !grey && blink_.on() && cursor_x <= right)
     kvdraw_line(p, cursor_x, ty, cursor_x, ty + line - 1, textcolor);
   update();
-}
-
-// ---- Blinking cursor -----------------------------------------------------------------
-
-void kvLineInput::start_blink() {
-  cursor_on_ = true;
-  blinking_ = true;
-  kvtimer_add(&kvLineInput::blink, reinterpret_cast<intptr_t>(this), kvlineinput_blink_ms, kBlinkKey);
-}
-
-void kvLineInput::stop_blink() {
-  if (blinking_) kvtimer_remove(reinterpret_cast<intptr_t>(this), kBlinkKey);
-  blinking_ = false;
-  cursor_on_ = true;
-}
-
-intptr_t kvLineInput::blink(intptr_t object, int, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
-                            intptr_t, intptr_t) {
-  auto* f = reinterpret_cast<kvLineInput*>(object);
-  f->cursor_on_ = !f->cursor_on_;
-  f->draw();
-  return 0;
 }

@@ -1,5 +1,5 @@
 // kvLineInput: a one-line text field drawn by the toolkit, with a blinking
-// cursor, horizontal scrolling, selection by Shift and by dragging, the
+// cursor (blink.h), horizontal scrolling, selection by Shift and by dragging, the
 // clipboard keys, password and right-aligned display. Entry thread only.
 //
 // Configuration: position and size (the natural height is the font's line
@@ -23,10 +23,10 @@
 #include <cstdarg>
 #include <string>
 
+#include "toolkit/widgets/blink.h"
 #include "toolkit/widgets/control.h"
 
 constexpr int kvlineinput_max_text = 1023;
-constexpr int kvlineinput_blink_ms = 500;
 
 class kvLineInput : public kvControl {
  public:
@@ -80,10 +80,6 @@ class kvLineInput : public kvControl {
   void clipboard(int code);
   void take_focus();
   void lose_focus();
-  void start_blink();
-  void stop_blink();
-  static intptr_t blink(intptr_t object, int code, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
-                        intptr_t, intptr_t);
   // Editing steps; each keeps the cursor visible.
   bool delete_selection();
   void insert(const std::string& s);
@@ -100,5 +96,5 @@ class kvLineInput : public kvControl {
   int cursor_ = 0, first_ = 0;
   int sel_start_ = 0, sel_end_ = 0, anchor_ = 0;
   bool shift_down_ = false, dragging_ = false;
-  bool blinking_ = false, cursor_on_ = true;
+  kvBlink blink_;
 };

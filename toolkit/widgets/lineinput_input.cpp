@@ -16,7 +16,7 @@ intptr_t kvLineInput::message(intptr_t object, int code, intptr_t a1, intptr_t a
 intptr_t kvLineInput::answer(int code, intptr_t a1, intptr_t a2) {
   switch (code) {
     case KV_CHILD_DESTROY:
-      stop_blink();
+      blink_.stop();
       forget_host();
       created = false;
       return 0;
@@ -59,7 +59,7 @@ intptr_t kvLineInput::answer(int code, intptr_t a1, intptr_t a2) {
 
 void kvLineInput::take_focus() {
   focused = true;
-  start_blink();
+  blink_.start(this);
   draw();
 }
 
@@ -67,7 +67,7 @@ void kvLineInput::lose_focus() {
   const bool was = focused;
   focused = false;
   dragging_ = shift_down_ = false;
-  stop_blink();
+  blink_.stop();
   if (was) draw();
 }
 
@@ -153,7 +153,7 @@ void kvLineInput::key(int code) {
       changed();
       break;
   }
-  cursor_on_ = true;
+  blink_.show();
   scroll_to_cursor();
   draw();
 }
@@ -201,7 +201,7 @@ void kvLineInput::pointer(int code, int px, int) {
     case KV_MSG_LBUTTONUP: dragging_ = false; return;
     default: return;
   }
-  cursor_on_ = true;
+  blink_.show();
   scroll_to_cursor();
   draw();
 }

@@ -15,6 +15,7 @@
 #include "toolkit/widgets/control_config.h"
 #include "toolkit/widgets/control_paint.h"
 #include "toolkit/widgets/hosts.h"
+#include "toolkit/widgets/text_input.h"
 
 namespace {
 const std::string kNoLine;
@@ -149,17 +150,11 @@ void kvListBox::endRefill() {
 }
 
 void kvListBox::sort() {
-  auto lower = [](const std::string& s) {
-    std::string l = s;
-    for (char& c : l)
-      if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return l;
-  };
   std::vector<size_t> order(lines_.size());
   std::iota(order.begin(), order.end(), size_t(0));
   std::vector<std::string> keys;
   keys.reserve(lines_.size());
-  for (const std::string& s : lines_) keys.push_back(lower(s));
+  for (const std::string& s : lines_) keys.push_back(kvtext_lower(s));
   // Stable, as the exchange sort of neighbours it replaces.
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
   std::vector<std::string> sorted_lines;

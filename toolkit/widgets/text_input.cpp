@@ -39,6 +39,13 @@ std::string kvtext_lines(std::string_view text) {
   return out;
 }
 
+std::string kvtext_lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return out;
+}
+
 int kvtext_width(int font, std::string_view text, int from, int to) {
   int w = 0;
   to = std::min(to, int(text.size()));

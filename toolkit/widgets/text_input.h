@@ -23,5 +23,8 @@ std::string kvtext_lines(std::string_view text);
 // beyond the boundary reached. Returns from ... size.
 int kvtext_hit(int font, std::string_view text, int from, int px);
 
+// The text with ASCII letters in lower case (for comparing names).
+std::string kvtext_lower(std::string_view text);
+
 // The width of text[from, to) in `font`.
 int kvtext_width(int font, std::string_view text, int from, int to);

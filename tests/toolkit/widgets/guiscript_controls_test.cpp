@@ -66,6 +66,7 @@ TEST_F(GuiScriptControls, TagsCreateNamedControlsAtTheCursor) {
            Case{"<listbox=n,xs=200,ys=50,entries=English|German>", kvGUIKind::ListBox, -2, true},
            Case{"<combobox=n,xs=120,entries=a|b,yoffs=4>", kvGUIKind::ComboBox, 2, false},
            Case{"<editor=n,xs=200,ys=60>", kvGUIKind::Editor, -4, true},
+           Case{"<rtfeditor=n,xs=200,ys=60,wordbreak>", kvGUIKind::RTFEditor, -4, true},
        }) {
     page.layoutGrey((std::string("<x=30>") + c.markup + "<save=p><xsave=px>").c_str());
     const kvControl* control = page.find("n");
@@ -136,7 +137,7 @@ TEST_F(GuiScriptControls, ValuesAndTextsByNameActByKind) {
       "<slide=sl,xs=200,default=30><progressbar=pb,xs=100><tabbar=tb,tabs=A|B|C>"
       "<terminal=te,xs=200,ys=50><save=yp><xsave=xp>"
       "<lineinput=li,xs=100><updowncontrol=ud,min=0,max=20,digits=2><listbox=lb,xs=100,ys=60,entries=a|b|c>"
-      "<combobox=co,xs=100,entries=red|green|blue><editor=ed,xs=200,ys=60>");
+      "<combobox=co,xs=100,entries=red|green|blue><editor=ed,xs=200,ys=60><rtfeditor=rt,xs=200,ys=60>");
   struct Case {
     const char* name;
     int set;
@@ -177,6 +178,10 @@ TEST_F(GuiScriptControls, ValuesAndTextsByNameActByKind) {
   EXPECT_TRUE(page.clearText("ed"));
   EXPECT_TRUE(page.getText("ed", text));
   EXPECT_EQ(text, "");
+  EXPECT_TRUE(page.setText("rt", "rich"));
+  EXPECT_TRUE(page.getText("rt", text));
+  EXPECT_EQ(text, "rich");
+  EXPECT_TRUE(page.clearText("rt"));
   EXPECT_TRUE(page.setText("ud", "13"));
   EXPECT_EQ(page.getValue("ud"), 13);
   EXPECT_TRUE(page.clearText("li"));
@@ -199,7 +204,7 @@ TEST_F(GuiScriptControls, ValuesAndTextsByNameActByKind) {
   EXPECT_TRUE(page.focus("bt"));
   EXPECT_TRUE(page.hasFocus("bt"));
   EXPECT_FALSE(page.focus("cb"));  // not a kind focus() acts on
-  for (const char* name : {"li", "ud", "lb", "co", "ed"}) {
+  for (const char* name : {"li", "ud", "lb", "co", "ed", "rt"}) {
     EXPECT_TRUE(page.focus(name)) << name;
     EXPECT_TRUE(page.hasFocus(name)) << name;
   }

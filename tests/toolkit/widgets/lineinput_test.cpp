@@ -188,10 +188,10 @@ TEST_F(LineInputTest, RightAlignedTextSitsAtTheRightEdgeAndTheCursorBlinks) {
   click(f.x + 97, f.y + 5);
   const int cx = f.x + 100 - 4;
   EXPECT_EQ(count_colour(cx, text_top, 1, h, 0x000000), h);
-  advance_ms(kvlineinput_blink_ms);
+  advance_ms(kvblink_ms);
   settle();
   EXPECT_EQ(count_colour(cx, text_top, 1, h, 0x000000), 0);
-  advance_ms(kvlineinput_blink_ms);
+  advance_ms(kvblink_ms);
   settle();
   EXPECT_EQ(count_colour(cx, text_top, 1, h, 0x000000), h);
   // Without the focus it stays away.

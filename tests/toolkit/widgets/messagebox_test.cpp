@@ -148,4 +148,14 @@ TEST_F(MessageBoxTest, TheApplicationsPageStaysTheHostAndDrawingTarget) {
   EXPECT_EQ(later.hostobj, reinterpret_cast<intptr_t>(&win().standardView()));
 }
 
+TEST_F(MessageBoxTest, FiveF12PressesShowTheAboutTextInABox) {
+  Script s;
+  answer(s, [&] { ctl().tap(Key::Enter); });
+  for (int i = 0; i < 5; ++i) ctl().tap(Key::F12);
+  settle();
+  EXPECT_TRUE(s.finished());
+  EXPECT_EQ(seen.title, "info");
+  EXPECT_EQ(seen.client.width, kvbox_wide_text_width + 60) << "the about text is long";
+}
+
 }  // namespace

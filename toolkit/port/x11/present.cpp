@@ -1,5 +1,7 @@
 // Showing a surface in a window: straight from the shared-memory segment
-// when the surface has one, otherwise through the connection.
+// when the surface has one, otherwise through the connection; or, timed to
+// the vertical blank, through a pixmap of the window and the Present
+// extension.
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/Xpresent.h>
 
@@ -11,53 +13,69 @@
 #include "toolkit/port/x11/windows.h"
 
 namespace kivo::port::x11 {
+namespace {
 
-void X11Windows::present(WindowId window, const Surface& surface, int src_x, int src_y, int width, int height,
-                         int dst_x, int dst_y, bool wait) {
-  if (!surface.pixels || surface.width <= 0 || surface.height <= 0 || surface.stride < surface.width) return;
-  // Clip to the surface and to the window's top-left corner.
+// Clips a rectangle of the surface to the surface and to the target's
+// top-left corner; false when nothing is left.
+bool ClipToSurface(const Surface& surface, int& src_x, int& src_y, int& width, int& height, int& dst_x,
+                   int& dst_y) {
+  if (!surface.pixels || surface.width <= 0 || surface.height <= 0 || surface.stride < surface.width) return false;
   if (src_x < 0) dst_x -= src_x, width += src_x, src_x = 0;
   if (src_y < 0) dst_y -= src_y, height += src_y, src_y = 0;
   if (dst_x < 0) src_x -= dst_x, width += dst_x, dst_x = 0;
   if (dst_y < 0) src_y -= dst_y, height += dst_y, dst_y = 0;
   width = std::min(width, surface.width - src_x);
   height = std::min(height, surface.height - src_y);
-  if (width <= 0 || height <= 0) return;
+  return width > 0 && height > 0;
+}
 
-  // Held while the window is drawn to, so that destroy() cannot remove it
-  // in between (this may run on the frame clock's thread).
-  std::lock_guard lock(mutex_);
-  if (windows_.find(::Window(window)) == windows_.end()) return;
-  const ::Window id = ::Window(window);
+}  // namespace
+
+bool X11Windows::put_surface(Drawable target, const Surface& surface, int src_x, int src_y, int width, int height,
+                             int dst_x, int dst_y, bool convert) {
   const int screen = display_.screen();
   Visual* visual = DefaultVisual(dpy_, screen);
   const int depth = DefaultDepth(dpy_, screen);
   if (XImage* shm = X11Surfaces::shm_image(surface)) {
-    XShmPutImage(dpy_, id, gc_, shm, src_x, src_y, dst_x, dst_y, unsigned(width), unsigned(height), False);
-  } else if (is_native_visual(dpy_, visual, depth)) {
+    XShmPutImage(dpy_, target, gc_, shm, src_x, src_y, dst_x, dst_y, unsigned(width), unsigned(height), False);
+    return true;
+  }
+  if (is_native_visual(dpy_, visual, depth)) {
     // The surface's memory as an image; Xlib sends the rectangle from it.
     XImage* image = XCreateImage(dpy_, visual, unsigned(depth), ZPixmap, 0,
                                  reinterpret_cast<char*>(surface.pixels), unsigned(surface.width),
                                  unsigned(surface.height), 32, surface.stride * 4);
-    if (!image) return;
-    XPutImage(dpy_, id, gc_, image, src_x, src_y, dst_x, dst_y, unsigned(width), unsigned(height));
+    if (!image) return false;
+    XPutImage(dpy_, target, gc_, image, src_x, src_y, dst_x, dst_y, unsigned(width), unsigned(height));
     image->data = nullptr;
     XDestroyImage(image);
-  } else {
-    // Another pixel layout (16-bit screens and the like): convert first.
-    XImage* image = XCreateImage(dpy_, visual, unsigned(depth), ZPixmap, 0, nullptr, unsigned(width),
-                                 unsigned(height), 32, 0);
-    if (!image) return;
-    image->data = static_cast<char*>(std::malloc(size_t(image->bytes_per_line) * size_t(height)));
-    if (!image->data) {
-      XDestroyImage(image);
-      return;
-    }
-    pixels_to_image(surface.pixels + size_t(src_y) * size_t(surface.stride) + size_t(src_x), surface.stride, width,
-                    height, image);
-    XPutImage(dpy_, id, gc_, image, 0, 0, dst_x, dst_y, unsigned(width), unsigned(height));
-    XDestroyImage(image);
+    return true;
   }
+  if (!convert) return false;
+  // Another pixel layout (16-bit screens and the like): convert first.
+  XImage* image =
+      XCreateImage(dpy_, visual, unsigned(depth), ZPixmap, 0, nullptr, unsigned(width), unsigned(height), 32, 0);
+  if (!image) return false;
+  image->data = static_cast<char*>(std::malloc(size_t(image->bytes_per_line) * size_t(height)));
+  if (!image->data) {
+    XDestroyImage(image);
+    return false;
+  }
+  pixels_to_image(surface.pixels + size_t(src_y) * size_t(surface.stride) + size_t(src_x), surface.stride, width,
+                  height, image);
+  XPutImage(dpy_, target, gc_, image, 0, 0, dst_x, dst_y, unsigned(width), unsigned(height));
+  XDestroyImage(image);
+  return true;
+}
+
+void X11Windows::present(WindowId window, const Surface& surface, int src_x, int src_y, int width, int height,
+                         int dst_x, int dst_y, bool wait) {
+  if (!ClipToSurface(surface, src_x, src_y, width, height, dst_x, dst_y)) return;
+  // Held while the window is drawn to, so that destroy() cannot remove it
+  // in between (this may run on the frame clock's thread).
+  std::lock_guard lock(mutex_);
+  if (windows_.find(::Window(window)) == windows_.end()) return;
+  if (!put_surface(::Window(window), surface, src_x, src_y, width, height, dst_x, dst_y, true)) return;
   // A round trip: when it returns the server has read every pixel.
   if (wait) XSync(dpy_, False);
 }
@@ -72,7 +90,6 @@ void X11Windows::free_vblank_pixmaps(Win& w) {
 
 bool X11Windows::present_on_vblank(WindowId window, const Surface& surface, int src_x, int src_y, int width,
                                    int height, int dst_x, int dst_y) {
-  if (!surface.pixels || surface.width <= 0 || surface.height <= 0 || surface.stride < surface.width) return false;
   std::lock_guard lock(mutex_);
   if (present_state_ == 0) {
     int opcode = 0, event = 0, error = 0, major = 0, minor = 0;
@@ -87,43 +104,22 @@ bool X11Windows::present_on_vblank(WindowId window, const Surface& surface, int 
   auto it = windows_.find(::Window(window));
   if (it == windows_.end()) return false;
   Win& w = *it->second;
-  // Clip to the surface and to the window's top-left corner, as present() does.
-  if (src_x < 0) dst_x -= src_x, width += src_x, src_x = 0;
-  if (src_y < 0) dst_y -= src_y, height += src_y, src_y = 0;
-  if (dst_x < 0) src_x -= dst_x, width += dst_x, dst_x = 0;
-  if (dst_y < 0) src_y -= dst_y, height += dst_y, dst_y = 0;
-  width = std::min(width, surface.width - src_x);
-  height = std::min(height, surface.height - src_y);
-  if (width <= 0 || height <= 0) return true;
+  if (!ClipToSurface(surface, src_x, src_y, width, height, dst_x, dst_y)) return true;
 
   // The pixmaps cover the rectangle from the window's corner.
   const int need_w = dst_x + width, need_h = dst_y + height;
-  const int screen = display_.screen();
   if (need_w > w.vblank_width || need_h > w.vblank_height) {
     free_vblank_pixmaps(w);
     w.vblank_width = std::max(need_w, w.client.width);
     w.vblank_height = std::max(need_h, w.client.height);
     for (Pixmap& p : w.vblank_pixmaps)
       p = XCreatePixmap(dpy_, w.id, unsigned(w.vblank_width), unsigned(w.vblank_height),
-                        unsigned(DefaultDepth(dpy_, screen)));
+                        unsigned(DefaultDepth(dpy_, display_.screen())));
   }
   const Pixmap target = w.vblank_pixmaps[w.vblank_next];
   w.vblank_next ^= 1;
-  Visual* visual = DefaultVisual(dpy_, screen);
-  const int depth = DefaultDepth(dpy_, screen);
-  if (XImage* shm = X11Surfaces::shm_image(surface)) {
-    XShmPutImage(dpy_, target, gc_, shm, src_x, src_y, dst_x, dst_y, unsigned(width), unsigned(height), False);
-  } else if (is_native_visual(dpy_, visual, depth)) {
-    XImage* image = XCreateImage(dpy_, visual, unsigned(depth), ZPixmap, 0,
-                                 reinterpret_cast<char*>(surface.pixels), unsigned(surface.width),
-                                 unsigned(surface.height), 32, surface.stride * 4);
-    if (!image) return false;
-    XPutImage(dpy_, target, gc_, image, src_x, src_y, dst_x, dst_y, unsigned(width), unsigned(height));
-    image->data = nullptr;
-    XDestroyImage(image);
-  } else {
-    return false;  // other pixel layouts take the plain path
-  }
+  // Other pixel layouts take the plain path.
+  if (!put_surface(target, surface, src_x, src_y, width, height, dst_x, dst_y, false)) return false;
   // Only the rectangle is updated: the pixmap is presented through a region.
   XRectangle rect{short(dst_x), short(dst_y), (unsigned short)width, (unsigned short)height};
   XserverRegion update = XFixesCreateRegion(dpy_, &rect, 1);

@@ -95,6 +95,11 @@ class X11Windows : public Windows {
   void on_client_message(Win& w, XClientMessageEvent& event);
 
   void free_vblank_pixmaps(Win& w);
+  // Sends a clipped rectangle of a surface to a window or pixmap (shared
+  // memory, an image over its memory, or, with convert, converted for
+  // another pixel layout); false when it could not. mutex_ held.
+  bool put_surface(Drawable target, const Surface& surface, int src_x, int src_y, int width, int height, int dst_x,
+                   int dst_y, bool convert);
   void apply_size_hints(Win& w, int width, int height, bool with_position, int x, int y);
   void apply_wm_hints(Win& w);
   void change_state(Win& w, bool add, Atom first, Atom second = None);

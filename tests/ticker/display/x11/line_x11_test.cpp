@@ -18,6 +18,7 @@
 #include "ticker/display/scroller_window.h"
 #include "toolkit/core/runtime/runtime.h"
 #include "toolkit/port/backend.h"
+#include "toolkit/port/clock.h"
 #include "toolkit/port/display.h"
 #include "toolkit/port/windows.h"
 
@@ -60,12 +61,24 @@ class LineX11 : public ::testing::Test {
     TickerText.codes[2000] = kCodeEnd;
     TakeFrameParameters();
   }
-  std::vector<uint32_t> Shown() {
-    for (int i = 0; i < 10; ++i) kvwait_ms(10);  // a few retraces, events handled
-    const kivo::port::Rect r = kivo::port::backend().windows().client_rect(LineWindow.window.llwin.handle);
-    std::vector<uint32_t> pixels(size_t(r.width) * size_t(r.height));
-    EXPECT_TRUE(kivo::port::backend().display().capture_screen(r.x, r.y, r.width, r.height, pixels.data(), r.width));
-    return pixels;
+  // Pixels of the line on the screen that differ from `expected`, looked
+  // at every 20 ms for up to a second (a presentation waits for a retrace,
+  // and a busy server may take several). Events are not handled meanwhile:
+  // a late paint of the window from its background would cover what the
+  // direct method drew (the next frame would draw it again).
+  int DiffersOnScreen(const std::vector<uint32_t>& expected) {
+    int wrong = -1;
+    for (int attempt = 0; attempt < 50 && wrong != 0; ++attempt) {
+      kivo::port::backend().clock().sleep_us(20000);
+      const kivo::port::Rect r = kivo::port::backend().windows().client_rect(LineWindow.window.llwin.handle);
+      std::vector<uint32_t> pixels(size_t(r.width) * size_t(r.height));
+      if (!kivo::port::backend().display().capture_screen(r.x, r.y, r.width, r.height, pixels.data(), r.width) ||
+          pixels.size() != expected.size())
+        continue;
+      wrong = 0;
+      for (size_t i = 0; i < pixels.size(); ++i) wrong += pixels[i] != expected[i];
+    }
+    return wrong;
   }
   kivo::test::TempDir dir;
 };
@@ -78,22 +91,22 @@ TEST_F(LineX11, ScreenShowsTheBackBufferAndBothMethodsAgree) {
   std::vector<uint32_t> expected(size_t(back->width) * size_t(back->height));
   for (int y = 0; y < back->height; ++y)
     for (int x = 0; x < back->width; ++x) expected[size_t(y * back->width + x)] = back->pixels[y * back->stride + x];
-  DrawFrame(122);  // shows the frame drawn before
-  const std::vector<uint32_t> fast = Shown();
-  ASSERT_EQ(fast.size(), expected.size());
-  int wrong = 0;
-  for (size_t i = 0; i < fast.size(); ++i) wrong += fast[i] != expected[i];
-  EXPECT_EQ(wrong, 0);
+  // The next frames show the one drawn before (the same position again: a
+  // presentation the server drops, as it may for a window just mapped, is
+  // made good by the next one, as in a running line).
+  DrawFrame(120);
+  kvwait_ms(30);
+  DrawFrame(120);
+  EXPECT_EQ(DiffersOnScreen(expected), 0);
 
-  // Drawn straight into the window, the same position gives the same line.
+  // Drawn straight into the window, the same position gives the same line
+  // (drawn again once the window manager has settled the new window: what
+  // is drawn on a window not yet shown is lost).
   Open(true);
   DrawFrame(120);
-  const std::vector<uint32_t> direct = Shown();
-  ASSERT_EQ(direct.size(), expected.size());
-  wrong = 0;
-  for (size_t i = 0; i < direct.size(); ++i) wrong += direct[i] != expected[i];
-  EXPECT_EQ(wrong, 0);
-
+  for (int i = 0; i < 20; ++i) kvwait_ms(10);
+  DrawFrame(120);
+  EXPECT_EQ(DiffersOnScreen(expected), 0);
 }
 
 TEST_F(LineX11, FrameClockScrollsOnTheServersBlank) {

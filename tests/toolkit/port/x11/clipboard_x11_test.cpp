@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "support/test_support.h"
+#include "clipboard_peer.h"
 #include "toolkit/core/services/services.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/clipboard.h"
@@ -16,46 +17,7 @@
 
 namespace {
 
-// A second X client: a hidden window and the atoms it needs.
-struct Peer {
-  ::Display* dpy = XOpenDisplay(nullptr);
-  Window window = 0;
-  Atom clipboard = 0, utf8 = 0, targets = 0, property = 0;
-  Peer() {
-    if (!dpy) return;
-    window = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
-    clipboard = XInternAtom(dpy, "CLIPBOARD", False);
-    utf8 = XInternAtom(dpy, "UTF8_STRING", False);
-    targets = XInternAtom(dpy, "TARGETS", False);
-    property = XInternAtom(dpy, "PEER_DATA", False);
-  }
-  ~Peer() {
-    if (dpy) XCloseDisplay(dpy);
-  }
-
-  // Asks for the clipboard as `target`; the answer's bytes, or "<none>".
-  std::string request(Atom target, Atom* type_out = nullptr) {
-    XConvertSelection(dpy, clipboard, target, property, window, CurrentTime);
-    XFlush(dpy);
-    XEvent e;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!XCheckTypedWindowEvent(dpy, window, SelectionNotify, &e)) {
-      if (std::chrono::steady_clock::now() > deadline) return "<timeout>";
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    if (e.xselection.property == None) return "<none>";
-    Atom type;
-    int format;
-    unsigned long items, after;
-    unsigned char* data = nullptr;
-    XGetWindowProperty(dpy, window, property, 0, 1 << 24, True, AnyPropertyType, &type, &format, &items, &after,
-                       &data);
-    if (type_out) *type_out = type;
-    std::string bytes(reinterpret_cast<char*>(data), items * (format == 32 ? sizeof(long) : size_t(format / 8)));
-    XFree(data);
-    return bytes;
-  }
-};
+using Peer = kivo::test::ClipboardPeer;
 
 // Pumps our connection until done() (our clipboard answers from the pump).
 template <typename Done>
@@ -112,38 +74,11 @@ TEST(X11Clipboard, WeReadAnotherProgramsTextAndLoseOwnership) {
   // Larger than one property read (256 KB): read in several parts.
   std::string text(300000, 'p');
   text += " end";
-  XSetSelectionOwner(peer.dpy, peer.clipboard, peer.window, CurrentTime);
-  XFlush(peer.dpy);
-  std::atomic<bool> stop{false};
-  std::thread serve([&] {
-    while (!stop.load()) {
-      XEvent e;
-      if (!XCheckTypedWindowEvent(peer.dpy, peer.window, SelectionRequest, &e)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        continue;
-      }
-      XSelectionRequestEvent& r = e.xselectionrequest;
-      XEvent reply{};
-      reply.xselection.type = SelectionNotify;
-      reply.xselection.requestor = r.requestor;
-      reply.xselection.selection = r.selection;
-      reply.xselection.target = r.target;
-      reply.xselection.time = r.time;
-      reply.xselection.property = None;
-      if (r.target == peer.utf8) {
-        XChangeProperty(peer.dpy, r.requestor, r.property, peer.utf8, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
-        reply.xselection.property = r.property;
-      }
-      XSendEvent(peer.dpy, r.requestor, False, NoEventMask, &reply);
-      XFlush(peer.dpy);
-    }
-  });
+  peer.serve(text);
   // Our SelectionClear arrives through the pump.
   pump_until([] { return false; }, 300);
   const char* read = kvclipboard_get();
-  stop = true;
-  serve.join();
+  peer.stop_serving();
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(std::string(read), text);
 }
