@@ -39,8 +39,8 @@ bool SameMessages(const std::vector<NetworkMessage>& a, const std::vector<Networ
 }  // namespace
 
 std::string MessageFileName(const kivo::core::LocalTime& time, int millis) {
-  return kivo::core::format("msg_%04d%02d%02d%02d%02d%02d%03d.txt", time.year, time.month, time.day, time.hour,
-                            time.minute, time.second, millis % 1000);
+  return kivo::core::format("msg_%04d%02d%02d%02d%02d%02d%03d.txt", time.year, time.month, time.day,
+                            time.hour, time.minute, time.second, millis % 1000);
 }
 
 std::string ComposeMessageFile(std::string_view text, std::string_view sender,
@@ -109,8 +109,8 @@ bool PollMessages(const kivo::core::LocalTime& now) {
 bool SendNetworkMessage(std::string_view text, const kivo::core::LocalTime& now) {
   const std::string line = OneLineText(text.substr(0, kMessageTextMax));
   LogLine("Send networknews: %s", line.c_str());
-  const std::string content =
-      ComposeMessageFile(line, TickerSettings.tickerName, MessageReceivers(), TickerSettings.messageExpiry, now);
+  const std::string content = ComposeMessageFile(line, TickerSettings.tickerName, MessageReceivers(),
+                                                 TickerSettings.messageExpiry, now);
   // The first free name from the time of sending on: a name another ticker
   // took in the same millisecond is never replaced. When every millisecond
   // of the second is taken, the names of the following seconds come next.
@@ -148,6 +148,7 @@ bool DeleteNetworkMessage(int index) {
 
 std::vector<std::string> FillMessageList() {
   std::vector<std::string> entries;
-  for (const NetworkMessage& message : NetworkMessages.list) entries.push_back(message.sender + ": " + message.text);
+  for (const NetworkMessage& message : NetworkMessages.list)
+    entries.push_back(message.sender + ": " + message.text);
   return entries;
 }

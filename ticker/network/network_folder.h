@@ -1,6 +1,5 @@
-// The folder that several tickers share for messages and presence, how its
-// untrusted files are listed and read, and the minute stamps they carry.
-// Main thread only.
+// The folder tickers share for messages and presence: its path, bounded reads
+// of its untrusted files, the minute stamps they carry. Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -36,8 +36,8 @@ std::string_view LineAt(std::string_view text, size_t index) {
     ++start;
   }
   const size_t end = text.find('\n', start);
-  return text.substr(start, std::min(end == std::string_view::npos ? text.size() : end, start + kSharedLineMax) -
-                                start);
+  return text.substr(
+      start, std::min(end == std::string_view::npos ? text.size() : end, start + kSharedLineMax) - start);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-// The shared feed file that a central installation keeps in a shared folder
-// for client tickers: its format, and the client's poll that takes over its
-// feed section whenever its version changes. Main thread only.
+// The shared feed file of client tickers: its format, and the client's poll that
+// takes over its feed section when its version changes. Main thread only.
 #pragma once
 
 #include <string>
