@@ -39,8 +39,7 @@ struct SharedFeedsRecord {
 };
 extern SharedFeedsRecord SharedFeeds;
 
-// shareFolder (an empty one is "."; a relative one counts from the program
-// folder) + "/orvalune_networkfeeds".
+// shareFolder as a path (SharedFolderPath) + "/orvalune_networkfeeds".
 std::string SharedFeedPath();
 
 // Called at start and once a second while clientMode is on. When the file
