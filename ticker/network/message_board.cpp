@@ -8,11 +8,15 @@
 #include "ticker/network/network_board.h"
 #include "ticker/network/receivers.h"
 #include "toolkit/core/files.h"
+#include "toolkit/core/runtime.h"
 #include "toolkit/core/strformat.h"
+#include "toolkit/widgets/messagebox.h"
 
 NetworkMessagesRecord NetworkMessages;
 
 namespace {
+
+constexpr double kDeletedNoticeSeconds = 1.5;
 
 // The local time `seconds` after `time`, as the calendar counts it.
 kivo::core::LocalTime SecondsLater(const kivo::core::LocalTime& time, int seconds) {
@@ -141,8 +145,10 @@ bool DeleteNetworkMessage(int index) {
   LogLine("Del msg %s", path.c_str());
   RemoveNetworkFile(path);
   NetworkBoard.pollNow = true;
-  // The transient notice "Message deleted." / "Nachricht gelöscht." follows
-  // once the toolkit's notices exist.
+  // A transient notice for about one and a half seconds (code page 1252 text).
+  showNotice("%s", TickerSettings.language == 1 ? "Nachricht gel\xF6scht." : "Message deleted.");
+  kvwait(kDeletedNoticeSeconds - kvnotice_seconds);
+  closeNotice();
   return true;
 }
 

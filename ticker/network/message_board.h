@@ -71,8 +71,9 @@ bool PollMessages(const kivo::core::LocalTime& now = kivo::core::local_time_now(
 bool SendNetworkMessage(std::string_view text,
                         const kivo::core::LocalTime& now = kivo::core::local_time_now());
 
-// Removes the file of message `index` of the list for everyone and asks for
-// an immediate poll. False for an index outside the list.
+// Removes the file of message `index` of the list for everyone, asks for an
+// immediate poll and shows "Message deleted." for about one and a half
+// seconds. False for an index outside the list.
 bool DeleteNetworkMessage(int index);
 
 // The entries of the settings window's message list: "sender: text".

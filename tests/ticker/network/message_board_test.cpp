@@ -8,6 +8,7 @@
 
 #include "board_fixture.h"
 #include "ticker/core/log.h"
+#include "toolkit/widgets/messagebox.h"
 
 namespace {
 
@@ -158,7 +159,10 @@ TEST_F(MessageBoard, DeletingRemovesTheFileForEveryone) {
   EXPECT_FALSE(DeleteNetworkMessage(2));
   EXPECT_FALSE(DeleteNetworkMessage(-1));
   NetworkBoard.pollNow = false;
+  const int64_t before = kvmillis();
   ASSERT_TRUE(DeleteNetworkMessage(1));
+  EXPECT_GE(kvmillis() - before, 1500) << "the notice stands for one and a half seconds";
+  EXPECT_FALSE(noticeShown());
   EXPECT_FALSE(fs::exists(InNet("msg_2.txt")));
   EXPECT_NE(Log().find("Del msg " + InNet("msg_2.txt")), std::string::npos);
   EXPECT_TRUE(NetworkBoard.pollNow);
