@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const MessageFile message = ParseMessageFile(content, "Anna", 4);
   if (message.text.size() > kMessageTextMax || message.expiry < 0) std::abort();
-  if (message.text.find('\n') != std::string::npos || message.sender.find('\n') != std::string::npos) std::abort();
+  if (message.text.find('\n') != std::string::npos || message.sender.find('\n') != std::string::npos)
+    std::abort();
 
   const PresenceFile presence = ParsePresenceFile(content);
   if (presence.name.size() > kUserNameMax || presence.expiry < 0) std::abort();

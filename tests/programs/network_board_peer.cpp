@@ -44,8 +44,8 @@ void kvmain() {
   }
   const size_t seen = ListNetworkFiles("msg_*.txt").size();
   PollMessages();
-  std::printf("%s: %d sent, %d failed, %zu in the folder, %zu shown\n", name.c_str(), messages - failed, failed, seen,
-              NetworkMessages.list.size());
+  std::printf("%s: %d sent, %d failed, %zu in the folder, %zu shown\n", name.c_str(), messages - failed,
+              failed, seen, NetworkMessages.list.size());
   std::fflush(stdout);
   kvexit(failed == 0 && seen >= wanted ? 0 : 1);
 }

@@ -7,12 +7,19 @@
 #include "ticker/core/settings.h"
 #include "ticker/network/network_board.h"
 #include "ticker/network/receivers.h"
+<<<<<<< HEAD
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/text/text.h"
+=======
+#include "toolkit/core/runtime/runtime.h"
+#include "toolkit/widgets/messagebox.h"
+>>>>>>> main
 
 NetworkMessagesRecord NetworkMessages;
 
 namespace {
+
+constexpr double kDeletedNoticeSeconds = 1.5;
 
 // The local time `seconds` after `time`, as the calendar counts it.
 kivo::core::LocalTime SecondsLater(const kivo::core::LocalTime& time, int seconds) {
@@ -39,8 +46,8 @@ bool SameMessages(const std::vector<NetworkMessage>& a, const std::vector<Networ
 }  // namespace
 
 std::string MessageFileName(const kivo::core::LocalTime& time, int millis) {
-  return kivo::core::format("msg_%04d%02d%02d%02d%02d%02d%03d.txt", time.year, time.month, time.day, time.hour,
-                            time.minute, time.second, millis % 1000);
+  return kivo::core::format("msg_%04d%02d%02d%02d%02d%02d%03d.txt", time.year, time.month, time.day,
+                            time.hour, time.minute, time.second, millis % 1000);
 }
 
 std::string ComposeMessageFile(std::string_view text, std::string_view sender,
@@ -109,8 +116,8 @@ bool PollMessages(const kivo::core::LocalTime& now) {
 bool SendNetworkMessage(std::string_view text, const kivo::core::LocalTime& now) {
   const std::string line = OneLineText(text.substr(0, kMessageTextMax));
   LogLine("Send networknews: %s", line.c_str());
-  const std::string content =
-      ComposeMessageFile(line, TickerSettings.tickerName, MessageReceivers(), TickerSettings.messageExpiry, now);
+  const std::string content = ComposeMessageFile(line, TickerSettings.tickerName, MessageReceivers(),
+                                                 TickerSettings.messageExpiry, now);
   // The first free name from the time of sending on: a name another ticker
   // took in the same millisecond is never replaced. When every millisecond
   // of the second is taken, the names of the following seconds come next.
@@ -141,13 +148,16 @@ bool DeleteNetworkMessage(int index) {
   LogLine("Del msg %s", path.c_str());
   RemoveNetworkFile(path);
   NetworkBoard.pollNow = true;
-  // The transient notice "Message deleted." / "Nachricht gelöscht." follows
-  // once the toolkit's notices exist.
+  // A transient notice for about one and a half seconds (code page 1252 text).
+  showNotice("%s", TickerSettings.language == 1 ? "Nachricht gel\xF6scht." : "Message deleted.");
+  kvwait(kDeletedNoticeSeconds - kvnotice_seconds);
+  closeNotice();
   return true;
 }
 
 std::vector<std::string> FillMessageList() {
   std::vector<std::string> entries;
-  for (const NetworkMessage& message : NetworkMessages.list) entries.push_back(message.sender + ": " + message.text);
+  for (const NetworkMessage& message : NetworkMessages.list)
+    entries.push_back(message.sender + ": " + message.text);
   return entries;
 }

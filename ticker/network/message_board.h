@@ -1,6 +1,5 @@
-// Network messages: the message files in the network folder, the messages
-// this ticker accepted at its last poll, and "currenttext.txt" in AppData
-// that a network-mode content cycle shows. Main thread only.
+// Network messages: their files in the network folder, the list this ticker
+// accepted and "currenttext.txt" in AppData. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +36,7 @@ std::string ComposeMessageFile(std::string_view text, std::string_view sender,
 
 // What a message file says to one reader.
 struct MessageFile {
-  bool hasText = false;        // a "msg=" line was there
+  bool hasText = false;  // a "msg=" line was there
   std::string text;
   std::string sender;
   bool addressedToMe = false;  // a "to=" line named the reader (IsAddressedTo)
@@ -69,10 +68,12 @@ bool PollMessages(const kivo::core::LocalTime& now = kivo::core::local_time_now(
 // on (the next millisecond, then the next second), so two tickers sending in
 // the same millisecond keep both messages.
 // Asks for an immediate poll. False when the folder cannot be written.
-bool SendNetworkMessage(std::string_view text, const kivo::core::LocalTime& now = kivo::core::local_time_now());
+bool SendNetworkMessage(std::string_view text,
+                        const kivo::core::LocalTime& now = kivo::core::local_time_now());
 
-// Removes the file of message `index` of the list for everyone and asks for
-// an immediate poll. False for an index outside the list.
+// Removes the file of message `index` of the list for everyone, asks for an
+// immediate poll and shows "Message deleted." for about one and a half
+// seconds. False for an index outside the list.
 bool DeleteNetworkMessage(int index);
 
 // The entries of the settings window's message list: "sender: text".

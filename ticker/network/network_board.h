@@ -1,7 +1,5 @@
-// The network message board's schedule: once a second in network mode it
-// polls the messages, renews this ticker's presence and polls the other
-// tickers, and it holds the requests between the board and the settings
-// window. Main thread only.
+// The network board's one-second schedule (messages, presence, users) and the
+// requests between the board and the settings window. Main thread only.
 #pragma once
 
 #include "toolkit/core/environment/environment.h"

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
 #include "toolkit/core/environment/environment.h"
 
@@ -23,12 +24,15 @@ int64_t LeadingNumber(std::string_view text) {
   return value;
 }
 
-std::string NetworkFolder() {
-  std::string folder = TickerSettings.networkFolder;
-  kvslashes(folder);
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return folder.empty() ? "." : folder;
+std::string SharedFolderPath(std::string setting) {
+  kvslashes(setting);
+  if (setting.empty()) setting = ".";
+  if (setting.front() != '/') setting.insert(0, BinDir() + "/");
+  while (setting.size() > 1 && setting.back() == '/') setting.pop_back();
+  return setting;
 }
+
+std::string NetworkFolder() { return SharedFolderPath(TickerSettings.networkFolder); }
 
 std::string InNetworkFolder(std::string_view name) {
   std::string folder = NetworkFolder();

@@ -1,6 +1,5 @@
-// The folder that several tickers share for messages and presence, how its
-// untrusted files are listed and read, and the minute stamps they carry.
-// Main thread only.
+// The folder tickers share for messages and presence: its path, bounded reads
+// of its untrusted files, the minute stamps they carry. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +21,11 @@ MinuteStamp RoundedMinuteStampOf(const kivo::core::LocalTime& time);
 // 18 digits are read, so a foreign number never overflows.
 int64_t LeadingNumber(std::string_view text);
 
-// The network folder (the networkFolder setting with "/" for "\" and
-// without a final "/"), and the full path of a file in it.
+// A folder setting as a path: "/" for "\", no final "/", an empty one is
+// "."; a relative one counts from the program folder, the folder the
+// ticker's relative paths have always meant.
+std::string SharedFolderPath(std::string setting);
+// The network folder (networkFolder as a path), and the full path of a file in it.
 std::string NetworkFolder();
 std::string InNetworkFolder(std::string_view name);
 

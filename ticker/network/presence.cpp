@@ -42,8 +42,10 @@ std::string ComposePresenceFile(std::string_view tickerName, const kivo::core::L
 PresenceFile ParsePresenceFile(std::string_view content) {
   PresenceFile file;
   for (const std::string& line : SplitSharedLines(content)) {
-    if (line.starts_with("user=")) file.name = Trimmed(std::string_view(line).substr(5));
-    else if (line.starts_with("expire=")) file.expiry = LeadingNumber(std::string_view(line).substr(7));
+    if (line.starts_with("user="))
+      file.name = Trimmed(std::string_view(line).substr(5));
+    else if (line.starts_with("expire="))
+      file.expiry = LeadingNumber(std::string_view(line).substr(7));
   }
   if (file.name.size() > kUserNameMax) file.name.resize(kUserNameMax);
   return file;

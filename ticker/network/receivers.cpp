@@ -105,8 +105,8 @@ std::vector<std::string> MessageReceivers() {
   const int mode = TickerSettings.receiverMode;
   if (TickerSettings.nameAndGroups && (mode == 1 || mode == 2)) {
     const bool known = mode == 1 ? ReceiverChoice.usersKnown : ReceiverChoice.groupsKnown;
-    const std::vector<std::string> chosen =
-        known ? (mode == 1 ? ReceiverChoice.users : ReceiverChoice.groups) : CheckedNames(FillReceiverList(), mode == 2);
+    const std::vector<std::string> chosen = known ? (mode == 1 ? ReceiverChoice.users : ReceiverChoice.groups)
+                                                  : CheckedNames(FillReceiverList(), mode == 2);
     receivers.insert(receivers.end(), chosen.begin(), chosen.end());
   } else {
     receivers.push_back("#all");

@@ -1,7 +1,5 @@
-// Groups and receivers of network messages: the group name files of the
-// network folder, whom a message is addressed to, the receiver list of the
-// settings window and its remembered choice ("userlist.txt",
-// "grouplist.txt"). Main thread only.
+// Groups and receivers: group name files, whom a "to=" line means, the receiver
+// list and its choice files "userlist.txt", "grouplist.txt". Main thread only.
 #pragma once
 
 #include <string>

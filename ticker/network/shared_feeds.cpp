@@ -36,8 +36,8 @@ std::string_view LineAt(std::string_view text, size_t index) {
     ++start;
   }
   const size_t end = text.find('\n', start);
-  return text.substr(start, std::min(end == std::string_view::npos ? text.size() : end, start + kSharedLineMax) -
-                                start);
+  return text.substr(
+      start, std::min(end == std::string_view::npos ? text.size() : end, start + kSharedLineMax) - start);
 }
 
 }  // namespace
@@ -64,11 +64,9 @@ SharedFeedFile ParseSharedFeedFile(std::string_view content) {
 }
 
 std::string SharedFeedPath() {
-  std::string folder = TickerSettings.shareFolder.empty() ? "." : TickerSettings.shareFolder;
-  kvslashes(folder);
-  if (folder.front() != '/') folder = BinDir() + "/" + folder;
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return folder + "/" + kSharedFeedFile;
+  std::string folder = SharedFolderPath(TickerSettings.shareFolder);
+  if (folder != "/") folder += '/';
+  return folder + kSharedFeedFile;
 }
 
 void PollSharedFeeds() {

@@ -1,6 +1,5 @@
-// The shared feed file that a central installation keeps in a shared folder
-// for client tickers: its format, and the client's poll that takes over its
-// feed section whenever its version changes. Main thread only.
+// The shared feed file of client tickers: its format, and the client's poll that
+// takes over its feed section when its version changes. Main thread only.
 #pragma once
 
 #include <string>
@@ -40,8 +39,7 @@ struct SharedFeedsRecord {
 };
 extern SharedFeedsRecord SharedFeeds;
 
-// shareFolder (an empty one is "."; a relative one counts from the program
-// folder) + "/orvalune_networkfeeds".
+// shareFolder as a path (SharedFolderPath) + "/orvalune_networkfeeds".
 std::string SharedFeedPath();
 
 // Called at start and once a second while clientMode is on. When the file

@@ -48,7 +48,9 @@ class BoardTest : public kivo::test::HeadlessTest {
   std::string InNet(const std::string& name) const { return net() + "/" + name; }
   std::string Data(const std::string& name) const { return app_.path() + "/data/" + name; }
 
-  void Write(const std::string& path, const std::string& text) { ASSERT_TRUE(kvfile_writetext(text, path.c_str())); }
+  void Write(const std::string& path, const std::string& text) {
+    ASSERT_TRUE(kvfile_writetext(text, path.c_str()));
+  }
   std::string Read(const std::string& path) const {
     std::string text;
     kvfile_readtext(text, path.c_str());

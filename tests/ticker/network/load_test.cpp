@@ -29,7 +29,8 @@ std::string Drain(kivo::port::Processes& processes, int handle) {
   std::string out;
   char buffer[4096];
   for (auto stream : {kivo::port::Stream::Output, kivo::port::Stream::Error})
-    for (long n; (n = processes.read(handle, stream, buffer, sizeof buffer)) > 0;) out.append(buffer, size_t(n));
+    for (long n; (n = processes.read(handle, stream, buffer, sizeof buffer)) > 0;)
+      out.append(buffer, size_t(n));
   return out;
 }
 
@@ -76,7 +77,8 @@ TEST(NetworkLoad, FiveTickersSendAThousandMessagesAndLoseNone) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   for (int h : handles) processes.release(h);
   std::printf("network load: %d tickers, %d messages, %lld ms\n", kPeers, kPeers * kMessagesEach,
               static_cast<long long>(ms.count()));
@@ -90,7 +92,8 @@ TEST(NetworkLoad, FiveTickersSendAThousandMessagesAndLoseNone) {
   std::string firstHundred;
   size_t index = 0;
   for (const std::string& path : files) {
-    EXPECT_TRUE(std::regex_match(fs::path(path).filename().string(), std::regex(R"(msg_\d{17}\.txt)"))) << path;
+    EXPECT_TRUE(std::regex_match(fs::path(path).filename().string(), std::regex(R"(msg_\d{17}\.txt)")))
+        << path;
     std::string content;
     ASSERT_TRUE(kvfile_readtext(content, path.c_str()));
     const MessageFile message = ParseMessageFile(content, "", 0);
@@ -106,7 +109,8 @@ TEST(NetworkLoad, FiveTickersSendAThousandMessagesAndLoseNone) {
   // Every ticker shows the first hundred in folder order.
   for (int p = 0; p < kPeers; ++p) {
     std::string shown;
-    ASSERT_TRUE(kvfile_readtext(shown, dir.file(kivo::core::format("peer%d/%s", p, kCurrentTextFile)).c_str()));
+    ASSERT_TRUE(
+        kvfile_readtext(shown, dir.file(kivo::core::format("peer%d/%s", p, kCurrentTextFile)).c_str()));
     EXPECT_EQ(shown, firstHundred) << "peer " << p;
   }
 }

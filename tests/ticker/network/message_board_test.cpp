@@ -8,6 +8,7 @@
 
 #include "board_fixture.h"
 #include "ticker/core/log.h"
+#include "toolkit/widgets/messagebox.h"
 
 namespace {
 
@@ -80,7 +81,9 @@ TEST_F(MessageBoard, UntrustedFolderContentsAreSkippedOrCutNeverFollowed) {
   fs::create_symlink(app_.file("outside.txt"), InNet("msg_a_link.txt"));
   fs::create_directory(InNet("msg_b_folder.txt"));
   Write(InNet("msg_c_no_line_end.txt"), "sender=x\nmsg=no line end");
-  Write(InNet("msg_d_binary.txt"), std::string("msg=a\0b\x01" "c\xff\r\n\x80\x81", 14));
+  Write(InNet("msg_d_binary.txt"), std::string("msg=a\0b\x01"
+                                               "c\xff\r\n\x80\x81",
+                                               14));
   // A text longer than a line smuggles nothing into the next line.
   Write(InNet("msg_e_long.txt"), "msg=" + std::string(994, 'x') + "expire=1\nto=#all\n");
   Write(InNet("msg_f_huge.txt"), "msg=big\n" + std::string(8 << 20, 'y'));
@@ -97,7 +100,8 @@ TEST_F(MessageBoard, UntrustedFolderContentsAreSkippedOrCutNeverFollowed) {
 }
 
 TEST_F(MessageBoard, AHundredAreShownAndEveryFileIsStillExaminedForExpiry) {
-  for (int i = 0; i < 105; ++i) Write(InNet(kivo::core::format("msg_%03d.txt", i)), kivo::core::format("msg=m%d\n", i));
+  for (int i = 0; i < 105; ++i)
+    Write(InNet(kivo::core::format("msg_%03d.txt", i)), kivo::core::format("msg=m%d\n", i));
   Write(InNet("msg_999.txt"), "msg=old\nexpire=5\n");
   PollMessages(At(12, 0));
   ASSERT_EQ(NetworkMessages.list.size(), 100u);
@@ -121,7 +125,8 @@ TEST_F(MessageBoard, APollReportsAChangedListEvenWithTheSameByteSum) {
 TEST_F(MessageBoard, GroupMessagesReachTheGroupAndTheSenderOnly) {
   TickerSettings.nameAndGroups = 1;
   TickerSettings.receiverMode = 2;
-  SaveReceiverChoice({{"Group 1", false}, {"Group 2", false}, {"Group 3", true}, {"Group 4", false}, {"Group 5", false}});
+  SaveReceiverChoice(
+      {{"Group 1", false}, {"Group 2", false}, {"Group 3", true}, {"Group 4", false}, {"Group 5", false}});
   ASSERT_TRUE(SendNetworkMessage("for group 3", At(12, 0)));
   EXPECT_NE(Read(InNet(NetFiles("msg_*")[0])).find("to=Anna\nto=#grp3\n"), std::string::npos);
 
@@ -131,11 +136,11 @@ TEST_F(MessageBoard, GroupMessagesReachTheGroupAndTheSenderOnly) {
     int nameAndGroups;
     bool shown;
   } readers[] = {
-      {"Bert", 4, 1, true},       // bit 4 is group 3
+      {"Bert", 4, 1, true},  // bit 4 is group 3
       {"Bert", 1 | 2 | 8 | 16, 1, false},
-      {"Anna", 0, 1, true},       // the sender
-      {"anna", 0, 1, false},      // names compare exactly
-      {"Bert", 0, 0, true},       // without names and groups every message shows
+      {"Anna", 0, 1, true},   // the sender
+      {"anna", 0, 1, false},  // names compare exactly
+      {"Bert", 0, 0, true},   // without names and groups every message shows
   };
   for (const auto& r : readers) {
     TickerSettings.tickerName = r.name;
@@ -154,7 +159,10 @@ TEST_F(MessageBoard, DeletingRemovesTheFileForEveryone) {
   EXPECT_FALSE(DeleteNetworkMessage(2));
   EXPECT_FALSE(DeleteNetworkMessage(-1));
   NetworkBoard.pollNow = false;
+  const int64_t before = kvmillis();
   ASSERT_TRUE(DeleteNetworkMessage(1));
+  EXPECT_GE(kvmillis() - before, 1500) << "the notice stands for one and a half seconds";
+  EXPECT_FALSE(noticeShown());
   EXPECT_FALSE(fs::exists(InNet("msg_2.txt")));
   EXPECT_NE(Log().find("Del msg " + InNet("msg_2.txt")), std::string::npos);
   EXPECT_TRUE(NetworkBoard.pollNow);

@@ -14,20 +14,24 @@ using network_test::At;
 
 class Presence : public network_test::BoardTest {
  protected:
-  std::string OwnFile() const { return InNet(PresenceFileName(kvcomputername(), kvusername(), TickerSettings.tickerName)); }
+  std::string OwnFile() const {
+    return InNet(PresenceFileName(kvcomputername(), kvusername(), TickerSettings.tickerName));
+  }
 };
 
 TEST(PresenceFileName, LowersAndReplacesEverythingButLettersAndDigits) {
   // "Büro PC" as the settings hold it: the umlaut is one byte of code page 1252.
   EXPECT_EQ(PresenceFileName("PC-01", "Anna", "B\xFCro PC"), "user_pc_01_anna_b_ro_pc.txt");
-  EXPECT_EQ(PresenceFileName("../x", "a/b", "c\\d"), "user____x_a_b_c_d.txt") << "no part can leave the folder";
+  EXPECT_EQ(PresenceFileName("../x", "a/b", "c\\d"), "user____x_a_b_c_d.txt")
+      << "no part can leave the folder";
   EXPECT_EQ(PresenceFileName(std::string(300, 'h'), "u", "t").size(), 5u + 200u + 4u);
 }
 
 TEST_F(Presence, WritingRenewsTheFileAndANameChangeRemovesTheOldOne) {
   ASSERT_TRUE(WritePresence(At(10, 0, 50)));
   const std::string first = OwnFile();
-  EXPECT_EQ(Read(first), "user=Anna\nexpire=" + std::to_string(MinuteStampOf(At(10, 3))) + " 17.03.2025 10:00 +3\n");
+  EXPECT_EQ(Read(first),
+            "user=Anna\nexpire=" + std::to_string(MinuteStampOf(At(10, 3))) + " 17.03.2025 10:00 +3\n");
   ASSERT_TRUE(WritePresence(At(10, 1)));
   EXPECT_NE(Read(first).find(std::to_string(MinuteStampOf(At(10, 4)))), std::string::npos);
   EXPECT_EQ(NetFiles("user_*").size(), 1u);
@@ -48,7 +52,8 @@ TEST_F(Presence, AUserPollListsCurrentTickersAndRemovesExpiredOnes) {
   const std::string now = std::to_string(MinuteStampOf(At(10, 0)));
   const std::string past = std::to_string(MinuteStampOf(At(9, 59)));
   const std::string later = std::to_string(MinuteStampOf(At(11, 0)));
-  Write(InNet("user_a.txt"), "user=  Bert  \nexpire=" + now + " 17.03.2025 09:57 +3\n");  // expires now: still listed
+  Write(InNet("user_a.txt"),
+        "user=  Bert  \nexpire=" + now + " 17.03.2025 09:57 +3\n");  // expires now: still listed
   Write(InNet("user_b.txt"), "user=Carl\r\nexpire=" + past + "\n");
   Write(InNet("user_c.txt"), "user=Dora\n");  // no expiry counts as expired long ago
   Write(InNet("user_d.txt"), "user=   \nexpire=" + now + "\n");
@@ -85,7 +90,8 @@ TEST_F(Presence, AnotherTickersExpiredAnnouncementIsRemovedByThisOne) {
 
 TEST_F(Presence, AtMostAThousandUsersAreListed) {
   const std::string expiry = "\nexpire=" + std::to_string(MinuteStampOf(At(11, 0))) + "\n";
-  for (int i = 0; i < 1005; ++i) Write(InNet(kivo::core::format("user_%04d.txt", i)), kivo::core::format("user=u%d", i) + expiry);
+  for (int i = 0; i < 1005; ++i)
+    Write(InNet(kivo::core::format("user_%04d.txt", i)), kivo::core::format("user=u%d", i) + expiry);
   PollUsers(At(10, 0));
   EXPECT_EQ(NetworkUsers.names.size(), kMaxUsers);
 }

@@ -19,10 +19,17 @@ TEST(IsAddressedTo, AllTheOwnNameOrAGroupOfTheReader) {
     int groups;
     bool addressed;
   } cases[] = {
-      {"#all", "Anna", 0, true},     {"Anna", "Anna", 0, true},     {"anna", "Anna", 0, false},
-      {"Anna ", "Anna", 0, false},   {"#grp1", "Anna", 1, true},    {"#grp3", "Anna", 4, true},
-      {"#grp3", "Anna", 1 | 2 | 8 | 16, false},                     {"#grp5", "Anna", 16, true},
-      {"#grp6", "Anna", 0xff, false}, {"#grp0", "Anna", 0xff, false}, {"#grp33", "Anna", 0xff, false},
+      {"#all", "Anna", 0, true},
+      {"Anna", "Anna", 0, true},
+      {"anna", "Anna", 0, false},
+      {"Anna ", "Anna", 0, false},
+      {"#grp1", "Anna", 1, true},
+      {"#grp3", "Anna", 4, true},
+      {"#grp3", "Anna", 1 | 2 | 8 | 16, false},
+      {"#grp5", "Anna", 16, true},
+      {"#grp6", "Anna", 0xff, false},
+      {"#grp0", "Anna", 0xff, false},
+      {"#grp33", "Anna", 0xff, false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(IsAddressedTo(c.receiver, c.name, c.groups), c.addressed) << c.receiver << " / " << c.name;
@@ -68,7 +75,8 @@ TEST_F(Receivers, TheListTakesItsCheckMarksFromTheChoiceFileOfTheMode) {
   std::vector<ReceiverEntry> list = FillReceiverList();
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(list[1].name, "Carl");
-  EXPECT_EQ((std::vector<bool>{list[0].checked, list[1].checked, list[2].checked}), (std::vector<bool>{0, 1, 0}));
+  EXPECT_EQ((std::vector<bool>{list[0].checked, list[1].checked, list[2].checked}),
+            (std::vector<bool>{0, 1, 0}));
 
   TickerSettings.receiverMode = 2;
   list = FillReceiverList();

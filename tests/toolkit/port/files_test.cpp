@@ -1,12 +1,13 @@
 // The Files service on Linux: names that are pipes or devices are refused
 // without blocking the caller.
+#include "toolkit/port/files.h"
+
 #include <sys/stat.h>
 
 #include <string>
 
 #include "support/test_support.h"
 #include "toolkit/port/backend.h"
-#include "toolkit/port/files.h"
 
 namespace {
 
