@@ -7,13 +7,10 @@
 #include "ticker/core/settings.h"
 #include "ticker/network/network_board.h"
 #include "ticker/network/receivers.h"
-<<<<<<< HEAD
 #include "toolkit/core/environment/environment.h"
-#include "toolkit/core/text/text.h"
-=======
 #include "toolkit/core/runtime/runtime.h"
+#include "toolkit/core/text/text.h"
 #include "toolkit/widgets/messagebox.h"
->>>>>>> main
 
 NetworkMessagesRecord NetworkMessages;
 
