@@ -43,6 +43,9 @@ void ProgramTest::SetUp() {
   for (const std::string& folder : {app_, config_, home_}) std::filesystem::create_directories(folder);
   // This process too: the settings helper resolves the folders.
   setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+  // Children forked from this process inherit its backend: an X connection
+  // shared with a child that exits breaks this process's connection too.
+  kivo::port::use_backend("headless");
 }
 
 void ProgramTest::TearDown() {
