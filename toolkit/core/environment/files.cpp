@@ -1,5 +1,5 @@
 // Whole-file reads and writes, copies and path helpers.
-#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/environment/files.h"
 
 #include <atomic>
 #include <cstdarg>
