@@ -257,43 +257,21 @@ intptr_t kvButton::answer(int code, intptr_t a1, intptr_t a2) {
       draw();
       fire(0);
       return 1;
-    case KV_CHILD_TAKEFOCUS:
-      if (nofocus || grey || !visible) return 0;
-      focused = true;
-      host(KV_HOST_SHOWREGION, region);
-      draw();
-      return 1;
-    case KV_CHILD_LOSEFOCUS:
-      focused = false;
-      draw();
-      return 1;
     case KV_CHILD_RESIZED:
-      width = std::max(1, int(a1));
-      height = std::max(1, int(a2));
-      host(KV_HOST_MOVEREGION, region, x, y, width, height);
+      kvcontrol_answer_host(*this, code, a1, a2);
       layout_label();
-      draw();
-      return 1;
-    case KV_CHILD_SHOW:
-      visible = true;
       draw();
       return 1;
     case KV_CHILD_HIDE:
       if (hover && attr.hyperlink) kvsetcursor("standard");
-      focused = hover = false;
+      hover = false;
       if (!attr.toggle) pressed = false;
       stop_repeat();
-      visible = false;
-      return 1;
-    case KV_CHILD_REDRAW:
-    case KV_CHILD_RECREATE:
-      draw();
-      return 1;
+      return kvcontrol_answer_host(*this, code, a1, a2);
     case KV_CHILD_DESTROY:
       stop_repeat();
-      forget_host();
-      return 1;
-    default: return 0;
+      return kvcontrol_answer_host(*this, code, a1, a2);
+    default: return kvcontrol_answer_host(*this, code, a1, a2);
   }
 }
 

@@ -133,38 +133,7 @@ intptr_t kvCheckBox::answer(int code, intptr_t a1, intptr_t a2) {
         case 'n': change(false); return 1;
         default: return 0;
       }
-    case KV_CHILD_TAKEFOCUS:
-      if (nofocus || grey || !visible) return 0;
-      focused = true;
-      host(KV_HOST_SHOWREGION, region);
-      draw();
-      return 1;
-    case KV_CHILD_LOSEFOCUS:
-      focused = false;
-      draw();
-      return 1;
-    case KV_CHILD_RESIZED:
-      width = std::max(1, int(a1));
-      height = std::max(1, int(a2));
-      host(KV_HOST_MOVEREGION, region, x, y, width, height);
-      draw();
-      return 1;
-    case KV_CHILD_SHOW:
-      visible = true;
-      draw();
-      return 1;
-    case KV_CHILD_HIDE:
-      focused = false;
-      visible = false;
-      return 1;
-    case KV_CHILD_REDRAW:
-    case KV_CHILD_RECREATE:
-      draw();
-      return 1;
-    case KV_CHILD_DESTROY:
-      forget_host();
-      return 1;
-    default: return 0;
+    default: return kvcontrol_answer_host(*this, code, a1, a2);
   }
 }
 

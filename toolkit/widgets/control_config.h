@@ -10,7 +10,11 @@
 //   kvcontrol_resolve(*this, g, natural_width, natural_height);
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+
 #include "toolkit/core/config/config.h"
+#include "toolkit/widgets/protocol.h"
 
 class kvControl;
 
@@ -34,3 +38,46 @@ void kvcontrol_resolve(kvControl& c, kvgeometry& g, int natural_width, int natur
 
 // The control's line height in its font.
 int kvcontrol_lineheight(const kvControl& c);
+
+// How a control answers its host's own messages: take the focus (unless
+// nofocus, grey or hidden; the host then shows the region), lose it, take
+// a new size, show, hide, redraw, and forget a host that goes away. Kind is
+// the control's class, drawn with its draw(); a kind handles what it adds
+// to these messages first. Other codes give 0.
+template <class Kind>
+intptr_t kvcontrol_answer_host(Kind& c, int code, intptr_t a1, intptr_t a2) {
+  switch (code) {
+    case KV_CHILD_TAKEFOCUS:
+      if (c.nofocus || c.grey || !c.visible) return 0;
+      c.focused = true;
+      c.host(KV_HOST_SHOWREGION, c.region);
+      c.draw();
+      return 1;
+    case KV_CHILD_LOSEFOCUS:
+      c.focused = false;
+      c.draw();
+      return 1;
+    case KV_CHILD_RESIZED:
+      c.width = std::max(1, int(a1));
+      c.height = std::max(1, int(a2));
+      c.host(KV_HOST_MOVEREGION, c.region, c.x, c.y, c.width, c.height);
+      c.draw();
+      return 1;
+    case KV_CHILD_SHOW:
+      c.visible = true;
+      c.draw();
+      return 1;
+    case KV_CHILD_HIDE:
+      c.focused = false;
+      c.visible = false;
+      return 1;
+    case KV_CHILD_REDRAW:
+    case KV_CHILD_RECREATE:
+      c.draw();
+      return 1;
+    case KV_CHILD_DESTROY:
+      c.forget_host();
+      return 1;
+    default: return 0;
+  }
+}

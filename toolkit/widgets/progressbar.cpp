@@ -47,21 +47,11 @@ void kvProgressBar::setValue(int v) {
   draw();
 }
 
-intptr_t kvProgressBar::message(intptr_t object, int code, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
-                                intptr_t, intptr_t, intptr_t) {
+intptr_t kvProgressBar::message(intptr_t object, int code, intptr_t a1, intptr_t a2, intptr_t, intptr_t, intptr_t,
+                          intptr_t, intptr_t, intptr_t) {
+  // No pointer events and no focus: only the host's own messages.
   auto* b = reinterpret_cast<kvProgressBar*>(object);
-  if (!b) return 0;
-  switch (code) {
-    case KV_CHILD_SHOW:
-      b->visible = true;
-      b->draw();
-      return 1;
-    case KV_CHILD_HIDE: b->visible = false; return 1;
-    case KV_CHILD_REDRAW:
-    case KV_CHILD_RECREATE: b->draw(); return 1;
-    case KV_CHILD_DESTROY: b->forget_host(); return 1;
-    default: return 0;
-  }
+  return b ? kvcontrol_answer_host(*b, code, a1, a2) : 0;
 }
 
 void kvProgressBar::draw() {

@@ -6,6 +6,7 @@
 #include "toolkit/core/draw/draw.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/font/font.h"
+#include "toolkit/widgets/control_config.h"
 #include "toolkit/widgets/control_paint.h"
 #include "toolkit/widgets/protocol.h"
 
@@ -98,21 +99,11 @@ void kvTable::destroy() {
   created = false;
 }
 
-intptr_t kvTable::message(intptr_t object, int code, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
-                          intptr_t, intptr_t) {
+intptr_t kvTable::message(intptr_t object, int code, intptr_t a1, intptr_t a2, intptr_t, intptr_t, intptr_t,
+                          intptr_t, intptr_t, intptr_t) {
+  // No pointer events and no focus: only the host's own messages.
   auto* t = reinterpret_cast<kvTable*>(object);
-  if (!t) return 0;
-  switch (code) {
-    case KV_CHILD_SHOW:
-      t->visible = true;
-      t->draw();
-      return 1;
-    case KV_CHILD_HIDE: t->visible = false; return 1;
-    case KV_CHILD_REDRAW:
-    case KV_CHILD_RECREATE: t->draw(); return 1;
-    case KV_CHILD_DESTROY: t->forget_host(); return 1;
-    default: return 0;
-  }
+  return t ? kvcontrol_answer_host(*t, code, a1, a2) : 0;
 }
 
 void kvTable::draw_cell(int r, int c) {
