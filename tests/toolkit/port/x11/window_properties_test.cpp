@@ -30,8 +30,10 @@ TEST_F(WindowProperties, FramedWindowSitsWhereAskedWithExactClientSize) {
   EXPECT_EQ(text(::Window(w), "_NET_WM_NAME"), "Ticker \xC3\xA4\xE2\x82\xAC");
   EXPECT_EQ(text(::Window(w), "WM_NAME"), "Ticker \xE4?");
 
+  // The title is changed on the backend's own connection: this connection
+  // sees it once the server has handled that request.
   windows().set_title(w, "Neu");
-  EXPECT_EQ(text(::Window(w), "_NET_WM_NAME"), "Neu");
+  EXPECT_TRUE(wait_property([&] { return text(::Window(w), "_NET_WM_NAME") == "Neu"; }));
 }
 
 TEST_F(WindowProperties, FrameMetricsKnownBeforeAnyWindowIsShown) {
