@@ -15,6 +15,8 @@
 #include "ticker/core/ticker_main.h"
 #include "ticker/network/network_board.h"
 #include "ticker/network/shared_feeds.h"
+#include "ticker/settings/settings_tab.h"
+#include "ticker/settings/settings_window.h"
 #include "toolkit/core/window/window.h"
 
 namespace {
@@ -27,37 +29,37 @@ void ActOnMarkers() {
     LogLine("stop silent");
     QuitTicker(false);
   }
-  if (DeleteMarker(InAppData(kMarkerCloseMainWindow))) {
-    // Step: close the settings window.
-  }
-  if (DeleteMarker(InAppData(kMarkerOpenMainWindow))) {
-    // Step: open the settings window (without the password question).
-  }
+  if (DeleteMarker(InAppData(kMarkerCloseMainWindow))) closeSettingsWindow();
+  if (DeleteMarker(InAppData(kMarkerOpenMainWindow))) openSettingsWindow(false);  // no password question
 }
 
 void OnFifthTimer() {
   CountDownStatus();
-  // Step: redraw the settings window's status bar when it is open.
+  RedrawSettingsStatusBar();
+  CountDownSettingsDelays();
   ActOnMarkers();
   // Step: count down the picture reload; at 0 reload the text's pictures.
 }
 
 void OnFunctionKey(int code) {
   switch (code) {
-    case KV_KEY_F1 + 0:  // F1: Step: open the settings window on main tab 2.
+    case KV_KEY_F1 + 0:  // F1: the settings window on its help tab
+      OpenSettingsHelp();
       break;
     case KV_KEY_F1 + 1:  // F2: take a waiting new text at once
       TickerState.textEnd = true;
       break;
     case KV_KEY_F1 + 3:  // F4: Step: hide the line to the tray (HideToTray).
       break;
-    case KV_KEY_F1 + 4:  // F5: Step: save the settings window as "screen.bmp".
+    case KV_KEY_F1 + 4:  // F5: an image of the settings window
+      SaveSettingsWindowImage(InAppData(kSettingsImageFile).c_str());
       break;
-    case KV_KEY_F1 + 6:  // F7: Step: settings window to 740 x 580, reopened.
+    case KV_KEY_F1 + 6:  // F7: the settings window at its smallest size
+      ResetSettingsWindowSize();
       break;
     case KV_KEY_F1 + 8:  // F9: the other language
       TickerSettings.language = TickerSettings.language == 1 ? 0 : 1;
-      // Step: reopen the settings window in the new language.
+      if (TickerState.settingsOpen) ReopenSettingsWindow();
       break;
     case KV_KEY_F1 + 9:  // F10
       QuitTicker(false);
@@ -120,7 +122,7 @@ void RunMainLoop(TickerTimers& timers) {
     //    open the settings window on tab 0.
     if (fifth) OnFifthTimer();                                                                      // 9
     if (fifth && !TickerState.scrollSuspended && !TickerSettings.dontStopMouse) HandleHover();       // 10
-    // 11: the settings window's handler when it is open.
+    if (TickerState.settingsOpen) settingsEvent(event);                                              // 11
     if (!TickerSettings.ignoreMouse && event >= KV_KEY_F1 && event <= KV_KEY_F1 + 9)               // 12
       OnFunctionKey(event);
     // 13: the line's pointer handling.

@@ -21,6 +21,7 @@
 #include "ticker/core/state.h"
 #include "ticker/core/ticker_main.h"
 #include "ticker/network/shared_feeds.h"
+#include "ticker/settings/settings_window.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/imagefile/imagefile.h"
 #include "toolkit/core/window/window.h"
@@ -129,7 +130,6 @@ void PrepareBuffersAndInstance() {
   // The toolkit registered its built-in bitmap fonts when it started.
   TickerState.secondInstance = TickerCommandLine().secondInstance;
   if (TickerState.secondInstance) LogLine("2nd instance");
-  // Step: the settings window's title name "Vabrel" (the settings window).
   SetProgramIcon();
 }
 
@@ -230,9 +230,7 @@ void StartSecondLineAndSharedSettings() {
 
 void HandleStartMarkers() {
   DeleteMarker(InAppData(kMarkerStopSilent));
-  if (DeleteMarker(InAppData(kMarkerFirst2ndInstance))) {
-    // Step: open the settings window unless it is open already.
-  }
+  if (DeleteMarker(InAppData(kMarkerFirst2ndInstance)) && !TickerState.settingsOpen) openSettingsWindow(false);
 }
 
 void StartSlideTimer(TickerTimers& timers) {
@@ -245,8 +243,18 @@ void StartStartFile() {
   const std::string& file = TickerSettings.startFile;
   if (file.empty()) return;
   LogLine("Start %s", file.c_str());
-  // Step: close the settings window.
+  closeSettingsWindow();
   kvshellrun(file.c_str());
+}
+
+// The settings window at start: when asked for and not locked, outside
+// presentation mode; and always after a feed was handed over.
+void OpenSettingsAtStart() {
+  const TickerSettingsRecord& s = TickerSettings;
+  const bool asked = s.windowOnStart && !s.passwordOn && s.messageMode != kModePresentation;
+  if (!asked && TickerCommandLine().feedHandOver.empty()) return;
+  LogLine("MainWindow opened");
+  openSettingsWindow(false);
 }
 
 void EnterMainLoop() {
@@ -280,7 +288,7 @@ void StartUp(TickerTimers& timers) {
   StartTimersAndDownloads(timers);                                  // 19
   CheckNecessaryFiles();                                            // 20
   // 21: when resizeDesktop is on, reserve the work area (ReserveWorkArea).
-  // 22: open the settings window when asked ("MainWindow opened").
+  OpenSettingsAtStart();                                            // 22
   StartSecondLineAndSharedSettings();                               // 23
   HandleStartMarkers();                                             // 24
   TickerState.downloadRequest = true;                               // 25

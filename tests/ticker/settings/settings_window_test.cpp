@@ -1,0 +1,241 @@
+// The settings window's frame: where it opens, its title and status bar,
+// the main tab bar and the page rows, dragging, resizing, minimising, the
+// close actions and slave mode.
+#include <filesystem>
+
+#include "settings_fixture.h"
+#include "ticker/core/settings_file.h"
+#include "ticker/core/status.h"
+#include "ticker/settings/settings_tab.h"
+#include "toolkit/core/environment/environment.h"
+
+using kivo::port::Key;
+
+TEST(SettingsPlacement, FirstOpeningKeepsClearOfTheLine) {
+  struct Case {
+    const char* what;
+    SettingsPlaceInput in;
+    SettingsPlace want;
+  };
+  auto input = [](int maxH, int lineY, bool primary = true, bool slave = false) {
+    SettingsPlaceInput in;
+    in.screenWidth = 1366;
+    in.screenHeight = 768;
+    in.maxWindowHeight = maxH;
+    in.workAreaBottom = maxH;
+    in.lineOnPrimary = primary;
+    in.lineY = lineY;
+    in.lineHeight = 30;
+    in.yOffset = 2;
+    in.slaveMode = slave;
+    return in;
+  };
+  const Case cases[] = {
+      // height 768 - 100 = 668; y0 = (768 - 698) / 2 = 35
+      {"line at the top: window at the bottom of the work area", input(768, 0), {313, 70, 740, 668}},
+      {"line docked at the bottom, work area above it", input(734, 734), {313, 0, 740, 634}},
+      {"line in the middle of the screen", input(768, 400), {313, 0, 740, 668}},
+      {"window would overlap a line at the top: directly below it", input(768, 20), {313, 70, 740, 668}},
+      {"small screens keep 400 pixels", input(450, 700), {313, 169, 740, 400}},
+      {"line on another display", input(768, 0, false), {313, 0, 740, 718}},
+      {"slave mode", input(768, 700, true, true), {313, 0, 740, 500}},
+  };
+  for (const Case& c : cases) {
+    const SettingsPlace p = PlaceSettingsWindow(c.in);
+    EXPECT_EQ(p.x, c.want.x) << c.what;
+    EXPECT_EQ(p.y, c.want.y) << c.what;
+    EXPECT_EQ(p.width, c.want.width) << c.what;
+    EXPECT_EQ(p.height, c.want.height) << c.what;
+  }
+}
+
+TEST(SettingsTitle, NamesTheLineInBothLanguages) {
+  EXPECT_EQ(SettingsWindowTitle(false, false, false), "Vabrel");
+  EXPECT_EQ(SettingsWindowTitle(false, true, true), "Vabrel (2nd instance)");
+  EXPECT_EQ(SettingsWindowTitle(true, true, false), "Vabrel (weitere Zeile)");
+  EXPECT_EQ(SettingsWindowTitle(false, false, true), "Vabrel (Main instance)");
+  EXPECT_EQ(SettingsWindowTitle(true, false, true), "Vabrel (Hauptticker)");
+}
+
+TEST_F(SettingsWindowTest, OpensWithTitleVersionAndTheCurrentTab) {
+  openSettingsWindow(false);
+  Deliver();
+  ASSERT_TRUE(TickerState.settingsOpen);
+  const auto info = Info();
+  EXPECT_EQ(info.title, "Vabrel");
+  EXPECT_EQ(info.client.width, 740);
+  EXPECT_GE(info.client.height, kSettingsMinHeight);
+  EXPECT_EQ(Win().status.text(1), "Version 6.0");
+  EXPECT_EQ(Page().getValue("MainTab"), kTabMessages);
+  // Fits the screen.
+  EXPECT_GE(info.outer.y, 0);
+  EXPECT_LE(info.outer.y + info.outer.height, 768);
+  // The line keeps running beside it.
+  EXPECT_TRUE(LineWindow.open);
+  EXPECT_FALSE(TickerState.scrollSuspended);
+}
+
+TEST_F(SettingsWindowTest, TabsSwitchTheMainTabAndThePagesOfBothRows) {
+  openSettingsWindow(false);
+  Deliver();
+  ClickTab("MainTab", kTabSettings);
+  EXPECT_EQ(TickerState.settingsTab, kTabSettings);
+  EXPECT_EQ(Page().getValue("MainTab"), kTabSettings);
+  EXPECT_EQ(Page().getValue("Tab"), 0);
+  EXPECT_EQ(Page().getValue("TabEx"), -1);
+  EXPECT_NE(Page().find("btQuickSet1"), nullptr);
+
+  ClickTab("Tab", 3);
+  EXPECT_EQ(SettingsWindow.settingsPage, 3);
+  EXPECT_NE(Page().find("slSpeed"), nullptr);
+  EXPECT_EQ(Page().getValue("Tab"), 3);
+
+  ClickTab("TabEx", 2);
+  EXPECT_EQ(SettingsWindow.settingsPage, 12);
+  EXPECT_EQ(Page().getValue("Tab"), -1);
+  EXPECT_EQ(Page().getValue("TabEx"), 2);
+  EXPECT_NE(Page().find("cbAutostart"), nullptr);
+
+  ClickTab("MainTab", kTabHelp);
+  EXPECT_EQ(TickerState.settingsTab, kTabHelp);
+  EXPECT_EQ(Page().find("Tab"), nullptr);
+}
+
+TEST_F(SettingsWindowTest, DraggingTheEmptyPageMovesTheWindowAndAControlDoesNot) {
+  TickerState.settingsTab = kTabSettings;
+  SettingsWindow.settingsPage = 3;
+  openSettingsWindow(false);
+  Deliver();
+  const auto before = Info();
+  // On the empty page below the controls.
+  const int px = 300, py = 400;
+  ctl().move_pointer(ScreenX(px), ScreenY(py));
+  ctl().press(1);
+  Deliver();
+  ctl().move_pointer(ScreenX(px) + 40, ScreenY(py) + 30);
+  Deliver();
+  ctl().release(1);
+  Deliver();
+  const auto after = Info();
+  EXPECT_EQ(after.outer.x, before.outer.x + 40);
+  EXPECT_EQ(after.outer.y, before.outer.y + 30);
+  EXPECT_TRUE(SettingsWindow.userPlaced);
+
+  // Pressing on the slide and moving does not move the window.
+  kvControl* slide = Page().find("slSpeed");
+  ctl().move_pointer(ScreenX(slide->x + 5), ScreenY(slide->y + slide->height / 2));
+  ctl().press(1);
+  Deliver();
+  ctl().move_pointer(ScreenX(slide->x + 5) + 60, ScreenY(slide->y + slide->height / 2) + 40);
+  Deliver();
+  ctl().release(1);
+  Deliver();
+  EXPECT_EQ(Info().outer.y, after.outer.y);
+}
+
+TEST_F(SettingsWindowTest, ResizingBelowTheLeastSizeKeepsItAndRemembersThePlace) {
+  openSettingsWindow(false);
+  Deliver();
+  ctl().user_move(Win().llwin.handle, 100, 50);
+  Deliver();
+  ctl().user_resize(Win().llwin.handle, 600, 400);
+  Deliver();
+  ASSERT_TRUE(TickerState.settingsOpen);
+  EXPECT_EQ(SettingsWindow.width, kSettingsMinWidth);
+  EXPECT_EQ(SettingsWindow.height, kSettingsMinHeight);
+  EXPECT_EQ(Info().client.width, kSettingsMinWidth);
+  EXPECT_EQ(Info().outer.x, 100);
+  EXPECT_EQ(Info().outer.y, 50);
+  // A later opening comes back there.
+  closeSettingsWindow();
+  openSettingsWindow(false);
+  Deliver();
+  EXPECT_EQ(Info().outer.x, 100);
+  EXPECT_EQ(Info().outer.y, 50);
+}
+
+TEST_F(SettingsWindowTest, MinimisingClosesTheWindowAndTheLineRuns) {
+  openSettingsWindow(false);
+  Deliver();
+  ctl().minimise(Win().llwin.handle);
+  Deliver();
+  EXPECT_FALSE(TickerState.settingsOpen);
+  EXPECT_TRUE(LineWindow.open);
+  EXPECT_FALSE(TickerState.scrollSuspended);
+}
+
+TEST_F(SettingsWindowTest, CloseButtonClosesOnlyTheWindowForActionOneAndTheSecondLine) {
+  for (int second = 0; second <= 1; ++second) {
+    TickerSettings.closeAction = second ? 0 : 1;
+    TickerState.secondInstance = second == 1;
+    openSettingsWindow(false);
+    Deliver();
+    ctl().request_close(Win().llwin.handle);
+    Deliver();
+    EXPECT_FALSE(TickerState.settingsOpen) << second;
+    EXPECT_TRUE(LineWindow.open) << second;
+    EXPECT_TRUE(kvrunning()) << second;
+  }
+}
+
+TEST_F(SettingsWindowTest, CloseButtonSavesAndEndsTheProgramForActionsZeroAndTwo) {
+  // The child is a fork of this test (its folders are the same); it must
+  // not inherit a frame clock without its thread.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  RetracerStop();
+  for (int action : {0, 2}) {
+    std::filesystem::remove(SettingsFilePath());
+    TickerSettings.closeAction = action;
+    TickerSettings.speed = 7;
+    EXPECT_EXIT(
+        {
+          openSettingsWindow(false);
+          Deliver();
+          ctl().request_close(Win().llwin.handle);
+          Deliver();
+          std::exit(3);  // not reached when the close ends the program
+        },
+        testing::ExitedWithCode(0), "")
+        << action;
+    TickerSettings.speed = 1;
+    ASSERT_TRUE(std::filesystem::exists(SettingsFilePath())) << action;
+    LoadSettings();
+    EXPECT_EQ(TickerSettings.speed, 7) << action;
+  }
+}
+
+TEST_F(SettingsWindowTest, SlaveModeOpensOnlyForNetworkMessagingWithoutSettings) {
+  TickerState.slaveMode = true;
+  TickerState.settingsTab = kTabSettings;
+  openSettingsWindow(false);
+  EXPECT_FALSE(TickerState.settingsOpen);
+  TickerSettings.messageMode = kModeNetwork;
+  openSettingsWindow(false);
+  Deliver();
+  ASSERT_TRUE(TickerState.settingsOpen);
+  EXPECT_EQ(Page().find("MainTab"), nullptr);
+  EXPECT_EQ(Page().find("Tab"), nullptr);
+  EXPECT_EQ(Info().client.height - Win().statusHeight, kSettingsSlaveHeight);
+}
+
+TEST_F(SettingsWindowTest, LanguageChangeReopensWithGermanTitleAndTabs) {
+  TickerSettings.start2ndLine = 1;
+  openSettingsWindow(false);
+  Deliver();
+  EXPECT_EQ(Info().title, "Vabrel (Main instance)");
+  TickerSettings.language = 1;
+  ReopenSettingsWindow();
+  Deliver();
+  EXPECT_EQ(Info().title, "Vabrel (Hauptticker)");
+  ClickTab("MainTab", kTabSettings);
+  EXPECT_EQ(TickerState.settingsTab, kTabSettings);
+}
+
+TEST_F(SettingsWindowTest, StatusTextGoesIntoTheWideFieldWhileOpen) {
+  openSettingsWindow(false);
+  ShowStatus("hello %d", 5);
+  EXPECT_EQ(Win().status.text(0), "hello 5");
+  EXPECT_EQ(Win().status.text(1), "Version 6.0");
+  closeSettingsWindow();
+  ShowStatus("nobody sees this");  // must not touch the closed window
+}

@@ -1,0 +1,74 @@
+#include "ticker/settings/line_effects.h"
+
+#include "ticker/core/settings.h"
+#include "ticker/core/state.h"
+#include "ticker/display/frame_drawing.h"
+#include "ticker/display/glyph_cache.h"
+#include "ticker/display/retracer.h"
+#include "ticker/display/scroller_window.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/window/window.h"
+
+void ReopenLine() {
+  SuspendScrolling();
+  LineRebuildInProgress = true;
+  OpenScrollerWin();
+  LineRebuildInProgress = false;
+  ResumeScrolling();
+}
+
+void HideLine() { CloseScrollerWin(); }
+
+void ShowLineAgain() {
+  if (!LineWindow.open) {
+    ReopenLine();
+    return;
+  }
+  ResumeScrolling();
+}
+
+void MoveLine() {
+  if (!LineWindow.open) return;
+  SuspendScrolling();
+  kvllgui_move(&LineWindow.window.llwin, DisplayOriginX() + TickerSettings.lineX,
+               DisplayOriginY() + TickerSettings.lineY);
+  TakeFrameParameters();
+  ResumeScrolling();
+}
+
+void RenderFont() {
+  SuspendScrolling();
+  ClearFonts();
+  LoadCurrentFont(TickerSettings.textColor);
+  ComputeLineHeight();
+  TakeFrameParameters();
+  // Every colour slot of the text refers to the fonts just cleared.
+  RequestTextRebuild();
+  ResumeScrolling();
+}
+
+void ReloadFont() {
+  RenderFont();
+  ReopenLine();
+}
+
+void RecomputeLineHeight() {
+  SuspendScrolling();
+  ComputeLineHeight();
+  TakeFrameParameters();
+  ResumeScrolling();
+}
+
+void RequestTextRebuild() {
+  // The text starts from its beginning once it is assembled again.
+  TickerState.textShown = false;
+  TickerState.newTextReady = true;
+}
+
+void ReloadSources() {
+  // The content cycle's restart joins here when it lands on main.
+  RequestTextRebuild();
+}
+
+int LineScreenWidth() { return Retracer.screenWidth > 0 ? Retracer.screenWidth.load() : kvsetting("screenxs"); }
+int LineScreenHeight() { return Retracer.screenHeight > 0 ? Retracer.screenHeight.load() : kvsetting("screenys"); }

@@ -1,0 +1,15 @@
+// The Messages tab of the settings window: the page of the text source
+// mode (editor, file, feed list, webfile, image texts, network board) and
+// its events. Main thread only.
+#pragma once
+
+#include <string>
+
+#include "toolkit/widgets/guiscript.h"
+
+// The tab's markup, appended below the main tab bar.
+std::string MessagesTabMarkup(bool german);
+// Sets the page's controls once the markup is laid out.
+void MessagesTabAfterLayout(kvGUIScript& page);
+// Handles a code while the tab is shown; true when the code was its own.
+bool MessagesTabEvent(kvGUIScript& page, int code);

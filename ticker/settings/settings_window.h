@@ -1,0 +1,96 @@
+// The settings window: its frame (geometry, title, status bar, the main tab
+// bar, dragging, resizing, closing, minimising) and the dispatch of events
+// to the tab shown. Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "toolkit/widgets/guiscript.h"
+#include "toolkit/widgets/window.h"
+
+// The main tabs (TickerState.settingsTab holds the one shown).
+enum SettingsMainTab : int { kTabMessages = 0, kTabSettings = 1, kTabHelp = 2 };
+
+constexpr int kSettingsMinWidth = 740;
+constexpr int kSettingsMinHeight = 580;  // after a resize by the user
+constexpr int kSettingsSlaveHeight = 500;
+constexpr const char* kSettingsVersion = "6.0";
+// Pointer travel (pixels) before a press on the empty page drags the window.
+constexpr int kDragThreshold = 5;
+
+struct SettingsWindowRecord {
+  // The page of the Settings tab: 0..6 first row, 10..16 second row, -1 the
+  // slide-show page.
+  int settingsPage = 0;
+  // The help page shown; empty selects the language's main page.
+  std::string helpPage;
+  // Outer position and client size; userPlaced once the user moved or
+  // resized the window (its place is then kept for later openings).
+  int x = 0, y = 0, width = kSettingsMinWidth, height = 0;
+  bool placed = false, userPlaced = false;
+  // Dragging on the empty page: non-zero while the left button is held,
+  // with the page position where the press happened.
+  int dragging = 0, dragX = 0, dragY = 0;
+  // Set while the window is closed on purpose (its resized code is ignored).
+  bool closing = false;
+  // Made anew at each opening (fresh event codes), gone while closed.
+  std::unique_ptr<kvWindow> window;
+  std::unique_ptr<kvGUIScript> page;
+};
+
+// Never destroyed: the window outlives nothing of the toolkit's at exit.
+extern SettingsWindowRecord& SettingsWindow;
+
+// F5 saves the window's contents under this name in AppData.
+constexpr const char* kSettingsImageFile = "screen.bmp";
+
+// Where a first opening puts the window.
+struct SettingsPlaceInput {
+  int screenWidth = 0, screenHeight = 0;
+  int maxWindowHeight = 0;   // the maximal window area's height
+  int workAreaBottom = 0;    // its bottom edge (screen y)
+  bool lineOnPrimary = true;
+  int lineY = 0, lineHeight = 0, yOffset = 0;
+  bool slaveMode = false;
+};
+struct SettingsPlace {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+SettingsPlace PlaceSettingsWindow(const SettingsPlaceInput& in);
+
+// "Vabrel", with " (2nd instance)" or " (Main instance)" (German texts when
+// german) for a second line or a ticker that starts further lines.
+std::string SettingsWindowTitle(bool german, bool secondInstance, bool startsFurtherLines);
+
+// Opens the window, or lays its page out anew, on the current main tab.
+// With askPassword and password protection on, the password comes first;
+// a wrong answer given up on reopens the line and leaves the window closed.
+// In slave mode it opens only in network messaging mode.
+void openSettingsWindow(bool askPassword);
+// Closes the window when it is open (its objects stay for re-use).
+void closeSettingsWindow();
+// The handler for every event code while the window is open.
+void settingsEvent(int code);
+
+// The right button on the line or on the slide-show window: closes an open
+// settings window and opens it again through the password lock.
+void OpenSettingsFromLine();
+// Closes and opens the window again when it is open (a new language: its
+// title changes too).
+void ReopenSettingsWindow();
+// F1: the window on the Help & Info tab.
+void OpenSettingsHelp();
+// F7: the window back to its smallest size, reopened.
+void ResetSettingsWindowSize();
+// F5: an image of the window's contents as `file`; false when closed.
+bool SaveSettingsWindowImage(const char* file);
+// Redraws the status bar (the main loop's 200 ms step).
+void RedrawSettingsStatusBar();
+
+// Sets a control of the page shown (no events result); nothing when the
+// window is closed or the page has no such control. The line's pointer
+// handling uses it to keep the page in step when the line is dragged.
+void SetSettingsControl(const char* name, int value);
+// Whether the page shown is this Settings page.
+bool SettingsPageShown(int page);
