@@ -28,6 +28,8 @@ std::string LowerName(const std::string& argument) {
   return name;
 }
 
+}  // namespace
+
 void WriteAutostartEntry() {
   if (TickerSettings.autostart) {
     const std::string command = "\"" + TickerProgramPath() + "\" -autostart";
@@ -38,6 +40,8 @@ void WriteAutostartEntry() {
     kvreg_delete(kAutostartValue);
   }
 }
+
+namespace {
 
 extern "C" void OnQuitSignal(int signal) {
   if (TickerState.quitRequest.exchange(true)) {

@@ -9,6 +9,10 @@
 // autostart folder.
 constexpr const char* kAutostartValue = "HKEY_CURRENT_USER/Software/Microsoft/Windows/CurrentVersion/Run/Vabrel";
 
+// Writes the autostart entry (the program with -autostart) when autostart
+// is on and removes it when off; logs "autostart on: %s" / "autostart off".
+void WriteAutostartEntry();
+
 // Stops the second line, saves the settings, gives back the work area,
 // writes or removes the autostart entry, removes the markers, starts the
 // program again when restart is set, and ends the process with code 0.

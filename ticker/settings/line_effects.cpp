@@ -7,6 +7,7 @@
 #include "ticker/display/retracer.h"
 #include "ticker/display/scroller_window.h"
 #include "toolkit/core/environment/environment.h"
+#include "toolkit/core/pixmap/pixmap.h"
 #include "toolkit/core/window/window.h"
 
 void ReopenLine() {
@@ -58,6 +59,29 @@ void RecomputeLineHeight() {
   TakeFrameParameters();
   ResumeScrolling();
 }
+
+void TakeChangedSettings() {
+  SuspendScrolling();
+  TakeFrameParameters();
+  ResumeScrolling();
+}
+
+int ColourUnderLine() {
+  kvpxmap pixel;
+  kvpxmap_init(&pixel);
+  pixel.width = pixel.height = 1;
+  pixel.format = KVPX_TRUECOLOR;
+  int colour = -1;
+  if (kvpxmap_allocate(&pixel)) {
+    kvllgui_grabscreen(&pixel, 0, 0, DisplayOriginX() + TickerSettings.lineX + 1,
+                       DisplayOriginY() + TickerSettings.lineY + LineHeight() / 2, 1, 1);
+    colour = kvpxmap_getpixel(&pixel, 0, 0) & 0xFFFFFF;
+  }
+  kvpxmap_free(&pixel);
+  return colour;
+}
+
+bool LineOnPrimaryDisplay() { return Retracer.currentDisplay <= 1; }
 
 void RequestTextRebuild() {
   // The text starts from its beginning once it is assembled again.

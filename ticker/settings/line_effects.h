@@ -23,10 +23,17 @@ void ReloadFont();
 // Recomputes the line height from the font, the shadow, the offset and the
 // frame (the logo and the divider picture follow a new height).
 void RecomputeLineHeight();
+// Hands a changed setting that frames read (speed, sync line, logo) to the
+// frame clock.
+void TakeChangedSettings();
+// The colour of the screen pixel under the line's left end (-1 if none).
+int ColourUnderLine();
 // Asks the main loop to assemble the ticker text again.
 void RequestTextRebuild();
 // Reloads the messages of the current text source.
 void ReloadSources();
+// Whether the line runs on the primary display.
+bool LineOnPrimaryDisplay();
 // The width and height of the display the line runs on.
 int LineScreenWidth();
 int LineScreenHeight();
