@@ -6,6 +6,7 @@
 #include "ticker/display/glyph_cache.h"
 #include "ticker/display/retracer.h"
 #include "ticker/display/scroller_window.h"
+#include "ticker/settings/settings_window.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/pixmap/pixmap.h"
 #include "toolkit/core/window/window.h"
@@ -16,6 +17,9 @@ void ReopenLine() {
   OpenScrollerWin();
   LineRebuildInProgress = false;
   ResumeScrolling();
+  // The new line window must not take the keyboard from the settings window
+  // the user is working in.
+  if (TickerState.settingsOpen && SettingsWindow.window) kvllgui_activate(&SettingsWindow.window->llwin);
 }
 
 void HideLine() { CloseScrollerWin(); }

@@ -117,6 +117,7 @@ void LayOutPage() {
   win.clear(0xFFFFFF);
   win.makeCurrentViewStandard();
   w.page->layoutGrey(markup.c_str());
+  ++w.layouts;
   w.page->setValue("MainTab", tab);
   if (!(TickerState.slaveMode && tab == kTabSettings)) AfterLayout(tab);
   win.update();

@@ -32,6 +32,8 @@ struct SettingsWindowRecord {
   // Dragging on the empty page: non-zero while the left button is held,
   // with the page position where the press happened.
   int dragging = 0, dragX = 0, dragY = 0;
+  // Pages laid out so far (each rebuild counts).
+  int layouts = 0;
   // Set while the window is closed on purpose (its resized code is ignored).
   bool closing = false;
   // Made anew at each opening (fresh event codes), gone while closed.
