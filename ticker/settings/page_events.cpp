@@ -487,21 +487,28 @@ std::string ClipboardAddress(bool cutQuery) {
   return address;
 }
 
+// A picture for the logo or the divider: dropped on the window, an address
+// from the clipboard (both only with a picture's extension), or chosen in
+// the file dialog.
+bool PictureSourceEvent(kvGUIScript& p, int code, const char* urlButton, const char* fileButton, bool cutQuery,
+                        void (*take)(const std::string&)) {
+  const int dropped = SettingsWindow.window->droppedCode;
+  if (code == dropped || Is(p, code, urlButton)) {
+    const std::string file = code == dropped ? std::string(kvgetdroppedfile()) : ClipboardAddress(cutQuery);
+    if (PictureName(file)) take(file);
+    return true;
+  }
+  if (!Is(p, code, fileButton)) return false;
+  SuspendLine();
+  std::string file;
+  const bool chosen = chooseFile(file, "%s", kPictureFilter);
+  ReopenLine();
+  if (chosen) take(file);
+  return true;
+}
+
 bool DesignLogoEvent(kvGUIScript& p, int code) {
-  kvWindow& win = *SettingsWindow.window;
-  if (code == win.droppedCode || Is(p, code, "btLogoURL")) {
-    const std::string file = code == win.droppedCode ? std::string(kvgetdroppedfile()) : ClipboardAddress(true);
-    if (PictureName(file)) TakeLogo(file);
-    return true;
-  }
-  if (Is(p, code, "btLogoFile")) {
-    SuspendLine();
-    std::string file;
-    const bool chosen = chooseFile(file, "%s", kPictureFilter);
-    ReopenLine();
-    if (chosen) TakeLogo(file);
-    return true;
-  }
+  if (PictureSourceEvent(p, code, "btLogoURL", "btLogoFile", true, &TakeLogo)) return true;
   if (Is(p, code, "cbLogoL") || Is(p, code, "cbLogoR")) {
     const bool left = Is(p, code, "cbLogoL");
     if (p.getValue(left ? "cbLogoL" : "cbLogoR")) {
@@ -541,20 +548,7 @@ bool DesignLogoEvent(kvGUIScript& p, int code) {
 }
 
 bool DividerEvent(kvGUIScript& p, int code) {
-  kvWindow& win = *SettingsWindow.window;
-  if (code == win.droppedCode || Is(p, code, "btTrennURL")) {
-    const std::string file = code == win.droppedCode ? std::string(kvgetdroppedfile()) : ClipboardAddress(false);
-    if (PictureName(file)) TakeDividerPicture(file);
-    return true;
-  }
-  if (Is(p, code, "btTrennFile")) {
-    SuspendLine();
-    std::string file;
-    const bool chosen = chooseFile(file, "%s", kPictureFilter);
-    ReopenLine();
-    if (chosen) TakeDividerPicture(file);
-    return true;
-  }
+  if (PictureSourceEvent(p, code, "btTrennURL", "btTrennFile", false, &TakeDividerPicture)) return true;
   if (Is(p, code, "slTSize")) {
     S().dividerImageSize = std::max(kMinDividerImageSize, p.getValue("slTSize"));
     dividerReloadCountdown = kDividerReloadTicks;
