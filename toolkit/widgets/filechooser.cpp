@@ -54,14 +54,15 @@ std::vector<std::string> patterns_of(const std::string& filter) {
 
 class FileDialog {
  public:
-  explicit FileDialog(const kvcfg_filedialog& a) : a_(a) {
+  // With folders, the dialog lists only folders and chooses one.
+  explicit FileDialog(const kvcfg_filedialog& a, bool folders = false) : a_(a), folders_(folders) {
     for (const kvcfg_filter& f : a.filters) {
       filters_.push_back(f.pattern);
       labels_.push_back(f.description.empty() ? f.pattern : f.description);
     }
-    if (filters_.empty()) {
-      filters_.push_back("*");
-      labels_.push_back("*");
+    if (filters_.empty() || folders_) {
+      filters_.assign(1, "*");
+      labels_.assign(1, folders_ ? "Folders" : "*");
     }
     std::error_code ec;
     fs::path start = a.dir.empty() ? fs::current_path(ec) : fs::absolute(fs::path(a.dir), ec);
@@ -71,7 +72,10 @@ class FileDialog {
 
   bool run(std::string& chosen) {
     kvHostKeeper keep;
-    const std::string title = !a_.title.empty() ? a_.title : a_.save ? "Save as..." : "Open file...";
+    const std::string title = !a_.title.empty() ? a_.title
+                              : folders_        ? "Choose folder..."
+                              : a_.save         ? "Save as..."
+                                                : "Open file...";
     if (!box_.create("%s,x=50%,y=50%,xs=%d,ys=%d,noquit,modal,noresize", title.c_str(), kWidth, kHeight))
       return false;
     up_.create("%s", "Up,x=390,y=8,xs=60");
@@ -80,13 +84,15 @@ class FileDialog {
     types_.create("x=100,y=296,xs=350");
     for (const std::string& l : labels_) types_.addEntry(l.c_str());
     types_.setValue(0);
-    ok_.create("%s,x=270,y=326,xs=85,default", a_.save ? "Save" : "Open");
+    ok_.create("%s,x=270,y=326,xs=85,default", folders_ ? "Choose" : a_.save ? "Save" : "Open");
     cancel_.create("%s", "Cancel,x=365,y=326,xs=85");
     kvpxmap* page = box_.standardView().page();
     const int ink = kvcolor(KV_COLOR_TEXT);
     kvfont_drawtext(page, -1, 10, kPathY, ink, false, false, -1, 0, -1, "Folder:");
-    kvfont_drawtext(page, -1, 10, 268, ink, false, false, -1, 0, -1, "File name:");
-    kvfont_drawtext(page, -1, 10, 300, ink, false, false, -1, 0, -1, "Files of type:");
+    kvfont_drawtext(page, -1, 10, 268, ink, false, false, -1, 0, -1,
+                    folders_ ? "Folder name:" : "File name:");
+    kvfont_drawtext(page, -1, 10, 300, ink, false, false, -1, 0, -1,
+                    folders_ ? "Showing:" : "Files of type:");
     name_.setText(a_.suggestion.c_str());
     list_folder();
     box_.update();
@@ -145,6 +151,7 @@ class FileDialog {
         folders.push_back({n, true});
         continue;
       }
+      if (folders_) continue;
       for (const std::string& p : wanted)
         if (kvwildcard(n.c_str(), p.c_str(), false)) {
           files.push_back({n, false});
@@ -190,6 +197,7 @@ class FileDialog {
   // list, a file is checked and chosen.
   bool accept(const std::string& typed, std::string& chosen) {
     const std::string text = trimmed(typed);
+    if (folders_) return accept_folder(text, chosen);
     if (text.empty()) {
       // OK with a folder picked in the list opens it.
       const int i = list_.getValue();
@@ -234,7 +242,28 @@ class FileDialog {
     return true;
   }
 
+  // Folder mode: a typed folder, else the folder marked in the list, else
+  // the folder shown is chosen.
+  bool accept_folder(const std::string& text, std::string& chosen) {
+    fs::path path = folder_;
+    const int i = list_.getValue();
+    if (!text.empty())
+      path = fs::path(text).is_absolute() ? fs::path(text) : fs::path(folder_) / text;
+    else if (i >= 0 && i < int(entries_.size()) && entries_[size_t(i)].folder)
+      path /= entries_[size_t(i)].name;
+    path = path.lexically_normal();
+    std::error_code ec;
+    if (!fs::is_directory(path, ec)) {
+      infoBox("Folder not found:\n%s", path.string().c_str());
+      return false;
+    }
+    chosen = path.string();
+    if (chosen.size() > 1 && chosen.back() == '/') chosen.pop_back();
+    return true;
+  }
+
   const kvcfg_filedialog& a_;
+  const bool folders_;
   std::vector<std::string> filters_, labels_;
   std::string custom_;  // a pattern typed into the name field
   std::string folder_;
@@ -275,5 +304,16 @@ bool chooseFile(std::string& name, const char* format, ...) {
   std::string chosen;
   if (!dialog.run(chosen)) return false;
   name = chosen;
+  return true;
+}
+
+bool chooseFolder(std::string& folder, const char* title) {
+  kvcfg_filedialog a;
+  a.title = title ? title : "";
+  a.dir = folder;
+  FileDialog dialog(a, true);
+  std::string chosen;
+  if (!dialog.run(chosen)) return false;
+  folder = chosen;
   return true;
 }

@@ -121,4 +121,43 @@ TEST_F(FileChooserTest, ASuggestionAndATypedPatternAndTheWindowsClose) {
   EXPECT_EQ(name, "");
 }
 
+TEST_F(FileChooserTest, AFolderIsChosenFromTheListByTypingOrAsTheOneShown) {
+  std::filesystem::create_directory(dir.file("sub/deeper"));
+  std::string folder = dir.path();
+  kivo::port::headless::WindowInfo seen;
+  int messages = 0;
+  Script picked;
+  picked.then(20, [&] {
+          seen = dialog();
+          click_in_dialog(60, row(0));  // sub/ marked, the files not listed
+        })
+      .then(20, [&] { click_in_dialog(310, 336); });  // Choose
+  ASSERT_TRUE(chooseFolder(folder, "Network folder"));
+  EXPECT_EQ(folder, dir.file("sub"));
+  EXPECT_EQ(seen.title, "Network folder");
+
+  // Opened on sub: a double click enters deeper, Choose takes the folder shown.
+  Script entered;
+  entered.then(20, [&] { double_click_row(0); }).then(20, [&] { click_in_dialog(310, 336); });
+  ASSERT_TRUE(chooseFolder(folder));
+  EXPECT_EQ(folder, dir.file("sub/deeper"));
+
+  // A typed name counts from the folder shown; a missing one is refused.
+  folder = dir.path();
+  Script typed;
+  typed.then(20, [&] { type_name("nowhere"); })
+      .then(20, [&] {
+        messages += dialog().title == "info";
+        ctl().tap(Key::Enter);
+      })
+      .then(20, [&] { ctl().tap(Key::Escape); });
+  EXPECT_FALSE(chooseFolder(folder));
+  EXPECT_EQ(messages, 1);
+  EXPECT_EQ(folder, dir.path());
+  Script sub;
+  sub.then(20, [&] { type_name("sub"); });
+  ASSERT_TRUE(chooseFolder(folder));
+  EXPECT_EQ(folder, dir.file("sub"));
+}
+
 }  // namespace
