@@ -1,8 +1,12 @@
 #include "support/test_support.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
+#include <thread>
 
 #include "toolkit/core/font/font.h"
 #include "toolkit/core/runtime/runtime.h"
@@ -33,6 +37,31 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code ignored;
   if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+}
+
+OpenerRecorder::OpenerRecorder() {
+  const std::string script = dir_.file("opener"), out = dir_.file("opened");
+  // Written under another name first, so that a reader never sees half of it.
+  std::ofstream(script) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << out << ".part'\nmv '" << out << ".part' '" << out
+                        << "'\n";
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  setenv("KIVO_OPENER", script.c_str(), 1);
+}
+
+OpenerRecorder::~OpenerRecorder() { unsetenv("KIVO_OPENER"); }
+
+bool OpenerRecorder::called() const { return std::filesystem::exists(dir_.file("opened")); }
+
+std::string OpenerRecorder::next() {
+  const std::string out = dir_.file("opened");
+  for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::ifstream in(out);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::error_code ignored;
+  std::filesystem::remove(out, ignored);
+  return text.str();
 }
 
 void HeadlessTest::SetUp() {

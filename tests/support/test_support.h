@@ -24,6 +24,23 @@ class TempDir {
   std::string path_;
 };
 
+// Stands in for the desktop's opener while it lives: KIVO_OPENER points at
+// a script that records the targets it is handed.
+class OpenerRecorder {
+ public:
+  OpenerRecorder();
+  ~OpenerRecorder();
+  OpenerRecorder(const OpenerRecorder&) = delete;
+  OpenerRecorder& operator=(const OpenerRecorder&) = delete;
+  // The target of the next opening ("" when none came within five seconds).
+  std::string next();
+  // Whether an opening is waiting to be read.
+  bool called() const;
+
+ private:
+  TempDir dir_;
+};
+
 // Runs each test on the headless backend with virtual time and a fresh
 // toolkit runtime, so timers fire exactly when the test advances the clock.
 class HeadlessTest : public ::testing::Test {

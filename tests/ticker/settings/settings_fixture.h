@@ -98,8 +98,11 @@ class SettingsWindowTest : public kivo::test::HeadlessTest {
     kvControl* c = Page().find(name);
     ASSERT_NE(c, nullptr) << name;
     const int px = c->x + (dx < 0 ? c->width / 2 : dx), py = c->y + (dy < 0 ? c->height / 2 : dy);
-    if (py - Win().standardView().scrollY > Win().usableHeight() - 10) {
-      Win().setScrollPosition(py - Win().usableHeight() / 2);
+    // The part of the page the window shows is the view's height (the
+    // page itself may be longer).
+    const int shown = Win().standardView().height;
+    if (py - Win().standardView().scrollY > shown - 10) {
+      Win().setScrollPosition(py - shown / 2);
       Deliver();
     }
     ctl().click(ScreenX(px), ScreenY(py));
