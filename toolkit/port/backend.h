@@ -37,6 +37,7 @@ class SystemFonts;
 class Dialogs;
 class SystemInfo;
 class Files;
+class TextCodecs;
 
 // What a backend can do, so that portable code and tests ask "can you?"
 // instead of "are you x11?".
@@ -78,6 +79,7 @@ class Backend {
   virtual Dialogs& dialogs() = 0;
   virtual SystemInfo& system_info() = 0;
   virtual Files& files() = 0;
+  virtual TextCodecs& text_codecs() = 0;
 };
 
 // One compiled backend: its name, a cheap probe ("can you start here?") and

@@ -75,6 +75,7 @@ void CommonBackend::fill_defaults() {
   if (!dialogs_) dialogs_ = std::make_unique<NoDialogs>();
   if (!system_info_) system_info_ = make_posix_system_info();
   if (!files_) files_ = make_posix_files();
+  if (!text_codecs_) text_codecs_ = make_posix_text_codecs();
 }
 
 }  // namespace kivo::port

@@ -27,6 +27,7 @@
 #include "toolkit/port/synthetic_input.h"
 #include "toolkit/port/system_fonts.h"
 #include "toolkit/port/system_info.h"
+#include "toolkit/port/text_codecs.h"
 #include "toolkit/port/tray.h"
 #include "toolkit/port/windows.h"
 
@@ -160,6 +161,7 @@ class CommonBackend : public Backend {
   Dialogs& dialogs() override { return *dialogs_; }
   SystemInfo& system_info() override { return *system_info_; }
   Files& files() override { return *files_; }
+  TextCodecs& text_codecs() override { return *text_codecs_; }
 
  protected:
   // Supplies the operating-system services shared by all Linux backends
@@ -187,6 +189,7 @@ class CommonBackend : public Backend {
   std::unique_ptr<Dialogs> dialogs_;
   std::unique_ptr<SystemInfo> system_info_;
   std::unique_ptr<Files> files_;
+  std::unique_ptr<TextCodecs> text_codecs_;
 };
 
 }  // namespace kivo::port

@@ -1,6 +1,10 @@
 #include "toolkit/core/text/codepage.h"
 
+#include <cctype>
 #include <cstdint>
+
+#include "toolkit/port/backend.h"
+#include "toolkit/port/text_codecs.h"
 
 namespace kivo::core {
 namespace {
@@ -90,7 +94,7 @@ bool is_utf8_with_high_characters(std::string_view text) {
   return high;
 }
 
-std::string utf8_to_cp1252(std::string_view text) {
+std::string utf8_to_cp1252(std::string_view text, char missing) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
@@ -100,9 +104,62 @@ std::string utf8_to_cp1252(std::string_view text) {
       continue;
     }
     const int code = unicode_to_cp1252(c);
-    out += code < 0 ? '?' : char(code);
+    out += code < 0 ? missing : char(code);
   }
   return out;
+}
+
+std::string utf16_to_utf8(std::string_view bytes, bool big_endian) {
+  std::string out;
+  out.reserve(bytes.size());
+  auto unit = [&](size_t i) -> char32_t {
+    const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+    return big_endian ? char32_t(a << 8 | b) : char32_t(b << 8 | a);
+  };
+  const size_t n = bytes.size() / 2 * 2;
+  for (size_t i = 0; i < n; i += 2) {
+    char32_t c = unit(i);
+    if (c >= 0xD800 && c < 0xDC00 && i + 2 < n) {
+      const char32_t low = unit(i + 2);
+      if (low >= 0xDC00 && low < 0xE000) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        i += 2;
+      }
+    }
+    if (c >= 0xD800 && c < 0xE000) c = 0xFFFD;
+    append_utf8(out, c);
+  }
+  return out;
+}
+
+bool charset_to_utf8(std::string_view charset, std::string_view bytes, std::string& utf8) {
+  std::string name(charset);
+  for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+  utf8.clear();
+  if (name == "utf-8" || name == "utf8") {
+    utf8.assign(bytes);
+    return true;
+  }
+  for (const char* alias : {"iso-8859-1", "iso8859-1", "iso_8859-1", "latin1", "l1", "us-ascii", "ascii",
+                            "windows-1252", "cp1252", "x-cp1252"}) {
+    if (name != alias) continue;
+    utf8.reserve(bytes.size());
+    for (char b : bytes) append_utf8(utf8, cp1252_to_unicode(static_cast<unsigned char>(b)));
+    return true;
+  }
+  if (name == "utf-16le" || name == "utf-16be" || name == "utf-16") {
+    bool big = name == "utf-16be";
+    if (bytes.size() >= 2 && name == "utf-16") {
+      const auto a = static_cast<unsigned char>(bytes[0]), b = static_cast<unsigned char>(bytes[1]);
+      if ((a == 0xFE && b == 0xFF) || (a == 0xFF && b == 0xFE)) {
+        big = a == 0xFE;
+        bytes.remove_prefix(2);
+      }
+    }
+    utf8 = utf16_to_utf8(bytes, big);
+    return true;
+  }
+  return kivo::port::backend().text_codecs().to_utf8(name, bytes, utf8);
 }
 
 }  // namespace kivo::core

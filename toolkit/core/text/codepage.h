@@ -1,5 +1,5 @@
 // Code page 1252, the toolkit's 8-bit text encoding, and its way to and
-// from Unicode and UTF-8.
+// from Unicode and UTF-8; text in other character sets as UTF-8.
 #pragma once
 
 #include <cstddef>
@@ -27,8 +27,21 @@ void append_utf8(std::string& out, char32_t character);
 bool next_utf8(std::string_view text, size_t& i, char32_t& c);
 // True when the text is well-formed UTF-8 with a character from U+0080 up.
 bool is_utf8_with_high_characters(std::string_view text);
-// UTF-8 into the code page: characters it lacks become "?"; bytes that are
-// not UTF-8 are kept as they are.
-std::string utf8_to_cp1252(std::string_view text);
+// UTF-8 into the code page: characters it lacks become `missing`; bytes
+// that are not UTF-8 are kept as they are.
+std::string utf8_to_cp1252(std::string_view text, char missing = '?');
+
+// UTF-16 code units (two bytes each, in the given byte order) as UTF-8.
+// Surrogate pairs are combined; a lone surrogate becomes U+FFFD, an odd
+// last byte is dropped.
+std::string utf16_to_utf8(std::string_view bytes, bool big_endian);
+
+// Converts text in the named character set (case ignored) to UTF-8: UTF-8
+// is copied; "ISO-8859-1", "Latin1", "US-ASCII" and "windows-1252" are read
+// as code page 1252, as browsers read them; "UTF-16LE"/"UTF-16BE"/"UTF-16"
+// (little-endian unless a byte order mark says otherwise) here too; every
+// other set through the port's TextCodecs. False (utf8 empty) when the set
+// is unknown. Any thread.
+bool charset_to_utf8(std::string_view charset, std::string_view bytes, std::string& utf8);
 
 }  // namespace kivo::core

@@ -13,6 +13,7 @@
 #include "toolkit/port/shell.h"
 #include "toolkit/port/system_fonts.h"
 #include "toolkit/port/system_info.h"
+#include "toolkit/port/text_codecs.h"
 
 namespace kivo::port {
 
@@ -25,5 +26,6 @@ std::unique_ptr<PictureDecoder> make_posix_picture_decoder();
 std::unique_ptr<SystemFonts> make_posix_system_fonts();
 std::unique_ptr<SystemInfo> make_posix_system_info();
 std::unique_ptr<Files> make_posix_files();
+std::unique_ptr<TextCodecs> make_posix_text_codecs();
 
 }  // namespace kivo::port

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "support/test_support.h"
 #include "toolkit/core/text/codepage.h"
 
 namespace {
@@ -64,6 +65,41 @@ TEST(CodePage, Utf8IntoTheCodePageKeepsWhatIsNotUtf8) {
     EXPECT_EQ(kivo::core::utf8_to_cp1252(c.in), c.out) << c.in;
     EXPECT_EQ(kivo::core::is_utf8_with_high_characters(c.in), c.utf8_high) << c.in;
   }
+}
+
+TEST(CodePage, Utf16InBothByteOrdersWithSurrogatePairs) {
+  // "A", "ü", U+1F600 (a surrogate pair), then a lone high surrogate.
+  const std::string le("A\0\xFC\0\x3D\xD8\x00\xDE\x3D\xD8", 10);
+  EXPECT_EQ(utf16_to_utf8(le, false), "A\xC3\xBC\xF0\x9F\x98\x80\xEF\xBF\xBD");
+  const std::string be("\0A\0\xFC\xD8\x3D\xDE\x00!", 9);  // the odd last byte is dropped
+  EXPECT_EQ(utf16_to_utf8(be, true), "A\xC3\xBC\xF0\x9F\x98\x80");
+}
+
+class CharacterSets : public kivo::test::HeadlessTest {};
+
+TEST_F(CharacterSets, NamedSetsBecomeUtf8) {
+  const struct {
+    const char* charset;
+    std::string bytes;
+    std::string utf8;
+  } cases[] = {
+      {"UTF-8", "gr\xC3\xBC\xC3\x9F", "gr\xC3\xBC\xC3\x9F"},
+      // Browsers read ISO-8859-1 as code page 1252: 0x80 is the euro sign.
+      {"ISO-8859-1", "\x80 \xE4", "\xE2\x82\xAC \xC3\xA4"},
+      {"windows-1252", "\x93q\x94", "\xE2\x80\x9Cq\xE2\x80\x9D"},
+      {"iso-8859-15", "\xA4 \xBD", "\xE2\x82\xAC \xC5\x93"},  // euro and oe in Latin-9
+      {"KOI8-R", "\xF0\xD2\xC9", "\xD0\x9F\xD1\x80\xD0\xB8"},
+      {"UTF-16", std::string("\xFE\xFF\0A", 4), "A"},
+      {"Shift_JIS", "a\x82\xA0" "b\x82", "a\xE3\x81\x82" "b\xEF\xBF\xBD"},  // a cut last character
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    EXPECT_TRUE(charset_to_utf8(c.charset, c.bytes, out)) << c.charset;
+    EXPECT_EQ(out, c.utf8) << c.charset;
+  }
+  std::string out = "old";
+  EXPECT_FALSE(charset_to_utf8("x-no-such-set", "abc", out));
+  EXPECT_EQ(out, "");
 }
 
 }  // namespace
