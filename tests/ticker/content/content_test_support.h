@@ -1,0 +1,51 @@
+// Helpers of the content tests: a code table that hands out codes the way a
+// fresh one does, and reading files.
+#pragma once
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ticker/content/character_codes.h"
+#include "toolkit/core/codepage.h"
+
+namespace content_test {
+
+// Codes 128, 129, ... in the order characters are first asked for.
+class FreshCodeTable {
+ public:
+  int CodeFor(char32_t c) {
+    for (size_t i = 0; i < entries_.size(); ++i)
+      if (entries_[i] == c) return 128 + int(i);
+    entries_.push_back(c);
+    return 127 + int(entries_.size());
+  }
+  CodeMapper Mapper() {
+    return [this](char32_t c) { return CodeFor(c); };
+  }
+  // The codes of a text turned back into UTF-8, to compare with readable
+  // expectations.
+  std::string Readable(const std::string& codes) const {
+    std::string out;
+    for (unsigned char b : codes) {
+      if (b < 128 || size_t(b - 128) >= entries_.size())
+        out += char(b);
+      else
+        kivo::core::append_utf8(out, entries_[b - 128]);
+    }
+    return out;
+  }
+
+ private:
+  std::vector<char32_t> entries_;
+};
+
+inline std::string Slurp(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace content_test

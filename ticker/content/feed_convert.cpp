@@ -1,0 +1,241 @@
+#include "ticker/content/feed_convert.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "ticker/content/feed_passes.h"
+#include "toolkit/core/codepage.h"
+#include "toolkit/core/files.h"
+
+FeedConversionRecord FeedConversion;
+
+namespace {
+
+using namespace feed_passes;
+
+constexpr const char* kDownloadFileName = "rss4";
+
+// A feed's link as the line may use it: only web and mail addresses (a
+// feed must not be able to start a local program with a click); relative
+// addresses are completed from the source; characters that would end the
+// link tag are escaped. Empty when the link cannot be used.
+std::string UsableLink(const std::string& link, const std::string& source) {
+  if (link.empty() || link[0] == '-') return {};
+  std::string full = link;
+  auto hasScheme = [](const std::string& s) {
+    for (const char* scheme : {"http://", "https://", "ftp://", "mailto:"}) {
+      const size_t n = std::char_traits<char>::length(scheme);
+      if (s.size() >= n && std::equal(scheme, scheme + n, s.begin(),
+                                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
+        return true;
+    }
+    return false;
+  };
+  if (!hasScheme(full)) {
+    const size_t schemeEnd = source.find("://");
+    const bool webSource = hasScheme(source) && schemeEnd != std::string::npos;
+    if (!webSource || full.find(':') < full.find_first_of("/?#")) return {};  // another scheme
+    if (full.rfind("//", 0) == 0) {
+      full = source.substr(0, schemeEnd + 1) + full;
+    } else if (full[0] == '/') {
+      const size_t hostEnd = source.find('/', schemeEnd + 3);
+      full = source.substr(0, hostEnd) + full;
+    } else {
+      const size_t query = source.find_first_of("?#", schemeEnd + 3);
+      const size_t slash = source.rfind('/', query == std::string::npos ? std::string::npos : query);
+      full = (slash < schemeEnd + 3 || slash == std::string::npos ? source + "/" : source.substr(0, slash + 1)) + full;
+    }
+  }
+  std::string out;
+  for (unsigned char c : full) {
+    if (c <= ' ' || c == '"' || c == '<' || c == '>' || c >= 0x7F) {
+      char escape[4];
+      std::snprintf(escape, sizeof escape, "%%%02X", c);
+      out += escape;
+    } else {
+      out += char(c);
+    }
+  }
+  return out;
+}
+
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+uint32_t ByteSum(std::string_view bytes) {
+  uint32_t sum = 0;
+  for (size_t i = 0; i < std::min(bytes.size(), kShowOnceSumMax); ++i) sum += static_cast<unsigned char>(bytes[i]);
+  return sum;
+}
+
+// Show only once: true when the conversion goes on.
+bool LetThrough(std::string_view download, ConvertResult& r, FeedConversionRecord& state,
+                const std::function<void(const std::string&)>& log) {
+  const uint32_t sum = ByteSum(download);
+  if (state.lastShownSum && *state.lastShownSum == sum) {
+    log("ShowOnlyOnce: display nothing");
+    r.outcome = ConvertOutcome::kUnchanged;
+    return false;
+  }
+  if (state.changeSeen == 0) {
+    state.changeSeen = 1;
+    r.outcome = ConvertOutcome::kHeldBack;
+    return false;
+  }
+  state.lastShownSum = sum;
+  log("ShowOnlyOnce: display!!");
+  state.onceShown = true;
+  state.changeSeen = 0;
+  return true;
+}
+
+void ConvertFeed(std::string document, bool transcoded, const ConvertContext& context, ConvertResult& r,
+                 const std::function<void(const std::string&)>& log) {
+  log("is RSS");
+  const std::string encoding = transcoded ? std::string() : DeclaredEncoding(document);
+  if (!encoding.empty()) {
+    std::string utf8;
+    if (kivo::core::charset_to_utf8(encoding, document, utf8))
+      document.swap(utf8);
+    else
+      log("unknown encoding " + encoding.substr(0, 40) + ", read as UTF-8");
+  }
+  r.converted1 = DecodeEntities(document, false, true);
+  r.converted2 = DecodeEntities(r.converted1, true, false);
+  r.feedTitle = FindFeedTitle(r.converted2);
+  if (!r.feedTitle.empty()) log("Titel gelesen: " + r.feedTitle);
+  r.items = ExtractItems(r.converted2);
+
+  const FeedConvertOptions& o = context.options;
+  std::string& out = r.currentText;
+  if (!r.feedTitle.empty() && o.showTitle) {
+    const std::string title = ToCharacterCodes(r.feedTitle, context.mapCode);
+    if (o.titleColor < 0) {
+      out += title + ": ";
+    } else {
+      char colour[32];
+      std::snprintf(colour, sizeof colour, "<color=0x%06X>", unsigned(o.titleColor) & 0xFFFFFFu);
+      out += colour + title + ":</color> ";
+    }
+  }
+  ItemFields fields;
+  for (std::string_view line : Lines(r.items)) {
+    if (!ReadItem(line, fields)) continue;
+    ++r.entries;
+    r.titles += fields.headline + "\n";
+    r.links += fields.link + "\n";
+    r.descriptions += fields.description + "\n";
+    if (o.maxNews > 0 && r.entries > o.maxNews) continue;
+    const std::string link = UsableLink(fields.link, context.source);
+    if (!link.empty()) out += "<a href=\"" + link + "\">";
+    AppendCharacterCodes(out, fields.headline, context.mapCode);
+    // A description that only repeats the headline adds nothing.
+    if (o.showDescription && !fields.description.empty() && fields.description[0] != '-' &&
+        fields.description != fields.headline) {
+      out += ": ";
+      AppendCharacterCodes(out, fields.description, context.mapCode);
+    }
+    if (!link.empty()) out += "</a>";
+    out += '\n';
+  }
+  log("conversion ok, " + std::to_string(r.entries) + " entries");
+  r.outcome = ConvertOutcome::kFeed;
+}
+
+std::string InFolder(const std::string& folder, const char* name) { return folder + "/" + name; }
+
+}  // namespace
+
+bool LooksLikeFeed(std::string_view text) {
+  bool feed = false;
+  size_t start = 0;
+  for (int line = 0; line < 100 && start < text.size(); ++line) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view l = text.substr(start, std::min<size_t>(end - start, 998));
+    for (const char* mark : {"<rss", "<?xml ", "<RSS", "<?XML ", "<rdf:RDF", "<feed>", "<feed "})
+      if (l.find(mark) != std::string_view::npos) feed = true;
+    if (l.find("<html") != std::string_view::npos || l.find("<HTML") != std::string_view::npos) feed = false;
+    start = end + 1;
+  }
+  return feed;
+}
+
+ConvertResult ConvertText(std::string_view download, const ConvertContext& context, FeedConversionRecord& state) {
+  const auto log = [&](const std::string& line) {
+    if (context.log) context.log(line);
+  };
+  ConvertResult r;
+  if (context.options.updateFastOnce && !state.onceShown && !LetThrough(download, r, state, log)) return r;
+  if (download.size() > kConvertInputMax) {
+    log("download of " + std::to_string(download.size()) + " bytes, converting the first " +
+        std::to_string(kConvertInputMax));
+    download = download.substr(0, kConvertInputMax);
+  }
+  // Byte-order marks say the encoding; UTF-16 becomes UTF-8 before anything
+  // else looks at the text.
+  std::string document;
+  bool transcoded = false;
+  auto startsWith = [&](const char* bom, size_t n) { return download.size() >= n && download.compare(0, n, bom, n) == 0; };
+  if (startsWith("\xEF\xBB\xBF", 3)) {
+    document.assign(download.substr(3));
+    transcoded = true;
+  } else if (startsWith("\xFF\xFE", 2) || startsWith("\xFE\xFF", 2)) {
+    document = kivo::core::utf16_to_utf8(download.substr(2), download[0] == '\xFE');
+    transcoded = true;
+  } else {
+    document.assign(download);
+  }
+  if (LooksLikeFeed(document)) {
+    ConvertFeed(std::move(document), transcoded, context, r, log);
+    return r;
+  }
+  r.currentText = ToCharacterCodes(document, context.mapCode);
+  r.outcome = ConvertOutcome::kText;
+  return r;
+}
+
+ConvertResult ConvertDownloadIn(const std::string& folder, const ConvertContext& context,
+                                FeedConversionRecord& state) {
+  std::remove(InFolder(folder, kColourFile).c_str());
+  const std::string download = InFolder(folder, kDownloadFileName);
+  const long long size = kvfile_size(download.c_str());
+  std::string bytes;
+  if (size < 0 || !kvfile_read(bytes, download.c_str(), size_t(std::min<long long>(size, kConvertInputMax + 1)))) {
+    if (context.log) context.log("no download to convert");
+    return {};
+  }
+  ConvertResult r = ConvertText(bytes, context, state);
+  auto write = [&](const char* name, const std::string& text) {
+    if (!kvfile_writetext(text, InFolder(folder, name).c_str()) && context.log)
+      context.log(std::string("could not write ") + name);
+  };
+  switch (r.outcome) {
+    case ConvertOutcome::kMissing:
+    case ConvertOutcome::kHeldBack:
+      break;
+    case ConvertOutcome::kFeed:
+      write(kConvertedFile1, r.converted1);
+      write(kConvertedFile2, r.converted2);
+      write(kItemsFile, r.items);
+      write(kTitlesFile, r.titles);
+      write(kLinksFile, r.links);
+      write(kDescriptionsFile, r.descriptions);
+      write(kCurrentTextFile, r.currentText);
+      break;
+    case ConvertOutcome::kUnchanged:
+    case ConvertOutcome::kText:
+      write(kCurrentTextFile, r.currentText);
+      break;
+  }
+  return r;
+}
