@@ -39,9 +39,9 @@ size_t FindTag(std::string_view text, std::string_view tag, size_t from = 0) {
   return std::string_view::npos;
 }
 
-// The value of an attribute in a tag's text ("rel", "href"), in either
-// kind of quotes or unquoted; found tells whether the tag has it.
-std::string Attribute(std::string_view tag, std::string_view name, bool& found) {
+}  // namespace
+
+std::string TagAttribute(std::string_view tag, std::string_view name, bool& found) {
   found = false;
   for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
     if (at > 0 && !IsBlank(tag[at - 1])) continue;
@@ -61,6 +61,8 @@ std::string Attribute(std::string_view tag, std::string_view name, bool& found) 
   }
   return {};
 }
+
+namespace {
 
 // The end of the element whose start tag begins at `at`: after its "/>" or
 // after its closing tag; the end of the text when it is not closed.
@@ -130,8 +132,8 @@ std::string FindLink(std::string_view item) {
     if (gt == std::string_view::npos) break;
     std::string_view tag = item.substr(at + 5, gt - at - 5);
     bool hasHref = false, hasRel = false;
-    std::string value = Attribute(tag, "href", hasHref);
-    const std::string rel = Attribute(tag, "rel", hasRel);
+    std::string value = TagAttribute(tag, "href", hasHref);
+    const std::string rel = TagAttribute(tag, "rel", hasRel);
     if (!hasHref) value = std::string(ElementText(item, at, "</link"));
     value = FoldBlanks(value);
     if (value.empty()) continue;
@@ -145,7 +147,7 @@ std::string FindLink(std::string_view item) {
     const size_t gt = item.find('>', guid);
     bool has = false;
     const std::string permalink =
-        gt == std::string_view::npos ? "" : Attribute(item.substr(guid + 5, gt - guid - 5), "isPermaLink", has);
+        gt == std::string_view::npos ? "" : TagAttribute(item.substr(guid + 5, gt - guid - 5), "isPermaLink", has);
     const std::string value = FoldBlanks(ElementText(item, guid, "</guid"));
     if (permalink != "false" && (value.rfind("http://", 0) == 0 || value.rfind("https://", 0) == 0)) return value;
   }
@@ -183,7 +185,7 @@ std::string DeclaredEncoding(std::string_view document) {
   const size_t end = document.find("?>", i);
   if (end == std::string_view::npos || end - i > 1024) return {};
   bool found = false;
-  std::string name = Attribute(document.substr(i + 5, end - i - 5), "encoding", found);
+  std::string name = TagAttribute(document.substr(i + 5, end - i - 5), "encoding", found);
   return found ? FoldBlanks(name) : std::string();
 }
 

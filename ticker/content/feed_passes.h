@@ -42,6 +42,11 @@ bool ReadItem(std::string_view item, ItemFields& fields);
 // and trimmed.
 std::string StripDescriptionTags(std::string_view text);
 
+// The value of an attribute in the text of a tag (the part after its
+// name), in double or single quotes or unquoted; found tells whether the
+// tag has the attribute at all. Entities are left as they are.
+std::string TagAttribute(std::string_view tag, std::string_view name, bool& found);
+
 // Blanks (and control characters) folded to one blank, trimmed at both ends.
 std::string FoldBlanks(std::string_view text);
 
