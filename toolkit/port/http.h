@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace kivo::port {
 
@@ -18,6 +19,9 @@ struct HttpRequest {
   size_t max_bytes = 64u << 20;    // larger (decoded) answers are refused
   int max_redirects = 10;
   std::string user_agent;          // empty: "kivo"
+  // Extra request header lines ("If-None-Match: \"x\""), http only. The
+  // caller makes sure that none holds a line end.
+  std::vector<std::string> headers;
   const std::atomic<bool>* cancel = nullptr;  // set to abandon the transfer
 };
 
@@ -34,6 +38,7 @@ enum class HttpFailure {
 
 struct HttpResult {
   bool ok = false;        // the answer arrived completely and the file was written
+                          // (a 304 "not modified" answer leaves the file as it was)
   HttpFailure failure = HttpFailure::NoFailure;
   bool answered = false;  // the server began its answer (a status arrived)
   bool is_http = false;   // http or https (ftp has no status line)
@@ -41,7 +46,13 @@ struct HttpResult {
   size_t bytes = 0;       // bytes of the decoded answer received
   int error_code = 0;     // the transfer library's error number, 0 on success
   std::string error;      // why it failed, one line, empty on success
+  // Header lines of the final answer (after redirects), without line ends;
+  // at most kMaxResponseHeaders lines and kMaxResponseHeaderBytes bytes.
+  std::vector<std::string> headers;
 };
+
+constexpr size_t kMaxResponseHeaders = 200;
+constexpr size_t kMaxResponseHeaderBytes = 64 * 1024;
 
 class Http {
  public:

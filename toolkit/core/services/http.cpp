@@ -107,7 +107,17 @@ kivo::port::HttpResult run_transfer(const kivo::port::HttpRequest& request) {
   return result;
 }
 
-bool download(const std::string& url, std::string file, std::string& log) {
+bool header_line_ok(const std::string& line) {
+  const size_t colon = line.find(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  for (unsigned char c : line)
+    if (c < 32 && c != '\t') return false;
+  for (size_t i = 0; i < colon; ++i)
+    if (line[i] == ' ' || line[i] == '\t') return false;
+  return true;
+}
+
+bool download(const std::string& url, std::string file, std::string& log, kvhttp_exchange* exchange) {
   using kivo::port::HttpFailure;
   if (file.empty()) file = default_file_name(url);
   add(log, "get %s -> %s\r\n", clipped(url).c_str(), clipped(file).c_str());
@@ -146,6 +156,13 @@ bool download(const std::string& url, std::string file, std::string& log) {
     add(log, "no file name\r\n");
     return false;
   }
+  if (exchange) {
+    for (const std::string& line : exchange->request_headers) {
+      if (header_line_ok(line)) continue;
+      add(log, "bad request header \"%s\"\r\n", clipped(line).c_str());
+      return false;
+    }
+  }
 
   kivo::port::HttpRequest request;
   request.url = url;
@@ -158,8 +175,16 @@ bool download(const std::string& url, std::string file, std::string& log) {
   request.max_bytes = limits.max_bytes;
   request.max_redirects = limits.max_redirects;
   request.user_agent = user_agent();
+  if (exchange) {
+    request.headers = exchange->request_headers;
+    request.cancel = exchange->cancel;
+  }
 
   kivo::port::HttpResult r = run_transfer(request);
+  if (exchange) {
+    exchange->status = r.is_http ? r.status : 0;
+    exchange->response_headers = r.headers;
+  }
   switch (r.failure) {
     case HttpFailure::NoFailure:
     case HttpFailure::FileWrite:
@@ -203,18 +228,38 @@ bool download(const std::string& url, std::string file, std::string& log) {
     add(log, "%s\r\n", clipped(r.error).c_str());
     return false;
   }
+  if (r.is_http && r.status == 304) add(log, "not modified, file kept\r\n");
   add(log, "ok\r\n");
   return true;
 }
 
 }  // namespace
 
-bool kvhttpget(const char* url, const char* file, std::string* transcript) {
+bool kvhttpget(const char* url, const char* file, std::string* transcript, kvhttp_exchange* exchange) {
   std::string log;
-  bool ok = download(url ? url : "", file ? file : "", log);
+  if (exchange) {
+    exchange->status = 0;
+    exchange->response_headers.clear();
+  }
+  bool ok = download(url ? url : "", file ? file : "", log, exchange);
   publish(log);
   if (transcript) *transcript = log;
   return ok;
+}
+
+std::string kvhttp_header(const std::vector<std::string>& headers, const char* name) {
+  const size_t n = name ? std::char_traits<char>::length(name) : 0;
+  for (const std::string& line : headers) {
+    if (line.size() <= n || line[n] != ':') continue;
+    bool same = true;
+    for (size_t i = 0; i < n && same; ++i)
+      same = std::tolower(static_cast<unsigned char>(line[i])) == std::tolower(static_cast<unsigned char>(name[i]));
+    if (!same) continue;
+    const size_t begin = line.find_first_not_of(" \t", n + 1);
+    if (begin == std::string::npos) return {};
+    return line.substr(begin, line.find_last_not_of(" \t") - begin + 1);
+  }
+  return {};
 }
 
 std::string kvhttplog() {

@@ -18,14 +18,34 @@
 // any earlier toolkit call does that).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <string>
+#include <vector>
+
+// What a caller adds to a download and learns from it beyond the file:
+// request header lines (for conditional requests: "If-None-Match: ...",
+// "If-Modified-Since: ..."), a flag that abandons the transfer, and the
+// status and header lines of the final answer.
+struct kvhttp_exchange {
+  std::vector<std::string> request_headers;  // "Name: value" each, no line ends
+  const std::atomic<bool>* cancel = nullptr;  // set (from any thread) to abandon the transfer
+  long status = 0;                            // out: HTTP status of the final answer, 0 if none
+  std::vector<std::string> response_headers;  // out: its header lines
+};
 
 // Downloads url into file. An empty or missing file name means the part of
 // url after its last "/". True when the answer arrived completely and the
-// file was written. The transcript of this call goes to the process-wide
-// download log and, when transcript is given, into it.
-bool kvhttpget(const char* url, const char* file = nullptr, std::string* transcript = nullptr);
+// file was written; a 304 "not modified" answer (to a conditional request)
+// also counts, and leaves the file as it was. The transcript of this call
+// goes to the process-wide download log and, when transcript is given, into
+// it. A request header holding a line end or no "Name:" is refused.
+bool kvhttpget(const char* url, const char* file = nullptr, std::string* transcript = nullptr,
+               kvhttp_exchange* exchange = nullptr);
+
+// The value of the first header line with this name (case ignored),
+// without surrounding blanks; empty when there is none.
+std::string kvhttp_header(const std::vector<std::string>& headers, const char* name);
 
 // The process-wide download log: the transcript of the latest download
 // (started or finished), at most kvhttp_log_max characters.

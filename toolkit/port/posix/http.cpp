@@ -96,6 +96,24 @@ struct Transfer {
   }
 };
 
+// Keeps the header lines of the latest answer: a status line starts a new
+// answer (after a redirect or a "100 Continue").
+size_t on_header(char* data, size_t size, size_t count, void* user) {
+  auto* headers = static_cast<std::vector<std::string>*>(user);
+  const size_t n = size * count;
+  std::string line(data, n);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  if (line.rfind("HTTP/", 0) == 0) {
+    headers->clear();
+    return n;
+  }
+  if (line.empty() || headers->size() >= kMaxResponseHeaders) return n;
+  size_t bytes = 0;
+  for (const std::string& h : *headers) bytes += h.size();
+  if (bytes + line.size() <= kMaxResponseHeaderBytes) headers->push_back(std::move(line));
+  return n;
+}
+
 size_t on_data(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
   size_t n = size * count;
@@ -153,6 +171,7 @@ class CurlHttp : public Http {
     curl_slist* headers = nullptr;
     headers = curl_slist_append(headers, "Pragma: no-cache");
     headers = curl_slist_append(headers, "Cache-Control: no-cache");
+    for (const std::string& line : request.headers) headers = curl_slist_append(headers, line.c_str());
     const std::string agent = request.user_agent.empty() ? "kivo" : request.user_agent;
 
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
@@ -173,6 +192,8 @@ class CurlHttp : public Http {
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &result.headers);
 
     CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
@@ -188,6 +209,12 @@ class CurlHttp : public Http {
                       (result.is_http && result.status > 0 && !redirect);
 
     if (code == CURLE_OK) {
+      if (result.is_http && result.status == 304) {
+        // Not modified: the caller keeps what it has; nothing is written.
+        transfer.discard();
+        result.ok = true;
+        return result;
+      }
       if (transfer.finish()) {
         result.ok = true;
         return result;

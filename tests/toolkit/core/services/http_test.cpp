@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "support/local_servers.h"
 #include "support/test_support.h"
@@ -209,6 +210,69 @@ TEST_F(Download, FetchesFilesOverFtp) {
   EXPECT_FALSE(kvhttpget(ftp.url("/missing.txt").c_str(), dir.file("missing").c_str(), &log));
   EXPECT_TRUE(has(log, "InternetOpenUrl failed (78)\r\n")) << log;
   EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
+}
+
+TEST_F(Download, ConditionalRequestsSendHeadersAndKeepTheFileOnNotModified) {
+  server.route("/feed", http_answer("200 OK", "version one", "ETag: \"v1\"\r\nLast-Modified: Tue, 01 Oct 2024 10:00:00 GMT\r\n"));
+  kvhttp_exchange first;
+  std::string log;
+  ASSERT_TRUE(kvhttpget(server.url("/feed").c_str(), dir.file("feed").c_str(), &log, &first)) << log;
+  EXPECT_EQ(first.status, 200);
+  EXPECT_EQ(kvhttp_header(first.response_headers, "etag"), "\"v1\"");
+  EXPECT_EQ(kvhttp_header(first.response_headers, "LAST-MODIFIED"), "Tue, 01 Oct 2024 10:00:00 GMT");
+  EXPECT_EQ(kvhttp_header(first.response_headers, "X-Missing"), "");
+
+  server.route("/feed", http_answer("304 Not Modified", ""));
+  kvhttp_exchange again;
+  again.request_headers = {"If-None-Match: \"v1\"", "If-Modified-Since: Tue, 01 Oct 2024 10:00:00 GMT"};
+  ASSERT_TRUE(kvhttpget(server.url("/feed").c_str(), dir.file("feed").c_str(), &log, &again)) << log;
+  EXPECT_EQ(again.status, 304);
+  EXPECT_TRUE(has(log, "StatusCode=304\r\nnot modified, file kept\r\nok\r\n")) << log;
+  EXPECT_EQ(slurp(dir.file("feed")), "version one");
+  const std::string request = server.last_request("/feed");
+  EXPECT_TRUE(has(request, "\r\nIf-None-Match: \"v1\"")) << request;
+  EXPECT_TRUE(has(request, "\r\nIf-Modified-Since: Tue, 01 Oct 2024 10:00:00 GMT")) << request;
+}
+
+TEST_F(Download, HeadersAreThoseOfTheFinalAnswer) {
+  server.route("/old", http_answer("301 Moved Permanently", "", "Location: /new\r\nETag: \"redirect\"\r\n"));
+  server.route("/new", http_answer("200 OK", "here", "ETag: \"final\"\r\n"));
+  kvhttp_exchange exchange;
+  ASSERT_TRUE(kvhttpget(server.url("/old").c_str(), dir.file("new").c_str(), nullptr, &exchange));
+  EXPECT_EQ(exchange.status, 200);
+  EXPECT_EQ(kvhttp_header(exchange.response_headers, "ETag"), "\"final\"");
+  EXPECT_EQ(kvhttp_header(exchange.response_headers, "Location"), "");
+}
+
+TEST_F(Download, RefusesRequestHeadersThatWouldSplitTheRequest) {
+  for (const char* bad : {"X-A: 1\r\nX-Injected: 2", "no colon", ": empty name", "Bad Name: x"}) {
+    kvhttp_exchange exchange;
+    exchange.request_headers = {bad};
+    std::string log;
+    EXPECT_FALSE(kvhttpget(server.url("/a").c_str(), dir.file("a").c_str(), &log, &exchange)) << bad;
+    EXPECT_TRUE(has(log, "bad request header")) << log;
+  }
+  EXPECT_EQ(server.requests("/a"), 0);
+}
+
+TEST_F(Download, ACancelFlagEndsAStalledTransfer) {
+  HttpAnswer stalled = http_answer("200 OK", "late");
+  stalled.delay_ms = 1400;
+  server.route("/stalled", stalled);
+  std::atomic<bool> cancel{false};
+  kvhttp_exchange exchange;
+  exchange.cancel = &cancel;
+  std::thread canceller([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    cancel = true;
+  });
+  const auto start = std::chrono::steady_clock::now();
+  std::string log;
+  std::thread worker([&] { EXPECT_FALSE(kvhttpget(server.url("/stalled").c_str(), dir.file("s").c_str(), &log, &exchange)); });
+  worker.join();
+  canceller.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1300)) << log;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("s")));
 }
 
 }  // namespace
