@@ -145,6 +145,8 @@ void LocalHttpServer::handle(int fd) {
   for (int waited = 0; waited < answer.delay_ms && !stop_.load(); waited += 10)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   if (!stop_.load()) send_all(fd, answer.bytes.data(), std::min(answer.bytes.size(), answer.cut_after));
+  for (int held = 0; held < answer.hold_ms && !stop_.load(); held += 10)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   shutdown(fd, SHUT_RDWR);
   close(fd);
 }

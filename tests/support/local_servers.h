@@ -13,11 +13,13 @@ namespace kivo::test {
 
 // One scripted answer: the exact bytes sent (status line, headers, body),
 // optionally after a pause, optionally cut off after some bytes (the
-// connection is then closed).
+// connection is then closed), optionally held open for a while after the
+// bytes went out (a body that never ends).
 struct HttpAnswer {
   std::string bytes;
   int delay_ms = 0;
   size_t cut_after = std::string::npos;
+  int hold_ms = 0;
 };
 
 // "HTTP/1.1 <status>" with Content-Length, Connection: close and the extra

@@ -65,6 +65,22 @@ struct TickerStateRecord {
   std::atomic<bool> frameClockRunning{false};
   std::atomic<unsigned> refreshCount{0};
 
+  // ---- Content cycle: the hand-over to the download thread ----
+  // A job was handed to the download thread and its result is not yet
+  // taken (main thread).
+  std::atomic<bool> downloadAwaited{false};
+  // The text of the running cycle is shown as soon as it is converted
+  // (main thread).
+  std::atomic<bool> reloadAtOnce{false};
+  // Jobs asked for and not yet taken by the thread.
+  std::atomic<int> downloadRequests{0};
+  // Written by the download thread only: a job is running; the last job is
+  // finished; it produced the download file; it left report lines.
+  std::atomic<bool> downloadBusy{false};
+  std::atomic<bool> downloadDone{false};
+  std::atomic<bool> downloadOk{false};
+  std::atomic<bool> downloadReportReady{false};
+
   // Set by the frame clock while it is not inside a frame. The main thread
   // that sets scrollSuspended or reloadRequest waits for it (WaitFrameIdle)
   // before it touches what frames read, so that a frame already under way

@@ -1,0 +1,353 @@
+#include "ticker/content/download_thread.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "ticker/content/feed_convert.h"
+#include "ticker/core/state.h"
+#include "toolkit/core/environment.h"
+#include "toolkit/core/files.h"
+#include "toolkit/core/http.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string Stamp(const kivo::core::LocalTime& t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d", t.day, t.month, t.year, t.hour, t.minute,
+                t.second);
+  return text;
+}
+
+// The source and the start and end of the job: the report's time line.
+std::string TimeLine(const std::string& source, const kivo::core::LocalTime& start) {
+  return source + "\r\n" + Stamp(start) + " - " + Stamp(kivo::core::local_time_now()) + "\r\n";
+}
+
+std::string LocalPath(const std::string& source) {
+  if (source.rfind("file://", 0) != 0) return source;
+  std::string path = source.substr(7);
+  if (path.rfind("localhost/", 0) == 0) path.erase(0, 9);
+  return path;
+}
+
+bool IsWebAddress(const std::string& source) {
+  for (const char* scheme : {"http://", "https://", "ftp://"})
+    if (source.size() > std::char_traits<char>::length(scheme) &&
+        std::equal(scheme, scheme + std::char_traits<char>::length(scheme), source.begin(),
+                   [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
+      return true;
+  return false;
+}
+
+// The kept copy of one source: its answer and what the server said about
+// it (ETag, Last-Modified) for the next conditional request.
+struct CachedCopy {
+  std::string body, meta;  // file names
+  std::string etag, lastModified;
+  bool present = false;
+};
+
+CachedCopy FindCopy(const std::string& cacheFolder, const std::string& source) {
+  CachedCopy copy;
+  if (cacheFolder.empty()) return copy;
+  // FNV-1a names the files; the source in the meta file tells collisions apart.
+  uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : source) hash = (hash ^ c) * 1099511628211ull;
+  char name[32];
+  std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(hash));
+  copy.body = cacheFolder + "/" + name + ".body";
+  copy.meta = cacheFolder + "/" + name + ".meta";
+  std::string meta;
+  if (!kvfile_readtext(meta, copy.meta.c_str()) || !kvfile_exists(copy.body.c_str())) return copy;
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= meta.size() && lines.size() < 3) {
+    size_t end = meta.find('\n', start);
+    if (end == std::string::npos) end = meta.size();
+    lines.push_back(meta.substr(start, end - start));
+    start = end + 1;
+  }
+  if (lines.size() < 3 || lines[0] != source) return copy;
+  copy.etag = lines[1];
+  copy.lastModified = lines[2];
+  copy.present = true;
+  return copy;
+}
+
+// Keeps at most kFeedCacheEntriesMax copies and kFeedCacheBytesMax bytes,
+// dropping the copies used longest ago.
+void TrimCache(const std::string& cacheFolder) {
+  struct Entry {
+    fs::path body;
+    fs::file_time_type used;
+    uintmax_t size;
+  };
+  std::vector<Entry> entries;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(cacheFolder, ec)) {
+    if (e.path().extension() != ".body") continue;
+    entries.push_back({e.path(), e.last_write_time(ec), e.file_size(ec)});
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.used > b.used; });
+  uintmax_t total = 0;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    total += entries[i].size;
+    if (i < size_t(kFeedCacheEntriesMax) && total <= uintmax_t(kFeedCacheBytesMax)) continue;
+    fs::remove(entries[i].body, ec);
+    fs::path meta = entries[i].body;
+    fs::remove(meta.replace_extension(".meta"), ec);
+  }
+}
+
+void StoreCopy(const CachedCopy& copy, const std::string& cacheFolder, const std::string& source,
+               const std::string& download, const kvhttp_exchange& exchange) {
+  if (cacheFolder.empty() || !kvmkdir(cacheFolder.c_str())) return;
+  std::string head;
+  // A portal's or server's page in place of a feed must not replace the
+  // feed's good copy.
+  if (copy.present) {
+    std::string kept, fresh;
+    kvfile_read(kept, copy.body.c_str(), size_t(std::min<long long>(kvfile_size(copy.body.c_str()), 4096)));
+    kvfile_read(fresh, download.c_str(), size_t(std::min<long long>(kvfile_size(download.c_str()), 4096)));
+    if (LooksLikeFeed(kept) && !LooksLikeFeed(fresh)) return;
+  }
+  auto clean = [](std::string v) {
+    for (char& c : v)
+      if (c == '\n' || c == '\r') c = ' ';
+    return v;
+  };
+  if (!kvfile_copy(download.c_str(), copy.body.c_str())) return;
+  kvfile_writetext(source + "\n" + clean(kvhttp_header(exchange.response_headers, "ETag")) + "\n" +
+                       clean(kvhttp_header(exchange.response_headers, "Last-Modified")) + "\n",
+                   copy.meta.c_str());
+  TrimCache(cacheFolder);
+}
+
+// Uses the kept copy as the download; marks it as used just now.
+bool UseCopy(const CachedCopy& copy, const std::string& download) {
+  if (!copy.present || !kvfile_copy(copy.body.c_str(), download.c_str())) return false;
+  std::error_code ec;
+  fs::last_write_time(copy.body, fs::file_time_type::clock::now(), ec);
+  return true;
+}
+
+// How old the kept copy is, for the report: "(fetched 12 minutes ago)".
+std::string CopyAge(const CachedCopy& copy) {
+  std::error_code ec;
+  const auto when = fs::last_write_time(copy.meta, ec);
+  if (ec) return "";
+  const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(fs::file_time_type::clock::now() - when).count();
+  return " (fetched " + std::to_string(std::max<long long>(0, minutes)) + " minutes ago)";
+}
+
+std::string ErrorText(const FetchJob& job) {
+  const bool german = job.language == 1;
+  if (job.source.find("vabrel_webfiles") != std::string::npos)
+    return german ? "Fehler: Webfile f\xC3\xBCr " + job.webfileName + " nicht gefunden!"
+                  : "Error: Webfile for " + job.webfileName + " not found!";
+  return german ? "Fehler: URL " + job.source + " ist ung\xC3\xBCltig!" : "Error: URL " + job.source + " is invalid!";
+}
+
+// ---- The thread ------------------------------------------------------------
+
+struct Shared {
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool stop = false;
+  bool pending = false;
+  FetchJob job;
+  uint64_t lastJob = 0;      // number of the latest job asked for
+  uint64_t finishedJob = 0;  // number of the job downloadDone describes
+  std::string report;
+  std::atomic<bool> cancel{false};
+  std::thread thread;
+};
+
+Shared& State() {
+  static Shared shared;
+  return shared;
+}
+
+void RunThread(std::string folder, DownloadPacing pacing) {
+  Shared& s = State();
+  const std::string cacheFolder = folder + "/" + kFeedCacheFolder;
+  Clock::time_point notBefore = Clock::now();
+  std::unique_lock lock(s.mutex);
+  for (;;) {
+    s.wake.wait(lock, [&] { return s.stop || s.pending; });
+    if (s.stop) return;
+    // Pacing: not sooner than the pause after the previous job.
+    if (s.wake.wait_until(lock, notBefore, [&] { return s.stop; })) return;
+    if (!s.pending) continue;
+    FetchJob job = s.job;
+    const uint64_t number = s.lastJob;
+    s.pending = false;
+    s.cancel = false;
+    TickerState.downloadBusy = true;
+    TickerState.downloadDone = false;
+    TickerState.downloadOk = false;
+    TickerState.downloadRequests = 0;
+    lock.unlock();
+
+    FetchOutcome outcome = FetchSource(job, folder, cacheFolder, &s.cancel);
+
+    lock.lock();
+    s.finishedJob = number;
+    s.report += outcome.report;
+    TickerState.downloadOk = outcome.ok;
+    TickerState.downloadDone = true;
+    TickerState.downloadBusy = false;
+    TickerState.downloadReportReady = true;
+    const int pause = outcome.cancelled ? 0 : outcome.ok ? pacing.afterJobMs : pacing.afterFailureMs;
+    notBefore = Clock::now() + std::chrono::milliseconds(pause);
+  }
+}
+
+}  // namespace
+
+FetchOutcome FetchSource(const FetchJob& job, const std::string& folder, const std::string& cacheFolder,
+                         const std::atomic<bool>* cancel) {
+  FetchOutcome out;
+  const std::string download = folder + "/" + kDownloadFile;
+  const std::string note = folder + "/" + kDownloadNoteFile;
+  std::remove(note.c_str());
+  out.report = "[t] read " + job.source + "\r\n";
+  const kivo::core::LocalTime start = kivo::core::local_time_now();
+  const auto startClock = Clock::now();
+  auto finish = [&](bool ok) {
+    out.ok = ok;
+    if (ok) kvfile_writetext(job.source + "\n" + Stamp(start), note.c_str());
+    return out;
+  };
+
+  const std::string path = LocalPath(job.source);
+  std::error_code ec;
+  if (!path.empty() && !IsWebAddress(path) && fs::exists(path, ec)) {
+    const size_t limit = kvhttp_getlimits().max_bytes;
+    if (!fs::is_regular_file(path, ec)) {
+      out.report += "[t] not a regular file\r\n";
+      return finish(false);
+    }
+    if (fs::file_size(path, ec) > limit) {
+      out.report += "[t] file larger than " + std::to_string(limit) + " bytes\r\n";
+      return finish(false);
+    }
+    if (!kvfile_copy(path.c_str(), download.c_str())) {
+      out.report += "[t] could not copy the file\r\n";
+      return finish(false);
+    }
+    out.report += "[t] is a file\r\n";
+    return finish(true);
+  }
+
+  const CachedCopy copy = IsWebAddress(job.source) ? FindCopy(cacheFolder, job.source) : CachedCopy();
+  kvhttp_exchange exchange;
+  exchange.cancel = cancel;
+  if (copy.present) {
+    if (!copy.etag.empty()) exchange.request_headers.push_back("If-None-Match: " + copy.etag);
+    if (!copy.lastModified.empty()) exchange.request_headers.push_back("If-Modified-Since: " + copy.lastModified);
+  }
+  std::string transcript;
+  const bool answered = kvhttpget(job.source.c_str(), download.c_str(), &transcript, &exchange);
+  if (!answered) {
+    if (cancel && cancel->load()) {
+      out.cancelled = true;
+      out.report += "[t] cancelled\r\n";
+      return finish(false);
+    }
+    out.report += "[t] Error reading " + job.source + "\r\n" + transcript;
+    if (UseCopy(copy, download)) {
+      out.report += "[t] unreachable, using the last good copy" + CopyAge(copy) + "\r\n";
+      return finish(true);
+    }
+    return finish(false);
+  }
+  const long status = exchange.status == 0 ? 200 : exchange.status;
+  const long long msec =
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - startClock).count();
+  if (status == 200 || status == 304) {
+    if (status == 304 && !UseCopy(copy, download)) {
+      out.report += "[t] error\r\n" + TimeLine(job.source, start) + "StatusCode=304 without a kept copy\r\n";
+      return finish(false);
+    }
+    out.report += status == 304 ? "[t] not modified, kept copy used\r\n" : "[t] ok\r\n";
+    out.report += TimeLine(job.source, start) + std::to_string(std::max(0ll, kvfile_size(download.c_str()))) +
+                  " bytes\r\n" + std::to_string(msec) + " msec\r\n1. attempt\r\n";
+    if (status == 200 && IsWebAddress(job.source)) StoreCopy(copy, cacheFolder, job.source, download, exchange);
+    return finish(true);
+  }
+  out.report += "[t] error\r\n" + TimeLine(job.source, start) + "StatusCode=" + std::to_string(status) + "\r\n";
+  if (status >= 500 && UseCopy(copy, download)) {
+    out.report += "[t] server error, using the last good copy" + CopyAge(copy) + "\r\n";
+    return finish(true);
+  }
+  kvfile_writetext(ErrorText(job), download.c_str());
+  return finish(true);
+}
+
+void StartDownloadThread(const std::string& folder, DownloadPacing pacing) {
+  Shared& s = State();
+  std::lock_guard lock(s.mutex);
+  if (s.thread.joinable()) return;
+  s.stop = false;
+  s.thread = std::thread(RunThread, folder, pacing);
+}
+
+void StopDownloadThread() {
+  Shared& s = State();
+  {
+    std::lock_guard lock(s.mutex);
+    if (!s.thread.joinable()) return;
+    s.stop = true;
+    s.cancel = true;
+  }
+  s.wake.notify_all();
+  s.thread.join();
+  std::lock_guard lock(s.mutex);
+  s.thread = std::thread();
+  s.pending = false;
+}
+
+uint64_t RequestDownload(const FetchJob& job) {
+  Shared& s = State();
+  uint64_t number;
+  {
+    std::lock_guard lock(s.mutex);
+    s.job = job;
+    s.pending = true;
+    number = ++s.lastJob;
+    ++TickerState.downloadRequests;
+  }
+  s.wake.notify_all();
+  return number;
+}
+
+void CancelDownload() {
+  Shared& s = State();
+  std::lock_guard lock(s.mutex);
+  if (TickerState.downloadBusy) s.cancel = true;
+}
+
+uint64_t FinishedDownloadJob() {
+  Shared& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.finishedJob;
+}
+
+std::string TakeDownloadReport() {
+  Shared& s = State();
+  std::lock_guard lock(s.mutex);
+  TickerState.downloadReportReady = false;
+  std::string report;
+  report.swap(s.report);
+  return report;
+}
