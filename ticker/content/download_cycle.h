@@ -1,0 +1,46 @@
+// The content cycle: picks the source of the next text for the text source
+// mode, hands it to the download thread, takes the finished download,
+// converts it and marks the new text ready; restarts the cycle after a user
+// action; applies a newly chosen text source mode. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The text a cycle of the direct-input, presentation and network modes
+// reads (written here from "msg.txt" and "imagetext", and by the network
+// message board). Other programs may read it while it is replaced.
+constexpr const char* kSourceTextFile = "currenttext.txt";
+// The typed text of direct input and the image texts of presentation mode.
+constexpr const char* kDirectInputFile = "msg.txt";
+constexpr const char* kImageTextFile = "imagetext";
+// The web server of the webfile mode: the first line of this file in
+// AppData (for example "https://www.example.org"), else kDefaultWebfileHost.
+// A webfile NAME is fetched from HOST + "/vabrel_webfiles/NAME.txt".
+constexpr const char* kWebfileHostFile = "webfilehost.txt";
+constexpr const char* kDefaultWebfileHost = "http://localhost";
+
+struct ContentCycleRecord {
+  std::string currentSource;  // the source of the running cycle
+  uint64_t awaitedJob = 0;    // the download job whose result the cycle waits for
+};
+extern ContentCycleRecord ContentCycle;
+
+// The address of a webfile (its name percent-escaped).
+std::string WebfileAddress(const std::string& name);
+
+// Starts a cycle: chooses the source for messageMode, hands it to the
+// download thread and waits for it (downloadAwaited, downloadPending).
+void StartDownloadCycle();
+// Takes a finished download: converts it and sets newTextReady (and, with
+// reloadAtOnce, reloadRequest); after a failure starts the next cycle.
+void CheckDownload();
+// After the user changed the text or the sources: drops the running cycle
+// (its transfer is abandoned, not waited for) and starts a new one; the
+// line stays still until the new text is there. Nothing while no text is
+// shown yet.
+void RestartContentCycle();
+// Applies the text source mode the user picked.
+void ApplyTextMode();
+// Writes the download thread's report lines to the log.
+void LogDownloadReport();
