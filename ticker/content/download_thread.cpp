@@ -299,6 +299,9 @@ void StartDownloadThread(const std::string& folder, DownloadPacing pacing) {
   std::lock_guard lock(s.mutex);
   if (s.thread.joinable()) return;
   s.stop = false;
+  s.pending = false;
+  s.report.clear();
+  TickerState.downloadReportReady = false;
   s.thread = std::thread(RunThread, folder, pacing);
 }
 

@@ -3,7 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ticker/content/download_cycle.h"
+#include "ticker/content/download_thread.h"
+#include "ticker/content/feed_list.h"
 #include "ticker/content/feed_passes.h"
+#include "ticker/core/folders.h"
+#include "ticker/core/log.h"
+#include "ticker/core/settings.h"
+#include "ticker/display/code_table.h"
 #include "toolkit/core/codepage.h"
 #include "toolkit/core/files.h"
 
@@ -12,8 +19,6 @@ FeedConversionRecord FeedConversion;
 namespace {
 
 using namespace feed_passes;
-
-constexpr const char* kDownloadFileName = "rss4";
 
 // A feed's link as the line may use it: only web and mail addresses (a
 // feed must not be able to start a local program with a click); relative
@@ -207,7 +212,7 @@ ConvertResult ConvertText(std::string_view download, const ConvertContext& conte
 ConvertResult ConvertDownloadIn(const std::string& folder, const ConvertContext& context,
                                 FeedConversionRecord& state) {
   std::remove(InFolder(folder, kColourFile).c_str());
-  const std::string download = InFolder(folder, kDownloadFileName);
+  const std::string download = InFolder(folder, kDownloadFile);
   const long long size = kvfile_size(download.c_str());
   std::string bytes;
   if (size < 0 || !kvfile_read(bytes, download.c_str(), size_t(std::min<long long>(size, kConvertInputMax + 1)))) {
@@ -237,5 +242,26 @@ ConvertResult ConvertDownloadIn(const std::string& folder, const ConvertContext&
       write(kCurrentTextFile, r.currentText);
       break;
   }
+  return r;
+}
+
+ConvertResult ConvertDownload() {
+  const TickerSettingsRecord& s = TickerSettings;
+  ConvertContext context;
+  context.source = ContentCycle.currentSource;
+  context.options.showTitle = s.showTitle != 0;
+  context.options.showDescription = s.showDescription != 0;
+  context.options.titleColor = s.titleColor;
+  context.options.maxNews = s.maxNews;
+  context.options.updateFastOnce = s.updateFastOnce != 0;
+  context.mapCode = [](char32_t c) { return CodeForUnicode(uint32_t(c)); };
+  context.log = [](const std::string& line) { LogLine("%s", line.c_str()); };
+  ConvertResult r = ConvertDownloadIn(AppData(), context, FeedConversion);
+  FeedConversion.feedTitle = r.feedTitle;
+  if (!r.feedTitle.empty())
+    SetSourceTitle(ContentCycle.currentSource, kivo::core::utf8_to_cp1252(r.feedTitle, '_'));
+  // A change that show-only-once lets through while the line hides in the
+  // notification area is to bring the line back: a step of the desktop
+  // placement, which is not written yet.
   return r;
 }

@@ -1,0 +1,176 @@
+// The content cycle with the real download thread: a source per mode, the
+// converted text, failures moving on, a 404's error text, restarting after
+// a user action, applying a mode, the report in the log. Runs under
+// ThreadSanitizer in CI.
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "support/local_servers.h"
+#include "support/test_support.h"
+#include "ticker/content/download_cycle.h"
+#include "ticker/content/download_thread.h"
+#include "ticker/content/feed_convert.h"
+#include "ticker/content/feed_list.h"
+#include "ticker/core/command_line.h"
+#include "ticker/core/folders.h"
+#include "ticker/core/log.h"
+#include "ticker/core/settings.h"
+#include "ticker/core/state.h"
+#include "ticker/display/code_table.h"
+#include "toolkit/core/files.h"
+#include "toolkit/core/http.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string Read(const std::string& file) {
+  std::string text;
+  kvfile_readtext(text, file.c_str());
+  return text;
+}
+
+class ContentCycleTest : public kivo::test::HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    setenv("no_proxy", "127.0.0.1,localhost", 1);
+    setenv("NO_PROXY", "127.0.0.1,localhost", 1);
+    ResolveFolders(ParseTickerOptions({"-AppDir=" + dir.path(), "-FontDir=" + dir.path()}));
+    ForgetCodeTable();
+    TickerSettings = TickerSettingsRecord{};
+    TickerSettings.messageMode = kModeFeeds;
+    FeedList = {};
+    FeedConversion = {};
+    ContentCycle = {};
+    for (auto* flag : {&TickerState.downloadAwaited, &TickerState.downloadPending, &TickerState.newTextReady,
+                       &TickerState.reloadRequest, &TickerState.reloadAtOnce, &TickerState.textShown,
+                       &TickerState.downloadRequest, &TickerState.scrollSuspended})
+      *flag = false;
+    StartDownloadThread(dir.path(), {20, 20});
+  }
+  void TearDown() override {
+    StopDownloadThread();
+    HeadlessTest::TearDown();
+  }
+  // The main loop's 200 ms steps until the cycle has its text (or gave up).
+  bool RunUntilTextReady(std::chrono::milliseconds limit = 10s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      if (TickerState.downloadPending) CheckDownload();
+      if (TickerState.newTextReady) return true;
+      std::this_thread::sleep_for(5ms);
+    }
+    return false;
+  }
+  std::string Log() { return Read(dir.file(kLogFileName)); }
+  std::string Fixture(const std::string& name) { return kivo::test::source_path("tests/fixtures/feeds/" + name); }
+
+  kivo::test::TempDir dir;
+};
+
+TEST_F(ContentCycleTest, FeedsAreFetchedConvertedAndFailuresMoveOn) {
+  kvfile_writetext("1," + dir.file("missing.xml") + "\n1," + Fixture("rdf_rss1.xml") + "\n", dir.file(kFeedListFile).c_str());
+  StartDownloadCycle();
+  EXPECT_EQ(ContentCycle.currentSource, dir.file("missing.xml"));
+  EXPECT_TRUE(TickerState.downloadAwaited);
+  ASSERT_TRUE(RunUntilTextReady());
+  EXPECT_EQ(ContentCycle.currentSource, Fixture("rdf_rss1.xml")) << "the failed source gave way to the next";
+  EXPECT_FALSE(TickerState.downloadPending);
+  EXPECT_NE(Read(dir.file(kCurrentTextFile)).find(">One: First of two</a>\n"), std::string::npos);
+  EXPECT_EQ(SourceTitleOf(Fixture("rdf_rss1.xml")), "RDF Site");
+  LogDownloadReport();
+  const std::string log = Log();
+  for (const std::string& line : std::vector<std::string>{"Error.", "Ok.", "[t] is a file", "is RSS", "conversion ok, 2 entries",
+                                  "[t] read " + dir.file("missing.xml")})
+    EXPECT_NE(log.find(line + "\r\n"), std::string::npos) << line << " in\n" << log;
+}
+
+TEST_F(ContentCycleTest, AMissingFeedShowsWhichAddressFailed) {
+  kivo::test::LocalHttpServer server;
+  kvfile_writetext("1," + server.url("/gone.xml") + "\n", dir.file(kFeedListFile).c_str());
+  TickerState.reloadAtOnce = true;
+  StartDownloadCycle();
+  ASSERT_TRUE(RunUntilTextReady());
+  EXPECT_EQ(Read(dir.file(kCurrentTextFile)), "Error: URL " + server.url("/gone.xml") + " is invalid!");
+  EXPECT_TRUE(TickerState.reloadRequest) << "reloadAtOnce shows the text right away";
+  EXPECT_FALSE(TickerState.reloadAtOnce);
+}
+
+TEST_F(ContentCycleTest, DirectInputAndWebfileSources) {
+  TickerSettings.messageMode = kModeDirectInput;
+  kvfile_writetext("typed <b>text</b>\n", dir.file(kDirectInputFile).c_str());
+  StartDownloadCycle();
+  EXPECT_EQ(ContentCycle.currentSource, dir.file(kSourceTextFile));
+  ASSERT_TRUE(RunUntilTextReady());
+  EXPECT_EQ(Read(dir.file(kCurrentTextFile)), "typed <b>text</b>\n");
+
+  EXPECT_EQ(WebfileAddress("anna"), "http://localhost/vabrel_webfiles/anna.txt");
+  kvfile_writetext("  https://files.example.org/ \nsecond line\n", dir.file(kWebfileHostFile).c_str());
+  EXPECT_EQ(WebfileAddress("anna b/../x"), "https://files.example.org/vabrel_webfiles/anna%20b%2F..%2Fx.txt");
+  const std::string host = "http://127.0.0.1:" + std::to_string(kivo::test::refused_port());
+  kvfile_writetext(host, dir.file(kWebfileHostFile).c_str());
+  TickerSettings.messageMode = kModeWebfile;
+  TickerSettings.webfileName = "anna";
+  TickerState.newTextReady = true;
+  StartDownloadCycle();
+  EXPECT_FALSE(TickerState.newTextReady);
+  EXPECT_EQ(ContentCycle.currentSource, host + "/vabrel_webfiles/anna.txt");
+  EXPECT_EQ(TickerSettings.webfileOn, 1);
+  EXPECT_EQ(TickerSettings.remoteOn, 0);
+}
+
+TEST_F(ContentCycleTest, RestartDropsTheRunningCycleWithoutWaitingForIt) {
+  kvhttp_limits limits;
+  limits.total_timeout_ms = 60000;
+  kvhttp_setlimits(limits);
+  kivo::test::LocalHttpServer server;
+  kivo::test::HttpAnswer stall = kivo::test::http_answer("200 OK", "late");
+  stall.delay_ms = 30000;
+  server.route("/stall", stall);
+  kvfile_writetext("1," + server.url("/stall") + "\n1," + Fixture("rss2_three_items.xml") + "\n",
+                   dir.file(kFeedListFile).c_str());
+
+  RestartContentCycle();
+  EXPECT_FALSE(TickerState.downloadRequest) << "nothing happens before a text is shown";
+
+  StartDownloadCycle();
+  while (!TickerState.downloadBusy) std::this_thread::sleep_for(5ms);
+  TickerState.textShown = true;
+  const auto start = std::chrono::steady_clock::now();
+  RestartContentCycle();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << "the main thread does not wait for the server";
+  EXPECT_TRUE(TickerState.scrollSuspended);
+  EXPECT_FALSE(TickerState.textShown);
+  EXPECT_FALSE(TickerState.downloadAwaited);
+  EXPECT_TRUE(TickerState.downloadRequest);
+
+  StartDownloadCycle();
+  ASSERT_TRUE(RunUntilTextReady());
+  EXPECT_EQ(ContentCycle.currentSource, Fixture("rss2_three_items.xml"));
+  EXPECT_NE(Read(dir.file(kCurrentTextFile)).find("Example News: "), std::string::npos);
+}
+
+TEST_F(ContentCycleTest, ApplyingAModeSetsItsSettings) {
+  TickerSettings.messageMode = kModeFile;
+  FeedList.feedIndex = 5;
+  ApplyTextMode();
+  EXPECT_EQ(TickerSettings.remotePath, dir.path() + "/" + kDirectInputFile) << "an empty path becomes msg.txt";
+  EXPECT_EQ(FeedList.feedIndex, 0);
+  EXPECT_EQ(TickerSettings.remoteOn, 1);
+  EXPECT_EQ(TickerSettings.imageMode, 2);
+  EXPECT_TRUE(TickerState.reloadAtOnce);
+  TickerSettings.remotePath = "https://secure.example.org/news.txt";
+  ApplyTextMode();
+  EXPECT_EQ(TickerSettings.remotePath, "https://secure.example.org/news.txt");
+
+  TickerSettings.messageMode = kModePresentation;
+  ApplyTextMode();
+  EXPECT_EQ(TickerSettings.imageMode, 3);
+  EXPECT_EQ(TickerSettings.slideShow, 1);
+  EXPECT_EQ(TickerSettings.textModeTab, 2);
+  EXPECT_TRUE(TickerState.slideRequest);
+}
+
+}  // namespace

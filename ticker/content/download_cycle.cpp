@@ -1,0 +1,185 @@
+#include "ticker/content/download_cycle.h"
+
+#include <cstdio>
+
+#include "ticker/content/download_thread.h"
+#include "ticker/content/feed_convert.h"
+#include "ticker/content/feed_list.h"
+#include "ticker/core/folders.h"
+#include "ticker/core/log.h"
+#include "ticker/core/settings.h"
+#include "ticker/core/state.h"
+#include "toolkit/core/files.h"
+
+ContentCycleRecord ContentCycle;
+
+namespace {
+
+std::string WebfileHost() {
+  std::string text;
+  if (!kvfile_readtext(text, InAppData(kWebfileHostFile).c_str())) return kDefaultWebfileHost;
+  text = text.substr(0, text.find_first_of("\r\n"));
+  const size_t begin = text.find_first_not_of(" \t");
+  if (begin == std::string::npos) return kDefaultWebfileHost;
+  text = text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
+  while (!text.empty() && text.back() == '/') text.pop_back();
+  return text.empty() ? kDefaultWebfileHost : text;
+}
+
+bool NamesAddressOrFile(const std::string& path) {
+  for (const char* scheme : {"http://", "https://", "ftp://"})
+    if (path.find(scheme) != std::string::npos) return true;
+  return !path.empty() && kvfile_exists(path.c_str());
+}
+
+// The source of a cycle in the current mode (and the mode's settings that
+// go with it).
+std::string ChooseSource() {
+  TickerSettingsRecord& s = TickerSettings;
+  s.imageMode = 1;
+  s.remoteOn = s.messageMode == kModeFile ? 1 : 0;
+  s.webfileOn = s.messageMode == kModeWebfile ? 1 : 0;
+  const std::string sourceText = InAppData(kSourceTextFile);
+  switch (s.messageMode) {
+    case kModeDirectInput:
+      kvfile_copy(InAppData(kDirectInputFile).c_str(), sourceText.c_str());
+      return sourceText;
+    case kModeFile:
+      // The settings window's status line ("load %s") comes with ShowStatus.
+      return s.remotePath;
+    case kModeFeeds:
+      return NextFeed();
+    case kModeWebfile:
+      return WebfileAddress(s.webfileName);
+    case kModePresentation:
+      s.imageMode = 3;
+      kvfile_copy(InAppData(kImageTextFile).c_str(), sourceText.c_str());
+      // Loading the image texts belongs to the picture and image-text piece.
+      return sourceText;
+    default:
+      return sourceText;
+  }
+}
+
+}  // namespace
+
+std::string WebfileAddress(const std::string& name) {
+  std::string escaped;
+  for (unsigned char c : name) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+        c == '_' || c == '~') {
+      escaped += char(c);
+    } else {
+      char e[4];
+      std::snprintf(e, sizeof e, "%%%02X", c);
+      escaped += e;
+    }
+  }
+  return WebfileHost() + "/vabrel_webfiles/" + escaped + ".txt";
+}
+
+void StartDownloadCycle() {
+  TickerState.downloadRequest = false;
+  TickerState.newTextReady = false;
+  const std::string source = ChooseSource();
+  FetchJob job;
+  job.source = source;
+  job.language = TickerSettings.language;
+  job.webfileName = TickerSettings.webfileName;
+  ContentCycle.awaitedJob = RequestDownload(job);
+  TickerState.downloadAwaited = true;
+  ContentCycle.currentSource = source;
+  TickerState.downloadPending = true;
+}
+
+void CheckDownload() {
+  if (!TickerState.downloadAwaited || !TickerState.downloadDone || FinishedDownloadJob() != ContentCycle.awaitedJob)
+    return;
+  TickerState.downloadAwaited = false;
+  if (!TickerState.downloadOk) {
+    LogLine("Error.");
+    StartDownloadCycle();
+    return;
+  }
+  LogLine("Ok.");
+  ConvertDownload();
+  TickerState.newTextReady = true;
+  TickerState.downloadPending = false;
+  if (TickerState.reloadAtOnce) {
+    TickerState.reloadAtOnce = false;
+    TickerState.reloadRequest = true;
+  }
+}
+
+void RestartContentCycle() {
+  if (!TickerState.textShown) return;
+  // The running transfer is abandoned rather than waited for, so that the
+  // settings window never hangs on a slow server; its result carries an
+  // older job number and is never taken.
+  CancelDownload();
+  TickerState.downloadRequests = 0;
+  SuspendScrolling();
+  TickerState.textShown = false;
+  TickerState.textEnd = false;
+  TickerState.newTextReady = false;
+  TickerState.downloadAwaited = false;
+  TickerState.downloadPending = false;
+  TickerState.downloadRequest = true;
+}
+
+void ApplyTextMode() {
+  TickerSettingsRecord& s = TickerSettings;
+  FeedList.feedIndex = 0;
+  s.slideShow = 0;
+  switch (s.messageMode) {
+    case kModeDirectInput:
+      s.remoteOn = 0;
+      s.webfileOn = 0;
+      break;
+    case kModeFile:
+      s.remoteOn = 1;
+      s.webfileOn = 0;
+      // An https address is an address too (the old rule knew only http).
+      if (!NamesAddressOrFile(s.remotePath)) {
+        s.remotePath = AppData() + "/" + kDirectInputFile;
+        ClipSettingsText(s.remotePath);
+      }
+      break;
+    case kModeNetwork:
+      return;
+    default:
+      break;
+  }
+  SuspendScrolling();
+  if (s.messageMode == kModePresentation) {
+    // Closing and reopening the line, the mouse pointer to the corner and
+    // the picture reload come with the line window and the picture table.
+    s.alwaysOnTop = 1;
+    s.imageMode = 3;
+    s.slideShow = 1;
+    s.textModeTab = 2;
+    TickerState.reloadAtOnce = true;
+    TickerState.slideRequest = true;
+    return;
+  }
+  // Line mode. Reloading the pictures, closing the slide-show window and
+  // reopening the line come with the picture table and the line window.
+  s.imageMode = 2;
+  TickerState.reloadAtOnce = true;
+  TickerState.slideRequest = false;
+  TickerState.slideState = 0;
+}
+
+void LogDownloadReport() {
+  if (!TickerState.downloadReportReady) return;
+  const std::string report = TakeDownloadReport();
+  size_t start = 0;
+  while (start < report.size()) {
+    size_t end = report.find('\n', start);
+    if (end == std::string::npos) end = report.size();
+    std::string line = report.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) LogLine("%s", line.c_str());
+    start = end + 1;
+  }
+}
