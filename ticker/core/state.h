@@ -103,3 +103,19 @@ void WaitFrameIdle();
 // Clears scrollSuspended and wakes the frame clock, so that the line moves
 // at once instead of at the clock's next look (it sleeps while nothing moves).
 void ResumeScrolling();
+
+// Suspends scrolling (SuspendScrolling) for its lifetime and puts back the
+// previous state afterwards (resuming wakes the frame clock). Main thread
+// only.
+class ScrollingPause {
+ public:
+  ScrollingPause() : was_(TickerState.scrollSuspended.load()) { SuspendScrolling(); }
+  ~ScrollingPause() {
+    if (!was_) ResumeScrolling();
+  }
+  ScrollingPause(const ScrollingPause&) = delete;
+  ScrollingPause& operator=(const ScrollingPause&) = delete;
+
+ private:
+  bool was_;
+};

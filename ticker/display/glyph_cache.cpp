@@ -178,18 +178,6 @@ int Render(FontSlot& slot, const GlyphStyle& style) {
   return 1;
 }
 
-// Keeps scrolling suspended while the slots change and puts back what the
-// caller had (the drawing-method variant that clears it is not kept: a
-// caller that suspended scrolling expects it to stay so).
-class ScrollingPause {
- public:
-  ScrollingPause() : was_(TickerState.scrollSuspended.load()) { SuspendScrolling(); }
-  ~ScrollingPause() { TickerState.scrollSuspended = was_; }
-
- private:
-  bool was_;
-};
-
 }  // namespace
 
 bool CreateFontFolder() { return kvmkdir(InFontDir(kGlyphCacheFolder).c_str()); }
@@ -259,6 +247,8 @@ int LoadSlot(int colour) {
   const bool gdi = TickerSettings.gdiMode != 0;
   if (gdi && TickerState.fontsDegraded) return 0;
   const GlyphStyle style = GlyphStyleFor(colour, TickerSettings, TickerState.fontsDegraded);
+  // Puts back what the caller had (the drawing-method variant that clears it
+  // is not kept: a caller that suspended scrolling expects it to stay so).
   ScrollingPause pause;
 
   // The presence test for the whole set: one strip's file.

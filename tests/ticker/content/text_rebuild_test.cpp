@@ -1,0 +1,103 @@
+// The ticker's rebuild of the text: "currenttext" in AppData through the
+// real glyph cache (colour slots, blank width, code table) into TickerText.
+#include "support/test_support.h"
+#include "tests/ticker/content/content_test_support.h"
+#include "ticker/content/download_cycle.h"
+#include "ticker/content/feed_convert.h"
+#include "ticker/content/feed_list.h"
+#include "ticker/content/text_assembly.h"
+#include "ticker/core/command_line.h"
+#include "ticker/core/folders.h"
+#include "ticker/core/settings.h"
+#include "ticker/core/state.h"
+#include "ticker/display/code_table.h"
+#include "ticker/display/glyph_cache.h"
+#include "toolkit/core/files.h"
+
+namespace {
+
+using content_test::Slurp;
+
+class TextRebuildTest : public kivo::test::HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    TickerSettings = TickerSettingsRecord{};
+    TickerSettings.fontSpec = "Arial,points=12";
+    TickerSettings.antialias = 0;
+    TickerSettings.gdiMode = 0;
+    TickerSettings.lineWidth = 200;
+    TickerSettings.messageMode = kModeFeeds;
+    ResolveFolders(ParseTickerOptions({"-AppDir=" + dir.path(), "-FontDir=" + dir.path()}));
+    ForgetCodeTable();
+    ClearFonts();
+    LoadCurrentFont(TickerSettings.textColor);
+    TickerState.scrollSuspended = true;
+    TickerState.textEnd = true;
+    TickerState.downloadRequest = false;
+    ContentCycle.currentSource = "/home/user/news.txt";
+  }
+  void TearDown() override {
+    ClearFonts();
+    HeadlessTest::TearDown();
+  }
+  void Write(const std::string& text) { kvfile_writetext(text, dir.file(kCurrentTextFile).c_str()); }
+  // The colour slot of the position after the lead-in plus offset.
+  const FontSlot& SlotAt(int offset) { return FontSlots[TickerText.colour[size_t(TickerText.leadIn + offset)]]; }
+
+  kivo::test::TempDir dir;
+};
+
+TEST_F(TextRebuildTest, BuildsTheTextWithColourSlotsAndLetsItScroll) {
+  Write("<b>bold</b> plain\n");
+  kvfile_writetext("1,/home/user/other.txt\n1,/home/user/news.txt\n", dir.file(kFeedListFile).c_str());
+  RebuildText();
+  const int blank = FontSlots[0].widths[' '];
+  ASSERT_GT(blank, 0);
+  int expectedLeadIn = 0;
+  for (int sum = 0; sum <= TickerSettings.lineWidth + blank; sum += blank) ++expectedLeadIn;
+  EXPECT_EQ(TickerText.leadIn, expectedLeadIn);
+  EXPECT_EQ(TickerText.codes[size_t(TickerText.leadIn) + 1], 'b');
+  EXPECT_TRUE(SlotAt(1).loaded);
+  EXPECT_EQ(SlotAt(1).colour, 0x800000) << "bold is dark red";
+  EXPECT_EQ(SlotAt(7).colour, TickerSettings.textColor);
+  EXPECT_EQ(TickerSettings.textColor2, TickerSettings.textColor) << "the gradient colour is put back";
+  EXPECT_FALSE(TickerState.scrollSuspended);
+  EXPECT_FALSE(TickerState.textEnd);
+  EXPECT_TRUE(TickerState.downloadRequest);
+  EXPECT_TRUE(TickerText.seamlessWrap);
+  EXPECT_EQ(TextAssembly.shownSource, "/home/user/news.txt");
+  EXPECT_EQ(TextAssembly.shownPosition, 2);
+  const std::string shown = Slurp(dir.file(kShownTextLog));
+  EXPECT_EQ(shown.substr(shown.size() - 12), "bold plain\r\n");
+}
+
+TEST_F(TextRebuildTest, NewCodesRenewTheGlyphsBeforeColoursAreBuilt) {
+  const int euro = CodeForUnicode(0x20AC);  // as the conversion of a feed does
+  ASSERT_TRUE(CodeTableChanged());
+  Write(std::string("<b>5 ") + char(euro) + "</b>\n");
+  RebuildText();
+  EXPECT_FALSE(CodeTableChanged());
+  EXPECT_EQ(Slurp(dir.file(kCodeTableFile)).substr(0, 4), std::string("\xAC\x20\0\0", 4));
+  EXPECT_TRUE(SlotAt(1).loaded) << "the bold slot was built after the fonts were renewed";
+  EXPECT_EQ(SlotAt(1).colour, 0x800000);
+  EXPECT_EQ(TickerText.codes[size_t(TickerText.leadIn) + 3], uint16_t(0xFF00 | euro));
+}
+
+TEST_F(TextRebuildTest, TextsFromTheWebCarryNoKeyMarkers) {
+  Write("<key12>\n");
+  ContentCycle.currentSource = "https://news.example.org/rss";
+  RebuildText();
+  EXPECT_EQ(TickerText.codes[size_t(TickerText.leadIn) + 1], '<');
+  ContentCycle.currentSource = "/home/user/slides.txt";
+  RebuildText();
+  EXPECT_EQ(TickerText.codes[size_t(TickerText.leadIn) + 1], kCodeKeyEnd + 12);
+}
+
+TEST_F(TextRebuildTest, AMissingTextIsEmpty) {
+  RebuildText();
+  EXPECT_TRUE(TickerText.textEmpty);
+  EXPECT_EQ(TickerText.codes[size_t(TickerText.leadIn)], kCodeEnd);
+}
+
+}  // namespace

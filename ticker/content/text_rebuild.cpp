@@ -1,0 +1,105 @@
+// The ticker's side of the text assembly: the settings, the glyph cache's
+// font slots and code table, AppData, the log.
+#include <string>
+
+#include "ticker/content/download_cycle.h"
+#include "ticker/content/download_thread.h"
+#include "ticker/content/feed_convert.h"
+#include "ticker/content/feed_list.h"
+#include "ticker/content/text_assembly.h"
+#include "ticker/core/folders.h"
+#include "ticker/core/log.h"
+#include "ticker/core/settings.h"
+#include "ticker/core/state.h"
+#include "ticker/display/code_table.h"
+#include "ticker/display/glyph_cache.h"
+#include "toolkit/core/files.h"
+
+namespace {
+
+bool IsWebSource(const std::string& source) {
+  for (const char* scheme : {"http://", "https://", "ftp://"})
+    if (source.rfind(scheme, 0) == 0) return true;
+  return false;
+}
+
+// New codes mean new glyphs: the cached strips of every colour are stale.
+void RefreshGlyphsForNewCodes() {
+  if (!CodeTableChanged()) return;
+  SaveCodeTable();
+  TakeCodeTableReset();
+  ClearFonts();
+  kvfile_deleteall("%s/%s/*.pcx", FontDir().c_str(), kGlyphCacheFolder);
+  kvfile_deleteall("%s/%s/*.fxs", FontDir().c_str(), kGlyphCacheFolder);
+  LoadCurrentFont(TickerSettings.textColor);
+}
+
+int BlankWidth() {
+  const FontSlot& slot = FontSlots[CurrentFontSlot.load()];
+  return slot.loaded && slot.widths[kCodeBlank] > 0 ? slot.widths[kCodeBlank] : 1;
+}
+
+}  // namespace
+
+int ColourIndexFor(int rgb) {
+  const int wanted = GlyphStyleFor(rgb, TickerSettings, TickerState.fontsDegraded).text;
+  for (int i = 0; i < kFontSlots; ++i)
+    if (FontSlots[i].loaded && FontSlots[i].colour == wanted) return i;
+  const int gradient = TickerSettings.textColor2;
+  TickerSettings.textColor2 = rgb;
+  const int slot = LoadCurrentFont(rgb);
+  TickerSettings.textColor2 = gradient;
+  return slot;
+}
+
+void BuildTickerText() {
+  ScrollingPause pause;
+  FormatDivider();
+  // The conversion handed out the codes of the new text already: renew the
+  // glyphs now, so that the colour slots this text asks for are drawn with
+  // them too.
+  RefreshGlyphsForNewCodes();
+  const TickerSettingsRecord& s = TickerSettings;
+  if (s.messageMode == kModeFeeds) {
+    TextAssembly.shownSource = ContentCycle.currentSource;
+    TextAssembly.shownPosition = FeedPositionOf(ContentCycle.currentSource);
+  } else {
+    TextAssembly.shownSource.clear();
+    TextAssembly.shownPosition = 0;
+  }
+
+  AssemblyContext context;
+  context.lineWidth = s.lineWidth;
+  context.blankWidth = BlankWidth();
+  context.dividerOn = s.dividerOn != 0;
+  context.dividerMarkup = TextAssembly.dividerMarkup;
+  context.imageMode = s.imageMode;
+  context.textColor = s.textColor;
+  context.keyMarkers = !IsWebSource(ContentCycle.currentSource);
+  context.colourIndexFor = ColourIndexFor;
+  // Inline pictures get their numbers from the picture table, which is not
+  // written yet: until then every picture tag gives picture 0.
+  context.mapCode = [](char32_t c) { return CodeForUnicode(uint32_t(c)); };
+  context.log = [](const std::string& line) { LogLine("%s", line.c_str()); };
+
+  std::string text;
+  const std::string file = InAppData(kCurrentTextFile);
+  const long long size = kvfile_size(file.c_str());
+  if (size > 0) kvfile_read(text, file.c_str(), size_t(std::min<long long>(size, kConvertInputMax * 2)));
+  AssembleText(text, context, TickerText, LinkTable);
+  LogShownText(AppData(), TickerText);
+  // HTML entities may have handed out codes while the text was built.
+  RefreshGlyphsForNewCodes();
+}
+
+void RebuildText() {
+  TickerText.seamlessWrap = TickerSettings.textModeTab == 0;
+  // The scroll engine's position goes back to 0 (and, at speed 0, to the end
+  // of the lead-in) when the scroll engine is written.
+  TickerState.downloadRequest = true;
+  BuildTickerText();
+  // The picture loader, once written, loads the text's pictures here and
+  // then lets the new text scroll.
+  ResumeScrolling();
+  TickerState.textEnd = false;
+}
