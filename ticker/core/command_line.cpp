@@ -69,6 +69,12 @@ TickerOptions ParseTickerOptions(const std::vector<std::string>& arguments) {
     } else if (name == "settings") {
       options.settingsName = value;
       if (!value.empty() && Lower(value).find(".dbf") == std::string::npos) options.settingsName += ".dbf";
+    } else if (name == "convert") {
+      options.convertSource = value;
+    } else if (name == "importopml") {
+      options.importOpml = value;
+    } else if (name == "exportopml") {
+      options.exportOpml = value;
     } else if (name == "snapshot") {
       options.snapshotFile = value;
     } else if (name == "snapshotafter") {

@@ -18,6 +18,9 @@ struct TickerOptions {
   std::string feedHandOver;     // "feed:" argument turned into an "http" address
   std::string snapshotFile;     // -snapshot=FILE.png: save the screen and quit
   double snapshotAfter = 3;     // -snapshotafter=SECONDS
+  std::string convertSource;    // -convert=FILE_OR_URL: print the text a cycle would make of it
+  std::string importOpml;       // -importopml=FILE: add the feeds of an OPML file to the list
+  std::string exportOpml;       // -exportopml=FILE: write the feed list as OPML
 };
 
 // A first argument like "feed://host/rss" hands a feed address over.

@@ -1,0 +1,120 @@
+#include "ticker/content/content_command_line.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <vector>
+
+#include "ticker/content/download_thread.h"
+#include "ticker/content/feed_convert.h"
+#include "ticker/content/feed_opml.h"
+#include "ticker/core/command_line.h"
+#include "ticker/core/settings.h"
+#include "toolkit/core/codepage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A code table of the run alone: codes handed out in order, turned back
+// into the characters they stand for.
+class PrivateCodeTable {
+ public:
+  int CodeFor(char32_t c) {
+    for (size_t i = 0; i < entries_.size(); ++i)
+      if (entries_[i] == c) return 128 + int(i);
+    if (entries_.size() == 128) entries_.clear();
+    entries_.push_back(c);
+    return 127 + int(entries_.size());
+  }
+  std::string Utf8(const std::string& codes) const {
+    std::string out;
+    for (unsigned char b : codes) {
+      if (b < 128 || size_t(b - 128) >= entries_.size())
+        kivo::core::append_utf8(out, kivo::core::cp1252_to_unicode(b));
+      else
+        kivo::core::append_utf8(out, entries_[b - 128]);
+    }
+    return out;
+  }
+
+ private:
+  std::vector<char32_t> entries_;
+};
+
+std::string Lines(const std::string& report) {
+  std::string out;
+  for (char c : report)
+    if (c != '\r') out += c;
+  return out;
+}
+
+}  // namespace
+
+bool ConvertForCommandLine(const std::string& source, std::string& text, std::string& messages) {
+  text.clear();
+  messages.clear();
+  std::error_code ec;
+  fs::path folder;
+  std::random_device random;
+  for (int attempt = 0; attempt < 100 && folder.empty(); ++attempt) {
+    fs::path candidate = fs::temp_directory_path(ec) / ("vabrel-convert-" + std::to_string(random()));
+    if (fs::create_directory(candidate, ec)) folder = candidate;
+  }
+  if (folder.empty()) {
+    messages = "no temporary folder\n";
+    return false;
+  }
+  FetchJob job;
+  job.source = source;
+  job.language = TickerSettings.language;
+  job.webfileName = TickerSettings.webfileName;
+  const FetchOutcome fetched = FetchSource(job, folder.string(), "");
+  messages += Lines(fetched.report);
+  if (fetched.ok) {
+    PrivateCodeTable codes;
+    ConvertContext context;
+    context.source = source;
+    context.options.showTitle = TickerSettings.showTitle != 0;
+    context.options.showDescription = TickerSettings.showDescription != 0;
+    context.options.titleColor = TickerSettings.titleColor;
+    context.options.maxNews = TickerSettings.maxNews;
+    context.mapCode = [&codes](char32_t c) { return codes.CodeFor(c); };
+    context.log = [&messages](const std::string& line) { messages += line + "\n"; };
+    FeedConversionRecord state;
+    const ConvertResult r = ConvertDownloadIn(folder.string(), context, state);
+    text = codes.Utf8(r.currentText);
+  }
+  fs::remove_all(folder, ec);
+  return fetched.ok;
+}
+
+bool RunContentSwitches(const TickerOptions& options, int& exitCode) {
+  exitCode = 0;
+  if (!options.convertSource.empty()) {
+    std::string text, messages;
+    const bool ok = ConvertForCommandLine(options.convertSource, text, messages);
+    std::fputs(messages.c_str(), stderr);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+    exitCode = ok ? 0 : 1;
+    return true;
+  }
+  if (!options.importOpml.empty()) {
+    const OpmlImportResult r = ImportOpml(options.importOpml);
+    if (r.ok)
+      std::fprintf(stderr, "%d feeds added, %d ignored\n", r.added, r.ignored);
+    else
+      std::fprintf(stderr, "OPML import failed: %s\n", r.error.c_str());
+    exitCode = r.ok ? 0 : 1;
+    return true;
+  }
+  if (!options.exportOpml.empty()) {
+    std::string error;
+    const bool ok = ExportOpml(options.exportOpml, error);
+    if (!ok) std::fprintf(stderr, "OPML export failed: %s\n", error.c_str());
+    exitCode = ok ? 0 : 1;
+    return true;
+  }
+  return false;
+}
