@@ -52,7 +52,7 @@ TEST_F(TextRebuildTest, BuildsTheTextWithColourSlotsAndLetsItScroll) {
   Write("<b>bold</b> plain\n");
   kvfile_writetext("1,/home/user/other.txt\n1,/home/user/news.txt\n", dir.file(kFeedListFile).c_str());
   RebuildText();
-  const int blank = FontSlots[0].widths[' '];
+  const int blank = FontSlots[0].widths[kCodeBlank];
   ASSERT_GT(blank, 0);
   int expectedLeadIn = 0;
   for (int sum = 0; sum <= TickerSettings.lineWidth + blank; sum += blank) ++expectedLeadIn;
