@@ -113,6 +113,10 @@ void BuildTickerText();
 // reloadRequest and sets textShown.
 void RebuildText();
 
+// The once-a-second status line: the title and the source of the text shown
+// ("TITLE  [SOURCE]", or the source alone), when a source is named.
+void ShowShownSource();
+
 // Starts "messages.txt" anew with the date line (program start).
 void StartShownTextLog(const std::string& folder);
 // Appends the text (without its lead-in) to "messages.txt" in folder.

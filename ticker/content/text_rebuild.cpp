@@ -11,6 +11,7 @@
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
+#include "ticker/core/status.h"
 #include "ticker/display/code_table.h"
 #include "ticker/display/glyph_cache.h"
 #include "toolkit/core/files.h"
@@ -102,4 +103,14 @@ void RebuildText() {
   // then lets the new text scroll.
   ResumeScrolling();
   TickerState.textEnd = false;
+}
+
+void ShowShownSource() {
+  const std::string& source = TextAssembly.shownSource;
+  if (source.empty()) return;
+  const std::string title = SourceTitleOf(source);
+  if (title.empty())
+    ShowStatus("%s", source.c_str());
+  else
+    ShowStatus("%s  [%s]", title.c_str(), source.c_str());
 }

@@ -1,5 +1,8 @@
 // The main loop of TickerMain: each turn takes one event code and goes
 // through the checks in order; several can apply to the same code.
+#include "ticker/content/download_cycle.h"
+#include "ticker/content/feed_convert.h"
+#include "ticker/content/text_assembly.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/hover.h"
 #include "ticker/core/log.h"
@@ -79,7 +82,7 @@ void OnSecondTimer(bool firstTick) {
   PollNetworkBoard();
   // Step: perform a pending feed-list save.
   // Step: evaluate the auto-hide schedule (EvaluateAutoHide).
-  // Step: show the current source's title in the status bar.
+  ShowShownSource();
   // Step: renew a reservation after the desktop size changed (CheckDesktopSize).
   if (TickerSettings.clientMode) PollSharedFeeds();
   if (SyncCheckFails()) RestartAfterSyncError();
@@ -106,13 +109,14 @@ void RunMainLoop(TickerTimers& timers) {
     const bool fifth = event == timers.fifth.code;
 
     if (event == timers.tenth.code) AdvanceTenths();                                              // 1
-    // 2: fifth timer and downloadRequest: start a download cycle (StartDownloadCycle).
-    // 3: fifth timer and downloadPending: check the cycle (CheckDownload).
+    if (fifth && TickerState.downloadRequest) StartDownloadCycle();                                // 2
+    if (fifth && TickerState.downloadPending) CheckDownload();                                      // 3
     if (second && TickerSettings.updateFast && !TickerState.downloadRequest)                        // 4
       TickerState.downloadRequest = true;
-    // 5: log the download thread's report and clear its flag.
+    LogDownloadReport();                                                                            // 5
     if (TickerState.reloadRequest) {                                                                // 6
-      // Step: rebuild the ticker text (RebuildText); clear onceShown.
+      RebuildText();
+      FeedConversion.onceShown = false;
       TickerState.reloadRequest = false;
       TickerState.textShown = true;
     }

@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include "ticker/content/download_thread.h"
 #include "ticker/core/command_line.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/instances.h"
@@ -82,6 +83,7 @@ void QuitTicker(bool restart) {
   if (!TickerState.slaveMode) DeleteMarker(InAppData(kMarkerRunning));
   DeleteMarker(InAppData(kMarkerStopSilent));
   RetracerStop();  // logs the frame clock's figures
+  StopDownloadThread();
   LogLine("exit");
   if (restart) {
     const std::vector<std::string> arguments = RestartArguments(TickerArguments());

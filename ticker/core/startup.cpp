@@ -5,6 +5,8 @@
 #include <ctime>
 #include <vector>
 
+#include "ticker/content/download_thread.h"
+#include "ticker/content/text_assembly.h"
 #include "ticker/content/ticker_text.h"
 #include "ticker/core/command_line.h"
 #include "ticker/display/glyph_cache.h"
@@ -204,7 +206,7 @@ void StartFrameClock() {
 }
 
 void StartTimersAndDownloads(TickerTimers& timers) {
-  // Step: start the download thread.
+  StartDownloadThread(AppData());
   timers.second.start(kSecondTimerMs);
   timers.fifth.start(kFifthTimerMs);
   timers.tenth.start(kTenthTimerMs);
@@ -284,7 +286,8 @@ void StartUp(TickerTimers& timers) {
   StartFrameClock();                                                // 15
   OpenLine();                                                       // 16
   LoadFontWithFallback();                                           // 17
-  // 18: start the messages file anew, create "msg.txt" when missing.
+  StartShownTextLog(AppData());                                     // 18
+  // 18: create "msg.txt" when missing (custom messages).
   StartTimersAndDownloads(timers);                                  // 19
   CheckNecessaryFiles();                                            // 20
   // 21: when resizeDesktop is on, reserve the work area (ReserveWorkArea).

@@ -1,6 +1,13 @@
 #include "ticker/core/ticker_main.h"
 
+#include "ticker/content/content_command_line.h"
+#include "ticker/core/command_line.h"
+
 void TickerMain() {
+  // -convert=, -importopml=, -exportopml= do their work and end the program
+  // before anything of the line starts.
+  int exitCode = 0;
+  if (RunContentSwitches(TickerCommandLine(), exitCode)) kvexit(exitCode);
   TickerTimers timers;
   StartUp(timers);
   RunMainLoop(timers);
