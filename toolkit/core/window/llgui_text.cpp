@@ -6,27 +6,10 @@
 #include "toolkit/core/window/llgui_internal.h"
 
 namespace kivo::core::llgui {
-namespace {
-
-bool valid_utf8(const std::string& s, bool& any_multibyte) {
-  any_multibyte = false;
-  for (size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    size_t extra = c < 0x80 ? 0 : c >= 0xC2 && c < 0xE0 ? 1 : c >= 0xE0 && c < 0xF0 ? 2 : c >= 0xF0 && c < 0xF5 ? 3 : 9;
-    if (extra == 9 || (extra > 0 && i + extra >= s.size())) return false;
-    for (size_t k = 1; k <= extra; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    if (extra) any_multibyte = true;
-    i += extra + 1;
-  }
-  return true;
-}
-
-}  // namespace
 
 std::string to_utf8(const std::string& text) {
-  bool multibyte = false;
-  if (valid_utf8(text, multibyte)) return text;
+  // Already UTF-8 (plain ASCII is the same in both).
+  if (is_utf8_with_high_characters(text)) return text;
   std::string out;
   for (char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
