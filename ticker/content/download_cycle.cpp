@@ -39,7 +39,7 @@ std::string ChooseSource() {
   s.imageMode = 1;
   s.remoteOn = s.messageMode == kModeFile ? 1 : 0;
   s.webfileOn = s.messageMode == kModeWebfile ? 1 : 0;
-  const std::string sourceText = InAppData(kSourceTextFile);
+  const std::string sourceText = InAppData(kCurrentTextFile);
   switch (s.messageMode) {
     case kModeDirectInput:
       kvfile_copy(InAppData(kDirectInputFile).c_str(), sourceText.c_str());

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <string>
 
-// The text a cycle of the direct-input, presentation and network modes
-// reads (written here from "msg.txt" and "imagetext", and by the network
-// message board). Other programs may read it while it is replaced.
-constexpr const char* kSourceTextFile = "currenttext.txt";
+#include "ticker/network/message_board.h"
+
+// The direct-input, presentation and network modes fetch "currenttext.txt"
+// (kCurrentTextFile of the message board), written here from "msg.txt" and
+// "imagetext" and by the message board in network mode.
+//
 // The typed text of direct input and the image texts of presentation mode.
 constexpr const char* kDirectInputFile = "msg.txt";
 constexpr const char* kImageTextFile = "imagetext";

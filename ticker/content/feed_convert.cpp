@@ -235,11 +235,11 @@ ConvertResult ConvertDownloadIn(const std::string& folder, const ConvertContext&
       write(kTitlesFile, r.titles);
       write(kLinksFile, r.links);
       write(kDescriptionsFile, r.descriptions);
-      write(kCurrentTextFile, r.currentText);
+      write(kConvertedTextFile, r.currentText);
       break;
     case ConvertOutcome::kUnchanged:
     case ConvertOutcome::kText:
-      write(kCurrentTextFile, r.currentText);
+      write(kConvertedTextFile, r.currentText);
       break;
   }
   return r;

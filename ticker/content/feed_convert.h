@@ -28,7 +28,7 @@ constexpr const char* kTitlesFile = "rss_title";           // one headline per i
 constexpr const char* kLinksFile = "rss_link";             // one link per item, empty when none
 constexpr const char* kDescriptionsFile = "rss_description";
 constexpr const char* kColourFile = "rss_color";           // deleted by every conversion; nothing writes it
-constexpr const char* kCurrentTextFile = "currenttext";    // the result
+constexpr const char* kConvertedTextFile = "currenttext";  // the result
 
 // At most this much of a download is converted; a longer one is cut there.
 constexpr size_t kConvertInputMax = size_t(16) << 20;

@@ -84,7 +84,7 @@ void BuildTickerText() {
   context.log = [](const std::string& line) { LogLine("%s", line.c_str()); };
 
   std::string text;
-  const std::string file = InAppData(kCurrentTextFile);
+  const std::string file = InAppData(kConvertedTextFile);
   const long long size = kvfile_size(file.c_str());
   if (size > 0) kvfile_read(text, file.c_str(), size_t(std::min<long long>(size, kConvertInputMax * 2)));
   AssembleText(text, context, TickerText, LinkTable);

@@ -127,7 +127,7 @@ TEST_F(FeedConvert, WritesEveryFileOfTheConversionBesideTheDownload) {
   kvfile_writetext("left over", dir.file(kColourFile).c_str());
   ConvertResult r = ConvertDownloadIn(dir.path(), Context("https://links.example.org/feeds/all.xml"), FeedConversion);
   EXPECT_EQ(r.outcome, ConvertOutcome::kFeed);
-  EXPECT_EQ(Slurp(dir.file(kCurrentTextFile)), r.currentText);
+  EXPECT_EQ(Slurp(dir.file(kConvertedTextFile)), r.currentText);
   EXPECT_EQ(Slurp(dir.file(kTitlesFile)),
             "Guid only\nGuid that is no link\nAbsolute path\nRelative\nScript\nLocal file\nQuote inside\n");
   EXPECT_EQ(Slurp(dir.file(kLinksFile)),
@@ -145,34 +145,34 @@ TEST_F(FeedConvert, WritesEveryFileOfTheConversionBesideTheDownload) {
 
 TEST_F(FeedConvert, WithoutADownloadTheTextStaysAsItWas) {
   kivo::test::TempDir dir;
-  kvfile_writetext("old text\n", dir.file(kCurrentTextFile).c_str());
+  kvfile_writetext("old text\n", dir.file(kConvertedTextFile).c_str());
   ConvertResult r = ConvertDownloadIn(dir.path(), Context(), FeedConversion);
   EXPECT_EQ(r.outcome, ConvertOutcome::kMissing);
-  EXPECT_EQ(Slurp(dir.file(kCurrentTextFile)), "old text\n");
+  EXPECT_EQ(Slurp(dir.file(kConvertedTextFile)), "old text\n");
 }
 
 TEST_F(FeedConvert, ShowOnlyOnceHoldsBackShowsThenEmpties) {
   kivo::test::TempDir dir;
   std::filesystem::copy_file(kivo::test::source_path("tests/fixtures/feeds/rdf_rss1.xml"), dir.file("rss4"));
-  kvfile_writetext("old text\n", dir.file(kCurrentTextFile).c_str());
+  kvfile_writetext("old text\n", dir.file(kConvertedTextFile).c_str());
   ConvertContext context = Context();
   context.options.updateFastOnce = true;
   FeedConversionRecord state;
 
   EXPECT_EQ(ConvertDownloadIn(dir.path(), context, state).outcome, ConvertOutcome::kHeldBack);
-  EXPECT_EQ(Slurp(dir.file(kCurrentTextFile)), "old text\n");
+  EXPECT_EQ(Slurp(dir.file(kConvertedTextFile)), "old text\n");
 
   EXPECT_EQ(ConvertDownloadIn(dir.path(), context, state).outcome, ConvertOutcome::kFeed);
   EXPECT_TRUE(state.onceShown);
   EXPECT_TRUE(Logged("ShowOnlyOnce: display!!"));
-  EXPECT_NE(Slurp(dir.file(kCurrentTextFile)).find(">One: First of two</a>"), std::string::npos);
+  EXPECT_NE(Slurp(dir.file(kConvertedTextFile)).find(">One: First of two</a>"), std::string::npos);
 
   // Until the text was shown the check is skipped; the main loop clears
   // onceShown after the rebuild.
   EXPECT_EQ(ConvertDownloadIn(dir.path(), context, state).outcome, ConvertOutcome::kFeed);
   state.onceShown = false;
   EXPECT_EQ(ConvertDownloadIn(dir.path(), context, state).outcome, ConvertOutcome::kUnchanged);
-  EXPECT_EQ(Slurp(dir.file(kCurrentTextFile)), "");
+  EXPECT_EQ(Slurp(dir.file(kConvertedTextFile)), "");
   EXPECT_TRUE(Logged("ShowOnlyOnce: display nothing"));
 }
 

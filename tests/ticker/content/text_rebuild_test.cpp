@@ -41,7 +41,7 @@ class TextRebuildTest : public kivo::test::HeadlessTest {
     ClearFonts();
     HeadlessTest::TearDown();
   }
-  void Write(const std::string& text) { kvfile_writetext(text, dir.file(kCurrentTextFile).c_str()); }
+  void Write(const std::string& text) { kvfile_writetext(text, dir.file(kConvertedTextFile).c_str()); }
   // The colour slot of the position after the lead-in plus offset.
   const FontSlot& SlotAt(int offset) { return FontSlots[TickerText.colour[size_t(TickerText.leadIn + offset)]]; }
 

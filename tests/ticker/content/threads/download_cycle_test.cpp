@@ -78,7 +78,7 @@ TEST_F(ContentCycleTest, FeedsAreFetchedConvertedAndFailuresMoveOn) {
   ASSERT_TRUE(RunUntilTextReady());
   EXPECT_EQ(ContentCycle.currentSource, Fixture("rdf_rss1.xml")) << "the failed source gave way to the next";
   EXPECT_FALSE(TickerState.downloadPending);
-  EXPECT_NE(Read(dir.file(kCurrentTextFile)).find(">One: First of two</a>\n"), std::string::npos);
+  EXPECT_NE(Read(dir.file(kConvertedTextFile)).find(">One: First of two</a>\n"), std::string::npos);
   EXPECT_EQ(SourceTitleOf(Fixture("rdf_rss1.xml")), "RDF Site");
   LogDownloadReport();
   const std::string log = Log();
@@ -93,7 +93,7 @@ TEST_F(ContentCycleTest, AMissingFeedShowsWhichAddressFailed) {
   TickerState.reloadAtOnce = true;
   StartDownloadCycle();
   ASSERT_TRUE(RunUntilTextReady());
-  EXPECT_EQ(Read(dir.file(kCurrentTextFile)), "Error: URL " + server.url("/gone.xml") + " is invalid!");
+  EXPECT_EQ(Read(dir.file(kConvertedTextFile)), "Error: URL " + server.url("/gone.xml") + " is invalid!");
   EXPECT_TRUE(TickerState.reloadRequest) << "reloadAtOnce shows the text right away";
   EXPECT_FALSE(TickerState.reloadAtOnce);
 }
@@ -102,9 +102,9 @@ TEST_F(ContentCycleTest, DirectInputAndWebfileSources) {
   TickerSettings.messageMode = kModeDirectInput;
   kvfile_writetext("typed <b>text</b>\n", dir.file(kDirectInputFile).c_str());
   StartDownloadCycle();
-  EXPECT_EQ(ContentCycle.currentSource, dir.file(kSourceTextFile));
+  EXPECT_EQ(ContentCycle.currentSource, dir.file(kCurrentTextFile));
   ASSERT_TRUE(RunUntilTextReady());
-  EXPECT_EQ(Read(dir.file(kCurrentTextFile)), "typed <b>text</b>\n");
+  EXPECT_EQ(Read(dir.file(kConvertedTextFile)), "typed <b>text</b>\n");
 
   EXPECT_EQ(WebfileAddress("anna"), "http://localhost/vabrel_webfiles/anna.txt");
   kvfile_writetext("  https://files.example.org/ \nsecond line\n", dir.file(kWebfileHostFile).c_str());
@@ -149,7 +149,7 @@ TEST_F(ContentCycleTest, RestartDropsTheRunningCycleWithoutWaitingForIt) {
   StartDownloadCycle();
   ASSERT_TRUE(RunUntilTextReady());
   EXPECT_EQ(ContentCycle.currentSource, Fixture("rss2_three_items.xml"));
-  EXPECT_NE(Read(dir.file(kCurrentTextFile)).find("Example News: "), std::string::npos);
+  EXPECT_NE(Read(dir.file(kConvertedTextFile)).find("Example News: "), std::string::npos);
 }
 
 TEST_F(ContentCycleTest, ApplyingAModeSetsItsSettings) {
