@@ -9,7 +9,7 @@
 
 #include "ticker/content/feed_convert.h"
 #include "ticker/content/text_assembly.h"
-#include "toolkit/core/files.h"
+#include "toolkit/core/environment/environment.h"
 
 namespace {
 

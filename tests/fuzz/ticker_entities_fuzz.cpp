@@ -6,7 +6,7 @@
 
 #include "ticker/content/entities.h"
 #include "ticker/content/feed_passes.h"
-#include "toolkit/core/codepage.h"
+#include "toolkit/core/text/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

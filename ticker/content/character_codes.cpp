@@ -1,6 +1,6 @@
 #include "ticker/content/character_codes.h"
 
-#include "toolkit/core/codepage.h"
+#include "toolkit/core/text/text.h"
 
 namespace {
 

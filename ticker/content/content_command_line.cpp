@@ -10,7 +10,7 @@
 #include "ticker/content/feed_opml.h"
 #include "ticker/core/command_line.h"
 #include "ticker/core/settings.h"
-#include "toolkit/core/codepage.h"
+#include "toolkit/core/text/text.h"
 
 namespace fs = std::filesystem;
 

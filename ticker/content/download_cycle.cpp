@@ -9,7 +9,7 @@
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
-#include "toolkit/core/files.h"
+#include "toolkit/core/environment/environment.h"
 
 ContentCycleRecord ContentCycle;
 

@@ -10,9 +10,8 @@
 
 #include "ticker/content/feed_convert.h"
 #include "ticker/core/state.h"
-#include "toolkit/core/environment.h"
-#include "toolkit/core/files.h"
-#include "toolkit/core/http.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/services/services.h"
 
 namespace fs = std::filesystem;
 

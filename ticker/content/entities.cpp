@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "toolkit/core/codepage.h"
+#include "toolkit/core/text/text.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"
 #include "ticker/display/code_table.h"
-#include "toolkit/core/codepage.h"
-#include "toolkit/core/files.h"
+#include "toolkit/core/text/text.h"
+#include "toolkit/core/environment/environment.h"
 
 FeedConversionRecord FeedConversion;
 

@@ -6,8 +6,8 @@
 
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
-#include "toolkit/core/codepage.h"
-#include "toolkit/core/files.h"
+#include "toolkit/core/text/text.h"
+#include "toolkit/core/environment/environment.h"
 
 FeedListRecord FeedList;
 

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "ticker/content/feed_passes.h"
-#include "toolkit/core/codepage.h"
-#include "toolkit/core/files.h"
+#include "toolkit/core/text/text.h"
+#include "toolkit/core/environment/environment.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "ticker/content/entities.h"
 #include "ticker/content/feed_convert.h"
-#include "toolkit/core/codepage.h"
+#include "toolkit/core/text/text.h"
 
 namespace feed_passes {
 namespace {

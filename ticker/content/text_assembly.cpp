@@ -6,8 +6,7 @@
 
 #include "ticker/content/entities.h"
 #include "ticker/core/settings.h"
-#include "toolkit/core/environment.h"
-#include "toolkit/core/files.h"
+#include "toolkit/core/environment/environment.h"
 
 LinkTableRecord LinkTable;
 TextAssemblyRecord TextAssembly;

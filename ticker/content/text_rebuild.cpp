@@ -14,7 +14,7 @@
 #include "ticker/core/status.h"
 #include "ticker/display/code_table.h"
 #include "ticker/display/glyph_cache.h"
-#include "toolkit/core/files.h"
+#include "toolkit/core/environment/environment.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "ticker/core/command_line.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
-#include "toolkit/core/files.h"
+#include "toolkit/core/environment/environment.h"
 
 namespace {
 

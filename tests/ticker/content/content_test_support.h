@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ticker/content/character_codes.h"
-#include "toolkit/core/codepage.h"
+#include "toolkit/core/text/text.h"
 
 namespace content_test {
 

@@ -9,8 +9,8 @@
 #include "support/test_support.h"
 #include "tests/ticker/content/content_test_support.h"
 #include "ticker/content/download_thread.h"
-#include "toolkit/core/files.h"
-#include "toolkit/core/http.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/services/services.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "tests/ticker/content/content_test_support.h"
 #include "ticker/content/entities.h"
 #include "ticker/content/feed_convert.h"
-#include "toolkit/core/files.h"
+#include "toolkit/core/environment/environment.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "program_support.h"
-#include "toolkit/core/files.h"
+#include "toolkit/core/environment/environment.h"
 
 namespace vabrel::test {
 namespace {

@@ -18,8 +18,8 @@
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
 #include "ticker/display/code_table.h"
-#include "toolkit/core/files.h"
-#include "toolkit/core/http.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/services/services.h"
 
 namespace {
 
