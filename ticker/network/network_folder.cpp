@@ -41,7 +41,15 @@ std::string InNetworkFolder(std::string_view name) {
 }
 
 std::vector<std::string> ListNetworkFiles(const char* pattern) {
-  return kivo::core::list_folder(InNetworkFolder(pattern), kivo::core::ListingOptions{});
+  // The listing's byte limit counts whole paths: sized by the folder's path
+  // (a file name has at most 255 bytes), it never cuts a listing short
+  // before kNetworkListingMax entries. The toolkit's default byte limit
+  // would stop a board of a few thousand files in a deep folder early, at
+  // an entry that depends on the file system's order.
+  const std::string pathPattern = InNetworkFolder(pattern);
+  const size_t pathMax = pathPattern.size() + 256;
+  return kivo::core::list_folder(pathPattern, kivo::core::ListingOptions{}, kNetworkListingMax,
+                                 kNetworkListingMax * pathMax);
 }
 
 std::string OneLineText(std::string_view text) {

@@ -29,6 +29,11 @@ std::string SharedFolderPath(std::string setting);
 std::string NetworkFolder();
 std::string InNetworkFolder(std::string_view name);
 
+// A listing of the network folder stops after this many matching entries
+// (a folder far beyond any real board); below it every entry is listed,
+// however long the folder's path, so that all tickers list the same files.
+constexpr size_t kNetworkListingMax = 100000;
+
 // Full paths of the entries of the network folder whose names match the
 // pattern ("msg_*.txt"), in the order of the folder listing (sorted without
 // regard to case). Folders are left out; links and other odd entries are

@@ -112,6 +112,21 @@ TEST_F(MessageBoard, AHundredAreShownAndEveryFileIsStillExaminedForExpiry) {
   EXPECT_FALSE(fs::exists(InNet("msg_999.txt")));
 }
 
+TEST_F(MessageBoard, EveryFileOfAFolderWithALongPathIsExamined) {
+  // Paths of nearly 4000 characters: a few hundred of them already fill the
+  // megabyte a folder listing holds by default.
+  std::string deep = net();
+  for (int level = 0; deep.size() < 3800; ++level) deep += "/" + std::string(200, char('a' + level));
+  fs::create_directories(deep);
+  TickerSettings.networkFolder = deep;
+  for (int i = 0; i < 400; ++i)
+    Write(deep + kivo::core::format("/msg_%03d.txt", i), kivo::core::format("msg=m%d\nexpire=5\n", i));
+  Write(deep + "/msg_999.txt", "msg=kept\n");
+  PollMessages(At(12, 0));
+  EXPECT_EQ(Texts(), std::vector<std::string>{"kept"});
+  EXPECT_EQ(kivo::core::list_folder(deep + "/msg_*", {}, 1000, 1 << 30).size(), 1u) << "all expired ones removed";
+}
+
 TEST_F(MessageBoard, APollReportsAChangedListEvenWithTheSameByteSum) {
   Write(InNet("msg_1.txt"), "msg=ab\n");
   EXPECT_TRUE(PollMessages(At(12, 0)));
