@@ -45,7 +45,7 @@ std::string SharedFeedPath();
 // Called at start and once a second while clientMode is on. When the file
 // carries a version other than the last one taken: "remote updated" is
 // logged; an incomplete file logs "file not ok!" and is tried again a second
-// later; otherwise the feed section is copied to "rss" in AppData and becomes
-// the ticker's feed list, and a set update flag ("update at once!") makes
-// the line show its next text at once. A missing file does nothing.
+// later; otherwise the feed section is copied to "rss" in AppData and its
+// colour kept, and a set update flag ("update at once!") makes the line
+// show its next text at once. A missing file does nothing.
 void PollSharedFeeds();
