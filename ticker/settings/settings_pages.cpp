@@ -72,17 +72,17 @@ std::string SizePositionPage(bool g) {
   m += SliderRow(g, "Width:", "Breite:", "slWidth", "udWidth", 30000);
   // Only the German page remarks on the least height.
   m += SliderRow(g, "Height:", "Höhe:", "slHeight", "udYOffset", 3000,
-                 Say(g, "", "  (die Mindesthöhe hängt von der Zeichengröße ab)"));
+                 Say(g, "", "\n<x=100><yinc=-2>(die Mindesthöhe hängt von der Zeichengröße ab)"));
   m += SliderRow(g, "X-position:", "X-Position:", "slX", "udX", 3000);
   m += SliderRow(g, "Y-position:", "Y-Position:", "slY", "udY", 3000);
   m += Say(g, "The news line can also be dragged around with the mouse.\n<hline>",
            "Die Textzeile kann auch mit der Maus verschoben werden.\n<hline>");
   m += Say(g, "The Desktop can be resized, so <b>no window is covered</b> by the news line.\n\n",
            "Der Desktop kann verkleinert werden, so dass <b>kein Fenster verdeckt</b> wird.\n\n");
-  m += Say(g, "<switchbutton=btFixTop,Stick news line on top of the screen,xs=290>",
-           "<switchbutton=btFixTop,Textzeile oben,xs=290>");
-  m += Say(g, "<switchbutton=btFixBottom,Stick news line on the bottom of the screen,xs=290>\n\n",
-           "<switchbutton=btFixBottom,Textzeile unten,xs=290>\n\n");
+  m += Say(g, "<switchbutton=btFixTop,Stick news line on top of the screen,xs=340>",
+           "<switchbutton=btFixTop,Textzeile oben,xs=340>");
+  m += Say(g, "<switchbutton=btFixBottom,Stick news line on the bottom of the screen,xs=340>\n\n",
+           "<switchbutton=btFixBottom,Textzeile unten,xs=340>\n\n");
   m += Say(g, "<hline>Window flags\n\n", "<hline><b>Fenstereigenschaften</b>\n\n");
   m += Say(g, "<checkbox=cbAlwaysOnTop,Always on top of all windows>\n<yinc=12>",
            "<checkbox=cbAlwaysOnTop,Immer über allen Fenstern>\n<yinc=12>");
@@ -114,23 +114,23 @@ std::string FontColourPage(bool g) {
   m += ColourButton("btTextColor", Say(g, "Text color", "Textfarbe"), s.textColor, "xs=120,");
   m += "<x=300>" + ColourButton("btBGColor", Say(g, "Background color", "Hintergrundfarbe"), s.backgroundColor,
                                 "xs=120,");
-  m += Say(g, "<x=490><button=btBGColorFromBG,Choose color underneath line,xs=230>\n\n",
-           "<x=490><button=btBGColorFromBG,Farbe unter der Zeile nehmen,xs=230>\n\n");
+  m += Say(g, "<x=480><button=btBGColorFromBG,Choose color underneath line,xs=230>\n\n",
+           "<x=480><button=btBGColorFromBG,Farbe unter der Zeile nehmen,xs=230>\n\n");
   m += Say(g,
            "<checkbox=cbFarbverlauf,Color gradient>\nColor changes from top to bottom. From Text color to this "
            "color:",
            "<checkbox=cbFarbverlauf,Farbverlauf>\nDie Farbe ändert sich von oben nach unten, von der Textfarbe "
            "zu dieser Farbe:");
-  m += "<x=590><yinc=-5>" + ColourButton("btTextColor2", Say(g, "Text color 2", "Textfarbe 2"), s.textColor2,
-                                         "xs=120,") + "\n\n";
+  m += "<x=560><yinc=-5>" + ColourButton("btTextColor2", Say(g, "Text color 2", "Textfarbe 2"), s.textColor2,
+                                         "xs=150,") + "\n\n";
   m += Say(g,
            "<checkbox=cbHGFarbverlauf,Background color gradient>\nColor changes from Background color to this "
            "color:",
            "<checkbox=cbHGFarbverlauf,Hintergrund-Farbverlauf>\nDie Farbe ändert sich von der Hintergrundfarbe "
            "zu dieser Farbe:");
-  m += "<x=590><yinc=-5>" +
+  m += "<x=560><yinc=-5>" +
        ColourButton("btBGColor2", Say(g, "Background color 2", "Hintergrundfarbe 2"), s.backgroundColor2,
-                    "xs=120,") + "\n\n";
+                    "xs=150,") + "\n\n";
   m += Say(g,
            "Current font: <xsave=xFont><save=yFont>\n\n\n<yinc=-8><button=btChooseFont,Choose font,xs=150>"
            "              <checkbox=cbAntialias,Antialiasing>\n\n",
@@ -261,9 +261,9 @@ std::string DesignLogoPage(bool g) {
            "<b>Bild/Logo</b>  -- ein Bild, das ständig angezeigt wird, kann gesetzt werden.\n\n");
   m += Say(g,
            "<checkbox=cbLogoL,Left side>     <checkbox=cbLogoR,Right side>     <button=btLogoFile,Choose file,xs=150>"
-           "    <button=btLogoURL,Paste image URL from clipboard,xs=200>\n\n",
+           "    <button=btLogoURL,Paste image URL from clipboard,xs=240>\n\n",
            "<checkbox=cbLogoL,Links>     <checkbox=cbLogoR,Rechts>     <button=btLogoFile,Datei wählen,xs=150>"
-           "    <button=btLogoURL,Bild-URL aus Zwischenablage,xs=200>\n\n");
+           "    <button=btLogoURL,Bild-URL aus Zwischenablage,xs=240>\n\n");
   m += PicturePreview(LineWindow.logoPreview, s.logoFile);
   m += Say(g, "\nImages may also be added by drag&drop.\n", "\nBilder können auch per Drag&Drop eingefügt werden.\n");
   m += format(Say(g, "For best results the image should be %d pixels high. Otherwise it will be resized.\n",

@@ -14,7 +14,7 @@ constexpr int kSecondRow = 10;
 std::string TabRows(bool g) {
   std::string m = "<y=45><font=arial16><b><tabbar=Tab,x=0,xs=100%,tabs=";
   m += Say(g, "Quick set|Size & Position|Font & Color|Speed|Text source|Language|Mouse",
-           "Beispiele|Größe & Position|Zeichensatz und Farbe|Geschwindigkeit|Textquelle|Sprache|Maus");
+           "Beispiele|Größe & Position|Zeichensatz & Farbe|Geschwindigkeit|Textquelle|Sprache|Maus");
   m += ",style=2></b><yinc=4><b><tabbar=TabEx,x=0,xs=100%,tabs=";
   m += Say(g, "Design & Logo|Divider|Start|RSS|Multiple Lines|Monitor|Performance",
            "Design & Logo|Trennzeichen|Start|RSS|Mehrere Zeilen|Monitor|Performance");

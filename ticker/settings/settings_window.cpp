@@ -112,8 +112,14 @@ void LayOutPage() {
 
   kvWindow& win = *w.window;
   win.freeze();
-  const int pageHeight = std::max(win.usableHeight(), RequestedPageHeight(markup));
-  win.setPageSize(win.usableWidth(), pageHeight, true, false);
+  // The page is as wide as the view, less the vertical scroll bar when the
+  // view shows one for it. Taken from the view, not from the page before:
+  // each rebuild would otherwise narrow the page by a scroll bar's width,
+  // and the view would show it centred further and further right.
+  const kvView& view = win.standardView();
+  const int pageHeight = std::max(view.height, RequestedPageHeight(markup));
+  win.setPageSize(view.width, pageHeight, true, false);
+  if (view.showsVertical) win.setPageSize(view.width - view.vbar.width, pageHeight, true, false);
   win.clear(0xFFFFFF);
   win.makeCurrentViewStandard();
   w.page->layoutGrey(markup.c_str());

@@ -8,6 +8,8 @@
 #include "ticker/core/status.h"
 #include "ticker/settings/settings_tab.h"
 #include "toolkit/core/environment/environment.h"
+#include "toolkit/core/font/font.h"
+#include "toolkit/widgets/button.h"
 
 using kivo::port::Key;
 
@@ -238,4 +240,43 @@ TEST_F(SettingsWindowTest, StatusTextGoesIntoTheWideFieldWhileOpen) {
   EXPECT_EQ(Win().status.text(1), "Version 6.0");
   closeSettingsWindow();
   ShowStatus("nobody sees this");  // must not touch the closed window
+}
+
+// Every control of every Settings page lies inside the part of the page the
+// window shows, every button's label fits on its button and every tab on
+// its bar, in both languages. Two rounds: pages rebuilt one after another
+// must stay as wide as the window (a page taken from the one before lost a
+// scroll bar's width at each rebuild and drifted to the right).
+TEST_F(SettingsWindowTest, EveryPageFitsTheWindowInBothLanguages) {
+  const int pages[] = {0, 1, 2, 3, 4, 5, 6, 10, 11, 12, 13, 14, 15, 16};
+  TickerState.settingsTab = kTabSettings;
+  for (int language : {0, 1}) {
+    TickerSettings.language = language;
+    for (int round = 0; round < 2; ++round) {
+      for (int page : pages) {
+        SettingsWindow.settingsPage = page;
+        openSettingsWindow(false);
+        const std::string where = "language " + std::to_string(language) + " page " + std::to_string(page);
+        kvView& view = Win().standardView();
+        const int shown = view.showsVertical ? view.width - view.vbar.width : view.width;
+        EXPECT_EQ(view.pageWidth(), shown) << where;
+        for (const kvGUIEntry& e : Page().entries()) {
+          if (!e.inUse || !e.control) continue;
+          const kvControl& c = *e.control;
+          EXPECT_GE(c.x, 0) << where << " " << e.name;
+          EXPECT_LE(c.x + c.width, shown) << where << " " << e.name;
+          if (e.kind == kvGUIKind::Button || e.kind == kvGUIKind::SwitchButton) {
+            const auto& button = static_cast<const kvButton&>(c);
+            // Room for the label: the frame, and a switch button's lamp.
+            const int room = c.width - 8 - (e.kind == kvGUIKind::SwitchButton ? 24 : 0);
+            EXPECT_LE(kvfont_textwidth(c.font, button.label.c_str()), room) << where << " " << e.name;
+          }
+          if (e.kind == kvGUIKind::TabBar) {
+            const auto& bar = static_cast<const kvTabBar&>(c);
+            EXPECT_LE(bar.tabs.back().right, c.width) << where << " " << e.name;
+          }
+        }
+      }
+    }
+  }
 }
