@@ -53,10 +53,12 @@ function(kivo_add_test_dir dir)
   string(REPLACE "/" "_" name "test_${dir}")
   add_executable(${name} ${sources})
   kivo_target_defaults(${name})
+  add_dependencies(kivo_tests ${name})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE kivo kivo_testsupport GTest::gtest GTest::gmock GTest::gtest_main ${T_LIBS})
-  # GoogleTest's headers dominate the compile time of small test files.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector>)
+  # GoogleTest's headers dominate the compile time of small test files: all
+  # test programs share one precompiled header (tests/CMakeLists.txt).
+  target_precompile_headers(${name} REUSE_FROM kivo_test_pch)
   set(props LABELS "${T_LABELS}" ENVIRONMENT "KIVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if("x11" IN_LIST T_LABELS)
     # One X server for all: x11 tests must not fight over focus and stacking.

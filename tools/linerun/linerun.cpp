@@ -56,7 +56,7 @@ void TextFromFile(const std::string& file) {
   std::string repeated;
   while (repeated.size() < 20000) repeated += text;
   // Lead-in: a line's width of blanks, as the text assembly writes it.
-  const int blank = std::max(1, FontSlots[0].widths[' ']);
+  const int blank = std::max(1, FontSlots[0].widths[static_cast<unsigned char>(' ')]);
   const int leadIn = TickerSettings.lineWidth / blank + 2;
   TickerText.Reserve(leadIn + int(repeated.size()) + 1);
   int i = 0;
