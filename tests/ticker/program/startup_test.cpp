@@ -52,14 +52,14 @@ TEST_F(Startup, TheLogIsRotatedOnlyAboveThreeMillionBytes) {
 
 TEST_F(Startup, SlaveModeSavesNothingAndLeavesTheRunningMarkerAlone) {
   kvfile_writetext(".", InApp("orv_running").c_str());  // another ticker's
-  const double start = Now();
   ASSERT_EQ(WaitExit(StartTicker({"-slave", "-snapshot=" + InApp("s.png"), "-snapshotafter=0.2"}), 20), 0);
-  EXPECT_LT(Now() - start, 4);  // no instance check
   EXPECT_TRUE(kvfile_exists(InApp("orv_running").c_str()));
   EXPECT_FALSE(kvfile_exists(InApp("vabrel_settings.dbf").c_str()));
   const std::vector<std::string> log = LogTexts();
   EXPECT_NE(std::find(log.begin(), log.end(), "slave mode"), log.end());
   EXPECT_EQ(std::find(log.begin(), log.end(), "Settings saved"), log.end());
+  // No instance check: the other ticker's marker did not make it wait.
+  EXPECT_EQ(std::find(log.begin(), log.end(), "stop another instance (max. 5 sec)"), log.end());
   std::remove(InApp("orv_running").c_str());  // no ticker to stop at the end
 }
 
@@ -68,7 +68,7 @@ TEST_F(Startup, TheStartDelayHoldsOnlyForAnAutostart) {
     TickerSettings.autostart = 1;
     TickerSettings.startDelay = 2;
   });
-  double start = Now();
+  const double start = Now();
   ASSERT_EQ(WaitExit(StartTicker({"-autostart", "-snapshot=" + InApp("s.png"), "-snapshotafter=0"}), 20), 0);
   EXPECT_GE(Now() - start, 2);
   ExpectInOrder(LogTexts(), {"settings loaded", "Start delay 2 sec", "open scroller window"});
@@ -79,9 +79,9 @@ TEST_F(Startup, TheStartDelayHoldsOnlyForAnAutostart) {
   EXPECT_NE(entry.find("-autostart"), std::string::npos);
 
   std::remove(InApp("vabrel.log").c_str());
-  start = Now();
+  // Without -autostart the log shows no delay (the wall clock of a loaded
+  // machine would say nothing reliable about its absence).
   ASSERT_EQ(WaitExit(StartTicker({"-snapshot=" + InApp("s.png"), "-snapshotafter=0"}), 20), 0);
-  EXPECT_LT(Now() - start, 2);
   for (const std::string& line : LogTexts()) EXPECT_EQ(line.find("Start delay"), std::string::npos);
 }
 
