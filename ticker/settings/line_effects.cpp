@@ -1,5 +1,6 @@
 #include "ticker/settings/line_effects.h"
 
+#include "ticker/content/download_cycle.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
 #include "ticker/display/frame_drawing.h"
@@ -94,7 +95,9 @@ void RequestTextRebuild() {
 }
 
 void ReloadSources() {
-  // The content cycle's restart joins here when it lands on main.
+  // A new cycle fetches the current source again; until its text is there
+  // the text assembled from the last one stands in.
+  RestartContentCycle();
   RequestTextRebuild();
 }
 

@@ -30,7 +30,8 @@ void TakeChangedSettings();
 int ColourUnderLine();
 // Asks the main loop to assemble the ticker text again.
 void RequestTextRebuild();
-// Reloads the messages of the current text source.
+// Reloads the messages of the current text source: the content cycle
+// starts anew, and the text is assembled again meanwhile.
 void ReloadSources();
 // Whether the line runs on the primary display.
 bool LineOnPrimaryDisplay();

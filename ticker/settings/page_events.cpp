@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "ticker/content/download_cycle.h"
 #include "ticker/core/example_style.h"
 #include "ticker/core/instances.h"
 #include "ticker/core/log.h"
@@ -106,8 +107,7 @@ bool QuickSetEvent(kvGUIScript& p, int code) {
     S().slideX = 50;
     S().slideY = 50;
     // Step: the presentation example's background picture, image texts and
-    // pictures, and the restart of the content cycle, join here when the
-    // slide show and the content cycle land.
+    // pictures.
     ReloadSources();
     RequestTextRebuild();
     closeSettingsWindow();
@@ -428,8 +428,8 @@ bool TextSourceEvent(kvGUIScript& p, int code) {
     if (!Is(p, code, name.c_str())) continue;
     for (int i = 0; i <= 5; ++i) p.setValue(format("cbMode%d", i).c_str(), i == mode);
     S().messageMode = mode;
-    // Step: ApplyTextMode of the content cycle (and in presentation mode
-    // the image texts first) joins here when the content cycle lands.
+    // Step: in presentation mode reload the image texts first.
+    ApplyTextMode();
     ReloadSources();
     RequestTextRebuild();
     TickerState.settingsTab = kTabMessages;

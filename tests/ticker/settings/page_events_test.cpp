@@ -13,7 +13,7 @@ using kivo::port::Key;
 namespace {
 
 enum class Act { Click, End, Up, Type, Row1 };
-enum Effect : unsigned { kNone = 0, kLineReopened = 1, kTextRebuild = 2, kPageRebuilt = 4 };
+enum Effect : unsigned { kNone = 0, kLineReopened = 1, kTextRebuild = 2, kPageRebuilt = 4, kCycleRestarted = 8 };
 
 struct Row {
   const char* control;
@@ -72,6 +72,7 @@ class PageEventsTest : public SettingsWindowTest {
       const int layouts = SettingsWindow.layouts;
       TickerState.newTextReady = false;
       TickerState.textShown = true;
+      TickerState.downloadRequest = false;
       Do(r);
       EXPECT_TRUE(r.setting()) << "page " << page << " " << r.control;
       if (r.effects & kLineReopened) {
@@ -80,9 +81,13 @@ class PageEventsTest : public SettingsWindowTest {
       if (r.effects & kTextRebuild) {
         EXPECT_TRUE(TickerState.newTextReady && !TickerState.textShown) << r.control;
       }
+      if (r.effects & kCycleRestarted) {
+        EXPECT_TRUE(TickerState.downloadRequest) << r.control;
+      }
       if ((r.effects & kPageRebuilt) && TickerState.settingsOpen) {
         EXPECT_GT(SettingsWindow.layouts, layouts) << r.control;
       }
+      RebuildRequestedText();
       EXPECT_TRUE(LineWindow.open) << r.control;
       EXPECT_FALSE(TickerState.scrollSuspended) << r.control;
     }
@@ -95,7 +100,10 @@ TEST_F(PageEventsTest, SizeAndPosition) {
                   {"slWidth", Act::End, [] { return S().lineWidth == 1366 && S().fixBottom == 0; }, kLineReopened},
                   {"udWidth", Act::Up, [] { return S().lineWidth == 1367; }, kLineReopened},
                   {"udYOffset", Act::Up, [] { return S().yOffset == 3; }, kLineReopened},
+                  {"slHeight", Act::End, [] { return S().yOffset > 2 && S().fixBottom == 0; }, kLineReopened},
+                  {"udX", Act::Up, [] { return S().lineX == 1; }, kNone},
                   {"slX", Act::End, [] { return S().lineX == 1366; }, kNone},
+                  {"slY", Act::End, [] { return S().lineY > 700 && S().resizeDesktop == 0; }, kNone},
                   {"udY", Act::Up, [] { return S().resizeDesktop == 0; }, kNone},
                   {"cbAlwaysOnTop", Act::Click, [] { return S().alwaysOnTop == 0 && S().overScreensaver == 0; },
                    kLineReopened | kPageRebuilt},
@@ -148,8 +156,14 @@ TEST_F(PageEventsTest, FontAndColourSwitches) {
 TEST_F(PageEventsTest, SpeedTextSourceLanguageMouse) {
   RunTable(3, {{"slSpeed", Act::End, [] { return S().speed == 20; }, kNone},
                {"udSpeed", Act::Up, [] { return S().speed == 21 || S().speed == 20; }, kNone}});
-  RunTable(4, {{"cbMode2", Act::Click,
-                [] { return S().messageMode == 2 && TickerState.settingsTab == kTabMessages; }, kTextRebuild}});
+  std::vector<Row> modes;
+  static const char* boxes[] = {"cbMode0", "cbMode1", "cbMode2", "cbMode3", "cbMode4", "cbMode5"};
+  for (int mode = 0; mode <= 5; ++mode)
+    modes.push_back({boxes[mode], Act::Click,
+                     [mode] { return S().messageMode == mode && TickerState.settingsTab == kTabMessages; },
+                     kTextRebuild | kPageRebuilt | kCycleRestarted});
+  modes.push_back({"liMsg", Act::Click, [] { return TickerState.settingsTab == kTabMessages; }, kPageRebuilt});
+  RunTable(4, modes);
   RunTable(6, {{"cbMouseOff", Act::Click, [] { return S().ignoreMouse == 1; }, kNone}});
 }
 

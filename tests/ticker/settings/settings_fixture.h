@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/test_support.h"
+#include "ticker/content/text_assembly.h"
 #include "ticker/core/command_line.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
@@ -80,6 +81,16 @@ class SettingsWindowTest : public kivo::test::HeadlessTest {
         if (TickerState.settingsOpen) settingsEvent(code);
       }
     }
+  }
+
+  // What the main loop does with a requested text: it assembles it again,
+  // which lets a line that waits for its text scroll again.
+  void RebuildRequestedText() {
+    if (!TickerState.textShown && TickerState.newTextReady) TickerState.reloadRequest = true;
+    if (!TickerState.reloadRequest) return;
+    RebuildText();
+    TickerState.reloadRequest = false;
+    TickerState.textShown = true;
   }
 
   kvWindow& Win() { return *SettingsWindow.window; }
