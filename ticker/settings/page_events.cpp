@@ -91,24 +91,28 @@ void ApplyExample(int n) {
 }
 
 bool QuickSetEvent(kvGUIScript& p, int code) {
+  // The sources are reloaded before the look is applied: the new look
+  // starts its text from the beginning, and a content cycle is restarted
+  // only while a text is shown. The cycle itself starts on the main loop's
+  // next turn, with the mode set here.
   for (int n = 1; n <= 5; ++n) {
     if (!Is(p, code, format("btQuickSet%d", n).c_str())) continue;
+    ReloadSources();
     ApplyExample(n);
     S().dividerOn = 1;
     S().messageMode = (n == 1 || n == 4) ? kModeDirectInput : kModeFeeds;
-    ReloadSources();
     RequestTextRebuild();
     RebuildPage();
     return true;
   }
   if (Is(p, code, "btQuickSet6")) {
+    ReloadSources();
     ApplyExample(6);
     S().messageMode = kModePresentation;
     S().slideX = 50;
     S().slideY = 50;
     // Step: the presentation example's background picture, image texts and
     // pictures.
-    ReloadSources();
     RequestTextRebuild();
     closeSettingsWindow();
     return true;

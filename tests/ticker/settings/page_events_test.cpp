@@ -1,11 +1,18 @@
 // Each Settings page driven through its real controls: a table per page of
 // (control, what the user does, the setting it must leave, the effect on
 // the line), then the cases that need more than one step.
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "settings_fixture.h"
+#include "ticker/core/shutdown.h"
+#include "ticker/settings/page_events.h"
 #include "ticker/settings/page_fill.h"
 #include "ticker/settings/settings_tab.h"
+#include "toolkit/core/imagefile/imagefile.h"
+#include "toolkit/core/services/clipboard.h"
+#include "toolkit/core/services/registry.h"
 #include "toolkit/widgets/slide.h"
 
 using kivo::port::Key;
@@ -63,6 +70,20 @@ class PageEventsTest : public SettingsWindowTest {
     ASSERT_EQ(Page().kindOf(name), kvGUIKind::Slide) << name;
     Click(name, 3);
     Key(toRight ? Key::End : Key::Home);
+  }
+  // A small picture file (for the logo and the divider).
+  std::string Picture(const char* name) {
+    kvpxmap p;
+    kvpxmap_init(&p);
+    p.width = 10;
+    p.height = 10;
+    p.format = KVPX_TRUECOLOR;
+    EXPECT_TRUE(kvpxmap_allocate(&p));
+    kvpxmap_clear(&p, 0xC08000);
+    const std::string path = dir.file(name);
+    EXPECT_TRUE(kvpxmap_savetofile(&p, "%s", path.c_str()));
+    kvpxmap_free(&p);
+    return path;
   }
   void RunTable(int page, const std::vector<Row>& rows) {
     for (const Row& r : rows) {
@@ -142,11 +163,18 @@ TEST_F(PageEventsTest, CheckingResizeDesktopShowsItsCompanions) {
 
 TEST_F(PageEventsTest, FontAndColourSwitches) {
   TickerSettings.textColor2 = 0x123456;
+  TickerSettings.backgroundColor2 = 0x654321;
   RunTable(2, {
                   {"cbAntialias", Act::Click, [] { return S().antialias == 1; }, kLineReopened | kTextRebuild},
                   {"cbSchattenschrift", Act::Click, [] { return S().shadowX == 3 && S().shadowY == -3; },
                    kLineReopened | kPageRebuilt},
                   {"cbFarbverlauf", Act::Click, [] { return S().textColor2 == S().textColor; },
+                   kLineReopened | kPageRebuilt},
+                  {"cbHGFarbverlauf", Act::Click, [] { return S().backgroundColor2 == S().backgroundColor; },
+                   kLineReopened | kPageRebuilt},
+                  // The colour of the screen under the hidden line, both background colours.
+                  {"btBGColorFromBG", Act::Click,
+                   [] { return S().backgroundColor != 0x004080 && S().backgroundColor2 == S().backgroundColor; },
                    kLineReopened | kPageRebuilt},
                   {"btShadowOK", Act::Click,
                    [] { return S().shadowX == 3 && S().shadowY == -3 && S().shadowDarken == 60; }, kLineReopened},
@@ -179,25 +207,56 @@ TEST_F(PageEventsTest, ChoosingGermanRedrawsThePageInGermanAtOnce) {
 }
 
 TEST_F(PageEventsTest, DesignDividerStartRssLinesPerformance) {
+  TickerSettings.logoMode = 0;
+  TickerSettings.logoFile = Picture("logo.bmp");
+  TickerSettings.dividerImageFile = Picture("divider.bmp");
   RunTable(10, {{"udBorder", Act::Up, [] { return S().frameWidth == 1; }, kLineReopened},
-                {"cbRahmen2", Act::Click, [] { return S().frameStyle == 2; }, kLineReopened}});
+                {"cbRahmen0", Act::Click, [] { return S().frameStyle == 0; }, kLineReopened},
+                {"cbRahmen1", Act::Click, [] { return S().frameStyle == 1; }, kLineReopened},
+                {"cbRahmen2", Act::Click, [] { return S().frameStyle == 2; }, kLineReopened},
+                {"cbRahmen3", Act::Click, [] { return S().frameStyle == 3; }, kLineReopened},
+                {"cbLogoR", Act::Click, [] { return S().logoMode == 2; }, kLineReopened | kPageRebuilt},
+                {"cbLogoL", Act::Click, [] { return S().logoMode == 1; }, kLineReopened | kPageRebuilt},
+                {"cbLogoL", Act::Click, [] { return S().logoMode == 0; }, kLineReopened | kPageRebuilt}});
   TickerSettings.dividerOn = 1;
   TickerSettings.dividerImage = 1;
   RunTable(11, {{"cbDivider", Act::Click, [] { return S().dividerOn == 0 && S().dividerImage == 0; }, kTextRebuild},
                 {"liDivider", Act::Type, [] { return S().dividerText.find('#') != std::string::npos; }, kTextRebuild,
                  "#"},
                 {"cbDivColor", Act::Click, [] { return S().dividerColor == S().textColor; },
-                 kLineReopened | kPageRebuilt}});
+                 kLineReopened | kPageRebuilt},
+                {"cbTrennzeichenImage", Act::Click, [] { return S().dividerImage == 1 && S().dividerOn == 1; },
+                 kTextRebuild | kPageRebuilt}});
+  TickerSettings.startFile = "talk.odp";
   RunTable(12, {{"cbWindowOnStart", Act::Click, [] { return S().windowOnStart == 0; }, kNone},
                 {"slAutoStartVzg", Act::End, [] { return S().startDelay == 120; }, kNone},
                 {"udLaufzeit", Act::Up, [] { return S().hideRunMinutes == 1; }, kNone},
                 {"udPausenzeit", Act::Up, [] { return S().hidePauseMinutes == 1; }, kNone},
                 {"udH", Act::Up, [] { return S().hideStartHour == 1; }, kNone},
-                {"udM", Act::Up, [] { return S().hideStartMinute == 1; }, kNone}});
+                {"udM", Act::Up, [] { return S().hideStartMinute == 1; }, kNone},
+                {"btDelFile", Act::Click, [] { return S().startFile.empty(); }, kPageRebuilt},
+                {"cbAutostart", Act::Click,
+                 [] {
+                   std::string entry;
+                   return S().autostart == 1 && kvreg_read(kAutostartValue, entry) &&
+                          entry.find("-autostart") != std::string::npos;
+                 },
+                 kNone},
+                {"cbAutostart", Act::Click,
+                 [] {
+                   std::string entry;
+                   return S().autostart == 0 && !kvreg_read(kAutostartValue, entry);
+                 },
+                 kNone}});
   RunTable(13, {{"cbHeadlinesOnly", Act::Click, [] { return S().showDescription == 0; }, kTextRebuild},
                 {"cbTitle", Act::Click, [] { return S().showTitle == 0; }, kTextRebuild},
                 {"cbMaxNews", Act::Click, [] { return S().maxNews == 10; }, kNone},
                 {"udMaxNews", Act::Up, [] { return S().maxNews == 11; }, kNone}});
+  // Unchecked only: checking it starts a second ticker process (the
+  // program tests start one).
+  TickerSettings.start2ndLine = 1;
+  RunTable(14, {{"cbStart2ndline", Act::Click, [] { return S().start2ndLine == 0 && TickerState.settingsOpen; },
+                 kNone}});
   RunTable(16, {{"cbGDI", Act::Click, [] { return S().gdiMode == 1; }, kLineReopened | kTextRebuild},
                 {"cbDirectX", Act::Click, [] { return S().gdiMode == 0; }, kLineReopened | kTextRebuild},
                 {"slSync", Act::End, [] { return S().syncLine == 768; }, kNone},
@@ -230,4 +289,163 @@ TEST_F(PageEventsTest, SecondLineHasNoStartControlsAndOneMonitorNoList) {
   EXPECT_EQ(Page().find("cbAutostart"), nullptr);
   OpenPage(15);
   EXPECT_EQ(Page().find("lbMonitore"), nullptr);
+}
+
+TEST_F(PageEventsTest, QuickSetExamples) {
+  const unsigned applied = kTextRebuild | kCycleRestarted | kPageRebuilt;
+  RunTable(0, {
+                  {"btQuickSet1", Act::Click,
+                   [] {
+                     return S().messageMode == kModeDirectInput && S().dividerOn == 1 &&
+                            S().fontSpec == "Arial,points=24,bold" && S().textColor == 0xC0C0C0;
+                   },
+                   applied},
+                  {"btQuickSet2", Act::Click,
+                   [] { return S().messageMode == kModeFeeds && S().frameColor == 0xFF8000; }, applied},
+                  {"btQuickSet3", Act::Click,
+                   [] { return S().messageMode == kModeFeeds && S().fontSpec == "Courier New,points=36,bold"; },
+                   applied},
+                  {"btQuickSet4", Act::Click,
+                   [] {
+                     return S().messageMode == kModeDirectInput && S().fontSpec == "Arial,points=10" &&
+                            S().speed == 2 && S().antialias == 0;
+                   },
+                   applied},
+                  {"btQuickSet5", Act::Click,
+                   [] { return S().messageMode == kModeFeeds && S().shadowX == 7 && S().shadowY == -9; }, applied},
+                  // The presentation closes the window: the slide show takes the screen.
+                  {"btQuickSet6", Act::Click,
+                   [] {
+                     return S().messageMode == kModePresentation && S().slideX == 50 && S().slideY == 50 &&
+                            !TickerState.settingsOpen;
+                   },
+                   kTextRebuild | kCycleRestarted},
+              });
+}
+
+TEST_F(PageEventsTest, AnAdditionalExampleIsOfferedWithItsPictureAndApplied) {
+  // Example 7 among the shipped files: its 21 lines and its picture.
+  {
+    std::ofstream cfg(data.file("example0007.cfg"));
+    for (const char* line : {"12632319", "12632319", "4202624", "4202624", "1", "250", "0", "250", "100", "0", "0",
+                             "6053019", "4210928", "0", "Arial,points=20", "4", "2", "1", "16744448", "3", "1"})
+      cfg << line << "\r\n";
+  }
+  kvpxmap picture;
+  kvpxmap_init(&picture);
+  picture.width = 60;
+  picture.height = 20;
+  picture.format = KVPX_TRUECOLOR;
+  ASSERT_TRUE(kvpxmap_allocate(&picture));
+  kvpxmap_clear(&picture, 0x405060);
+  ASSERT_TRUE(kvpxmap_savetofile(&picture, "%s", data.file("example0007.pcx").c_str()));
+  kvpxmap_free(&picture);
+
+  TickerSettings.messageMode = kModeDirectInput;
+  OpenPage(0);
+  ASSERT_NE(Page().find("btSetAddExample0007"), nullptr);
+  Click("btSetAddExample0007");
+  EXPECT_EQ(TickerSettings.fontSpec, "Arial,points=20");
+  EXPECT_EQ(TickerSettings.messageMode, kModeFeeds);
+  EXPECT_EQ(TickerSettings.dividerOn, 1);
+  ASSERT_TRUE(TickerState.settingsOpen);
+  EXPECT_EQ(SettingsWindow.settingsPage, 0);
+  EXPECT_TRUE(LineWindow.open);
+}
+
+TEST_F(PageEventsTest, ApplyButtonsTakeTheSlidesAndBoxesAboveThem) {
+  TickerSettings.shadowColorFixed = 0;
+  TickerSettings.outlineColorFixed = 0;
+  TickerSettings.outlineWidth = 1;
+  OpenPage(2);
+  // A click on the slide's right part gives it the focus, a key moves it.
+  auto slideTo = [this](const char* name, kivo::port::Key k) {
+    Click(name, Page().find(name)->width - 5);
+    Key(k);
+  };
+
+  slideTo("slShadowX", Key::End);
+  slideTo("slShadowY", Key::Home);
+  slideTo("slShadowColor", Key::Home);
+  Click("cbShadowColorConst");
+  Click("btShadowOK");
+  EXPECT_EQ(TickerSettings.shadowX, 50);
+  EXPECT_EQ(TickerSettings.shadowY, -50);
+  EXPECT_EQ(TickerSettings.shadowDarken, 200);
+  EXPECT_EQ(TickerSettings.shadowColorFixed, 1);
+
+  Page().focus("udCharRand");
+  Key(Key::Up);
+  slideTo("slRandColor", Key::End);
+  Click("cbRandColorConst");
+  Click("btRandOK");
+  EXPECT_EQ(TickerSettings.outlineWidth, 2);
+  EXPECT_EQ(TickerSettings.outlineDarken, -200);
+  EXPECT_EQ(TickerSettings.outlineColorFixed, 1);
+  // The page shows what was taken.
+  ASSERT_TRUE(TickerState.settingsOpen);
+  EXPECT_EQ(Page().getValue("udCharRand"), 2);
+  EXPECT_EQ(Page().getValue("slShadowX"), 100);
+  EXPECT_TRUE(LineWindow.open);
+  EXPECT_FALSE(TickerState.scrollSuspended);
+}
+
+// A picture for the logo or the divider: from the clipboard or dropped on
+// the window; names that are not pictures are left alone.
+TEST_F(PageEventsTest, PicturesFromTheClipboardAndDroppedOnTheWindow) {
+  const std::string a = Picture("a.bmp"), b = Picture("b.bmp");
+  auto drop = [this](const std::string& file) {
+    ctl().drop_files(ScreenX(300), ScreenY(450), {file});
+    Deliver();
+  };
+
+  TickerSettings.logoMode = 0;
+  OpenPage(10);
+  kvclipboard_set((a + "?size=2").c_str());  // an address's query is cut off
+  Click("btLogoURL");
+  EXPECT_EQ(TickerSettings.logoFile, a);
+  EXPECT_EQ(TickerSettings.logoMode, 1);
+  kvclipboard_set("notes.txt");
+  Click("btLogoURL");
+  EXPECT_EQ(TickerSettings.logoFile, a);
+  drop(b);
+  EXPECT_EQ(TickerSettings.logoFile, b);
+  drop(dir.file("notes.txt"));
+  EXPECT_EQ(TickerSettings.logoFile, b);
+
+  TickerSettings.dividerOn = TickerSettings.dividerImage = 0;
+  OpenPage(11);
+  kvclipboard_set(a.c_str());
+  Click("btTrennURL");
+  EXPECT_EQ(TickerSettings.dividerImageFile, a);
+  EXPECT_EQ(TickerSettings.dividerOn, 1);
+  EXPECT_EQ(TickerSettings.dividerImage, 1);
+  kvclipboard_set((b + "?size=2").c_str());  // kept whole: not a picture's name
+  Click("btTrennURL");
+  EXPECT_EQ(TickerSettings.dividerImageFile, a);
+  drop(b);
+  EXPECT_EQ(TickerSettings.dividerImageFile, b);
+  EXPECT_TRUE(LineWindow.open);
+  EXPECT_FALSE(TickerState.scrollSuspended);
+}
+
+TEST_F(PageEventsTest, TheDividerSizeSlideReloadsThePictureOnceItStops) {
+  OpenPage(11);
+  DragSlide("slTSize", true);
+  EXPECT_EQ(TickerSettings.dividerImageSize, 100);
+  const int layouts = SettingsWindow.layouts;
+  CountDownSettingsDelays();  // the first 200 ms tick: still waiting
+  EXPECT_EQ(SettingsWindow.layouts, layouts);
+  CountDownSettingsDelays();
+  EXPECT_GT(SettingsWindow.layouts, layouts);
+  EXPECT_TRUE(TickerState.newTextReady);
+  EXPECT_EQ(Page().getValue("slTSize"), 100);
+}
+
+TEST_F(PageEventsTest, TheWebfileLinkGoesToTheOpener) {
+  kivo::test::OpenerRecorder opener;
+  OpenPage(4);
+  Click("liWebFile");
+  EXPECT_NE(opener.next().find("/vabrel_webfiles/"), std::string::npos);
+  EXPECT_EQ(TickerState.settingsTab, kTabSettings);
 }
