@@ -94,6 +94,13 @@ bool is_utf8_with_high_characters(std::string_view text) {
   return high;
 }
 
+std::string cp1252_to_utf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) append_utf8(out, cp1252_to_unicode(static_cast<unsigned char>(c)));
+  return out;
+}
+
 std::string utf8_to_cp1252(std::string_view text, char missing) {
   std::string out;
   out.reserve(text.size());

@@ -30,6 +30,8 @@ bool is_utf8_with_high_characters(std::string_view text);
 // UTF-8 into the code page: characters it lacks become `missing`; bytes
 // that are not UTF-8 are kept as they are.
 std::string utf8_to_cp1252(std::string_view text, char missing = '?');
+// Code page text as UTF-8 (the five undefined codes become their C1 controls).
+std::string cp1252_to_utf8(std::string_view text);
 
 // UTF-16 code units (two bytes each, in the given byte order) as UTF-8.
 // Surrogate pairs are combined; a lone surrogate becomes U+FFFD, an odd

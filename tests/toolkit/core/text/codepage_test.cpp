@@ -67,6 +67,15 @@ TEST(CodePage, Utf8IntoTheCodePageKeepsWhatIsNotUtf8) {
   }
 }
 
+TEST(CodePage, CodePageTextAsUtf8AndBack) {
+  // Umlauts, the euro sign of 0x80 and an undefined code (its C1 control).
+  const std::string text("Gr\xFC\xDF" "e \x80 \x81!", 10);
+  const std::string utf8 = cp1252_to_utf8(text);
+  EXPECT_EQ(utf8, "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xC2\x81!");
+  EXPECT_EQ(kivo::core::utf8_to_cp1252(utf8), text);
+  EXPECT_EQ(cp1252_to_utf8("plain"), "plain");
+}
+
 TEST(CodePage, Utf16InBothByteOrdersWithSurrogatePairs) {
   // "A", "ü", U+1F600 (a surrogate pair), then a lone high surrogate.
   const std::string le("A\0\xFC\0\x3D\xD8\x00\xDE\x3D\xD8", 10);
