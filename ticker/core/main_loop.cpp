@@ -18,6 +18,7 @@
 #include "ticker/core/ticker_main.h"
 #include "ticker/network/network_board.h"
 #include "ticker/network/shared_feeds.h"
+#include "ticker/settings/messages_tab.h"
 #include "ticker/settings/settings_tab.h"
 #include "ticker/settings/settings_window.h"
 #include "toolkit/core/window/window.h"
@@ -69,18 +70,12 @@ void OnFunctionKey(int code) {
   }
 }
 
-void OnSecondTimer(bool firstTick) {
+void OnSecondTimer() {
   ++TickerState.secondsCounter;
-  if (firstTick) {
-    // The board's first poll in network mode reads the network folder (the
-    // group names) for the first time.
-    // Step: reopen the settings window open on tab 0 when the board read
-    // group names from the folder (NetworkBoard.groupNamesRead).
-  }
-  // Step: serve the board's refresh requests for the settings window's tab 0
-  // (NetworkBoard.messagesChanged, usersChanged).
-  PollNetworkBoard();
-  // Step: perform a pending feed-list save.
+  // The settings window's tab 0 follows the board (messages, receivers, group
+  // names read from the folder) and saves the feed titles learnt meanwhile.
+  ServeMessagesTabRequests();
+  PollNetworkBoard();  // its first poll in network mode reads the group names
   // Step: evaluate the auto-hide schedule (EvaluateAutoHide).
   ShowShownSource();
   // Step: renew a reservation after the desktop size changed (CheckDesktopSize).
@@ -93,7 +88,6 @@ void OnSecondTimer(bool firstTick) {
 }  // namespace
 
 void RunMainLoop(TickerTimers& timers) {
-  bool firstSecond = true;
   while (kvrunning()) {
     const int event = kvgetevent();
     if (TickerState.quitRequest) {
@@ -132,10 +126,7 @@ void RunMainLoop(TickerTimers& timers) {
     // 13: the line's pointer handling.
     // 14: the line's close event ends the loop.
     // 15: with stayOnDesktop and not in the tray: KeepOnDesktop.
-    if (second) {                                                                                   // 16
-      OnSecondTimer(firstSecond);
-      firstSecond = false;
-    }
+    if (second) OnSecondTimer();                                                                    // 16
     // 17: slideRequest: open and fill the slide-show window.
     // 18: slide timer and slideState: one animation step.
     // 19: the slide-show and slide position windows' handlers.

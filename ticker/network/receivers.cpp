@@ -18,12 +18,6 @@ const char* ChoiceFileOfMode(int mode) {
   return mode == 1 ? kUserChoiceFile : mode == 2 ? kGroupChoiceFile : nullptr;
 }
 
-std::string GroupName(int group) {
-  const std::string& name = TickerSettings.groupNames[group - 1];
-  if (!name.empty()) return name;
-  return kivo::core::format(TickerSettings.language == 1 ? "Gruppe %d" : "Group %d", group);
-}
-
 std::vector<bool> ReadChoiceFile(const char* name) {
   std::vector<bool> checks;
   std::string text;
@@ -40,6 +34,12 @@ std::vector<std::string> CheckedNames(const std::vector<ReceiverEntry>& entries,
 }
 
 }  // namespace
+
+std::string GroupName(int group) {
+  const std::string& name = TickerSettings.groupNames[group - 1];
+  if (!name.empty()) return name;
+  return kivo::core::format(TickerSettings.language == 1 ? "Gruppe %d" : "Group %d", group);
+}
 
 std::string GroupNameFile(int group) { return kivo::core::format("groupname%d.txt", group); }
 

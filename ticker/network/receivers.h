@@ -14,6 +14,9 @@ constexpr size_t kGroupNameMax = 39;
 constexpr const char* kUserChoiceFile = "userlist.txt";
 constexpr const char* kGroupChoiceFile = "grouplist.txt";
 
+// The display name of group 1 ... 5: the name read from the folder, else
+// "Group N" ("Gruppe N" in German).
+std::string GroupName(int group);
 // "groupname1.txt" ... "groupname5.txt" in the network folder.
 std::string GroupNameFile(int group);
 

@@ -13,3 +13,7 @@ std::string MessagesTabMarkup(bool german);
 void MessagesTabAfterLayout(kvGUIScript& page);
 // Handles a code while the tab is shown; true when the code was its own.
 bool MessagesTabEvent(kvGUIScript& page, int code);
+// The main loop's once-a-second step: the requests of the feed list (learnt
+// titles) and of the network board (messages, receivers, group names) are
+// served while the tab shows their page, and dropped otherwise.
+void ServeMessagesTabRequests();
