@@ -42,6 +42,11 @@ class SettingsWindowTest : public kivo::test::HeadlessTest {
     TickerSettings.resizeDesktop = 0;
     TickerSettings.lineY = 700;
     TickerState.scrollSuspended = true;
+    // What an earlier test's text requests and content cycles left behind.
+    TickerState.reloadRequest = TickerState.reloadAtOnce = false;
+    TickerState.newTextReady = TickerState.textEnd = false;
+    TickerState.downloadRequest = TickerState.slideRequest = false;
+    TickerState.inTray = false;
     TickerState.settingsOpen = false;
     TickerState.settingsTab = 0;
     TickerState.slaveMode = false;

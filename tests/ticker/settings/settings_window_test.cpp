@@ -6,6 +6,7 @@
 #include "settings_fixture.h"
 #include "ticker/core/settings_file.h"
 #include "ticker/core/status.h"
+#include "ticker/display/frame_drawing.h"
 #include "ticker/settings/settings_tab.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/font/font.h"
@@ -220,17 +221,29 @@ TEST_F(SettingsWindowTest, SlaveModeOpensOnlyForNetworkMessagingWithoutSettings)
   EXPECT_EQ(Info().client.height - Win().statusHeight, kSettingsSlaveHeight);
 }
 
-TEST_F(SettingsWindowTest, LanguageChangeReopensWithGermanTitleAndTabs) {
+// F9 and the Language page: the window opens again in its place on the
+// same page, with the title and every tab in the other language.
+TEST_F(SettingsWindowTest, LanguageChangeReopensInPlaceWithGermanTitleAndTabs) {
   TickerSettings.start2ndLine = 1;
+  TickerState.settingsTab = kTabSettings;
+  SettingsWindow.settingsPage = 3;
   openSettingsWindow(false);
   Deliver();
-  EXPECT_EQ(Info().title, "Vabrel (Main instance)");
+  const auto before = Info();
+  EXPECT_EQ(before.title, "Vabrel (Main instance)");
   TickerSettings.language = 1;
   ReopenSettingsWindow();
   Deliver();
   EXPECT_EQ(Info().title, "Vabrel (Hauptticker)");
-  ClickTab("MainTab", kTabSettings);
-  EXPECT_EQ(TickerState.settingsTab, kTabSettings);
+  EXPECT_EQ(Info().outer.x, before.outer.x);
+  EXPECT_EQ(Info().outer.y, before.outer.y);
+  EXPECT_EQ(Info().client.height, before.client.height);
+  EXPECT_EQ(SettingsWindow.settingsPage, 3);
+  EXPECT_NE(Page().find("slSpeed"), nullptr);
+  EXPECT_EQ(static_cast<kvTabBar*>(Page().find("MainTab"))->tabs[1].label, "Einstellungen");
+  EXPECT_EQ(static_cast<kvTabBar*>(Page().find("Tab"))->tabs[3].label, "Geschwindigkeit");
+  ClickTab("MainTab", kTabMessages);
+  EXPECT_EQ(TickerState.settingsTab, kTabMessages);
 }
 
 TEST_F(SettingsWindowTest, StatusTextGoesIntoTheWideFieldWhileOpen) {
@@ -279,4 +292,46 @@ TEST_F(SettingsWindowTest, EveryPageFitsTheWindowInBothLanguages) {
       }
     }
   }
+}
+
+// The line goes on scrolling behind the open window: while pages are
+// switched and laid out, and again right after a change that rebuilt the
+// line (the only moment it stands).
+TEST_F(SettingsWindowTest, TheLineScrollsWhileTheWindowIsOpen) {
+  std::string text(3000, 'x');
+  TickerText = TickerTextRecord{};
+  TickerText.Reserve(int(text.size()) + 1);
+  for (size_t i = 0; i < text.size(); ++i) TickerText.codes[i] = uint16_t(text[i]);
+  TickerText.codes[text.size()] = kCodeEnd;
+  TickerSettings.speed = 3;
+  SuspendScrolling();
+  TakeFrameParameters();
+  TickerState.textShown = true;
+  ResumeScrolling();
+
+  // Frames drawn and distance scrolled in `ms` of (virtual) time.
+  auto scrolls = [this](int ms) {
+    const int64_t frames = Retracer.framesDrawn;
+    const double position = ScrollPosition;
+    advance_ms(ms);
+    Deliver();
+    return Retracer.framesDrawn - frames > ms * 50 / 1000 && ScrollPosition != position;
+  };
+  ASSERT_TRUE(scrolls(500)) << "the line runs before the window opens";
+  openSettingsWindow(false);
+  Deliver();
+  EXPECT_TRUE(scrolls(500)) << "Messages tab";
+  ClickTab("MainTab", kTabSettings);
+  EXPECT_TRUE(scrolls(500)) << "Quick set page";
+  ClickTab("Tab", 1);
+  EXPECT_TRUE(scrolls(500)) << "Size & Position page";
+  // A change that re-opens the line: it stands only while that happens.
+  const auto line = LineWindow.window.llwin.handle;
+  Page().focus("udWidth");
+  Key(Key::Up);
+  ASSERT_NE(LineWindow.window.llwin.handle, line);
+  EXPECT_FALSE(TickerState.scrollSuspended);
+  EXPECT_TRUE(scrolls(500)) << "after the line was re-opened";
+  ClickTab("MainTab", kTabHelp);
+  EXPECT_TRUE(scrolls(500)) << "Help & Info tab";
 }
