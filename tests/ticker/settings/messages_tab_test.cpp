@@ -586,3 +586,15 @@ TEST_F(NetworkTabTest, RebuildingATallPageKeepsItsWidthAndLayout) {
   EXPECT_EQ(Page().find("MainTab")->width, width);
   EXPECT_EQ(Page().find("ed")->y, y);
 }
+
+TEST_F(NetworkTabTest, ASlaveTickerOffersNoBasicSettings) {
+  TickerState.slaveMode = true;
+  for (int language : {0, 1}) {
+    TickerSettings.language = language;
+    OpenMode(kModeNetwork);
+    ASSERT_TRUE(TickerState.settingsOpen);
+    EXPECT_EQ(Page().find("btVZ"), nullptr);
+    EXPECT_EQ(Page().find("cbName"), nullptr);
+    EXPECT_NE(Page().find("btSenden"), nullptr);
+  }
+}
