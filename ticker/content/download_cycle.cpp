@@ -9,6 +9,7 @@
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
+#include "ticker/core/status.h"
 #include "toolkit/core/environment/environment.h"
 
 ContentCycleRecord ContentCycle;
@@ -45,11 +46,12 @@ std::string ChooseSource() {
       kvfile_copy(InAppData(kDirectInputFile).c_str(), sourceText.c_str());
       return sourceText;
     case kModeFile:
-      // The settings window's status line ("load %s") comes with ShowStatus.
+      ShowStatus(s.language == 1 ? "Lade %s" : "load %s", s.remotePath.c_str());
       return s.remotePath;
     case kModeFeeds:
       return NextFeed();
     case kModeWebfile:
+      ShowStatus("%s", s.language == 1 ? "Lade VABREL Webfile" : "Load Vabrel webfile");
       return WebfileAddress(s.webfileName);
     case kModePresentation:
       s.imageMode = 3;

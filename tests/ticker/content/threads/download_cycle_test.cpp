@@ -17,6 +17,7 @@
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
+#include "ticker/core/status.h"
 #include "ticker/display/code_table.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/services/services.h"
@@ -24,6 +25,12 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// Where the status bar's output goes in the test that looks at it.
+std::string*& StatusSeen() {
+  static std::string* seen = nullptr;
+  return seen;
+}
 
 std::string Read(const std::string& file) {
   std::string text;
@@ -150,6 +157,51 @@ TEST_F(ContentCycleTest, RestartDropsTheRunningCycleWithoutWaitingForIt) {
   ASSERT_TRUE(RunUntilTextReady());
   EXPECT_EQ(ContentCycle.currentSource, Fixture("rss2_three_items.xml"));
   EXPECT_NE(Read(dir.file(kConvertedTextFile)).find("Example News: "), std::string::npos);
+}
+
+TEST_F(ContentCycleTest, EachModeChoosesItsSourceAndItsSettings) {
+  std::string status;
+  SetStatusBarOutput([](const std::string& text) { *StatusSeen() = text; });
+  StatusSeen() = &status;
+  kvfile_writetext("typed\n", dir.file(kDirectInputFile).c_str());
+  kvfile_writetext("picture.bmp caption\n", dir.file(kImageTextFile).c_str());
+  kvfile_writetext("1," + Fixture("rdf_rss1.xml") + "\n", dir.file(kFeedListFile).c_str());
+  // Addresses where nothing listens: the thread may try them, and fails at once.
+  const std::string nowhere = "http://127.0.0.1:" + std::to_string(kivo::test::refused_port());
+  TickerSettings.remotePath = nowhere + "/news.txt";
+  kvfile_writetext(nowhere, dir.file(kWebfileHostFile).c_str());
+  TickerSettings.webfileName = "anna";
+  TickerState.settingsOpen = true;
+  const std::string shared = dir.file(kCurrentTextFile);
+  const struct {
+    int mode;
+    std::string source;
+    std::string sharedText;  // what "currenttext.txt" holds afterwards
+    int imageMode, remoteOn, webfileOn;
+    std::string status;
+  } cases[] = {
+      {kModeDirectInput, shared, "typed\n", 1, 0, 0, ""},
+      {kModeFile, nowhere + "/news.txt", "typed\n", 1, 1, 0, "load " + nowhere + "/news.txt"},
+      {kModeFeeds, Fixture("rdf_rss1.xml"), "typed\n", 1, 0, 0, ""},
+      {kModeWebfile, nowhere + "/vabrel_webfiles/anna.txt", "typed\n", 1, 0, 1, "Load Vabrel webfile"},
+      {kModePresentation, shared, "picture.bmp caption\n", 3, 0, 0, ""},
+      {kModeNetwork, shared, "picture.bmp caption\n", 1, 0, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    status.clear();
+    TickerSettings.messageMode = c.mode;
+    StartDownloadCycle();
+    EXPECT_EQ(ContentCycle.currentSource, c.source);
+    EXPECT_EQ(Read(shared), c.sharedText);
+    EXPECT_EQ(TickerSettings.imageMode, c.imageMode);
+    EXPECT_EQ(TickerSettings.remoteOn, c.remoteOn);
+    EXPECT_EQ(TickerSettings.webfileOn, c.webfileOn);
+    EXPECT_EQ(status, c.status);
+    EXPECT_TRUE(TickerState.downloadAwaited && TickerState.downloadPending);
+  }
+  SetStatusBarOutput(nullptr);
+  TickerState.settingsOpen = false;
 }
 
 TEST_F(ContentCycleTest, ApplyingAModeSetsItsSettings) {
