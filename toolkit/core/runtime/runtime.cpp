@@ -415,8 +415,9 @@ void kvidle() {
     if (r.count) return;
     if (d.dispatch_one()) return;
     if (r.count) return;
-    // Wait for the window system for up to 1 ms: an event ends the wait early.
-    d.wait_pending(1);
+    // Wait for the window system until the tick is due again: an event ends
+    // the wait early.
+    d.wait_pending(kivo::core::idle_wait_ms());
     if (r.count || d.has_pending()) return;
     // A timer callback or a hook may have quit the program.
     if (!r.running) return;

@@ -7,6 +7,9 @@ namespace kivo::core {
 void make_display_live();
 // Delivers pending ticks of the periodic tick (at most 10 per call).
 void deliver_ticks();
+// How long the idle wait may sleep before ticks are due again (ms; 0 when
+// some are pending already).
+int idle_wait_ms();
 
 // Empties the timer table and stops the periodic tick (part of kvruntime_reset).
 void reset_timers();

@@ -3,6 +3,7 @@
 // A port periodic timer (its own thread) only adds to an atomic counter of
 // pending ticks; the entry thread delivers them in kvpump and kvidle, at
 // most ten per pass, so late ticks are caught up gradually.
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
@@ -135,6 +136,17 @@ void deliver_ticks() {
     }
     t.function(1);
   }
+}
+
+int idle_wait_ms() {
+  Tick& t = tick();
+  if (t.pending.load(std::memory_order_acquire) > 0) return 0;
+  // On a virtual clock a wait moves time on: steps of 1 ms, as tests expect.
+  if (port_clock().is_virtual()) return 1;
+  // Nothing the tick delivers can be due sooner than its next firing. The
+  // wait stays that short even when no timer is near, because events that
+  // another thread's window-system calls read meanwhile do not wake it.
+  return t.function ? std::clamp(t.period_ms, 1, kTickMs) : kTickMs;
 }
 
 void reset_timers() {
