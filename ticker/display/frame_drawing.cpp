@@ -212,6 +212,8 @@ int GlyphFor(int code) {
   return code - 65280;
 }
 
+bool EmptyTextHiddenOnFrameThread() { return emptyTextHidden; }
+
 bool DrawFrame(int p) {
   // An empty text: the line goes to the tray (once) and comes back with text.
   if (TickerText.textEmpty || TickerText.Capacity() == 0) {

@@ -46,6 +46,8 @@ double ScrollStep(int speed);
 // Draws one frame at scroll position p with the method of gdiMode; true when
 // the text wrapped to its start during the walk (or the text is empty).
 bool DrawFrame(int p);
+// Whether DrawFrame found the text empty and hid the line (frame thread).
+bool EmptyTextHiddenOnFrameThread();
 
 // The glyph to draw for a text code: clock digits and the blinking colon
 // resolved, the sign-extended bytes 128..255 turned back into bytes.

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <vector>
 
+#include "ticker/content/ticker_text.h"
 #include "ticker/core/log.h"
 #include "ticker/core/state.h"
 #include "ticker/display/frame_drawing.h"
@@ -161,9 +162,12 @@ void RetracerStop() {
   PortClock().stop_scheduled(timerHandle);
   timerHandle = 0;
   TickerState.frameClockRunning = false;
-  LogLine("retracer: frames=%lld wakeups=%lld first=%lld ms longest gap=%.1f ms", (long long)Retracer.framesDrawn.load(),
-          (long long)Retracer.wakeUps.load(), (long long)(Retracer.firstFrameUs / 1000),
-          double(Retracer.longestFrameGapUs) / 1000);
+  // The clock counts from the program's start: "first" is the time to the
+  // first frame, "stopped" the time the clock ran.
+  LogLine("retracer: frames=%lld wakeups=%lld first=%lld ms longest gap=%.1f ms stopped=%lld ms",
+          (long long)Retracer.framesDrawn.load(), (long long)Retracer.wakeUps.load(),
+          (long long)(Retracer.firstFrameUs / 1000), double(Retracer.longestFrameGapUs) / 1000,
+          (long long)PortClock().now_ms());
 }
 
 void WakeFrameClock() {
@@ -198,6 +202,9 @@ int ReadScanLineOnFrameThread() {
 bool LineStandsStillOnFrameThread() {
   if (TickerState.scrollSuspended || TickerState.reloadRequest || !TickerState.textShown || TickerState.inTray)
     return true;
+  // An empty text hides the line: nothing to draw until a new text waits (a
+  // look a few times a second then takes it).
+  if (EmptyTextHiddenOnFrameThread() && TickerText.textEmpty && !TickerState.newTextReady) return true;
   return (TickerState.pauseCountdown > 0 || standingText) && !frameWanted;
 }
 

@@ -179,6 +179,9 @@ TEST_F(FrameClockTest, EmptyTextHidesTheLineUntilTextComes) {
   EXPECT_EQ(TakeFrameNotices() & (kNoticeTextEmpty | kNoticeTextBack), unsigned(kNoticeTextEmpty));
   advance_ms(500);
   EXPECT_EQ(TakeFrameNotices() & kNoticeTextEmpty, 0u);  // told once
+  const int64_t wakes = Retracer.wakeUps;
+  advance_ms(1000);
+  EXPECT_LE(Retracer.wakeUps - wakes, 1000 / kIdleWakeMs + 1) << "a hidden empty line hardly wakes the clock";
   SuspendScrolling();
   TickerText.textEmpty = false;
   ResumeScrolling();
