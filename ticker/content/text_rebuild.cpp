@@ -13,6 +13,7 @@
 #include "ticker/core/state.h"
 #include "ticker/core/status.h"
 #include "ticker/display/code_table.h"
+#include "ticker/display/frame_drawing.h"
 #include "ticker/display/glyph_cache.h"
 #include "toolkit/core/environment/environment.h"
 
@@ -95,10 +96,13 @@ void BuildTickerText() {
 
 void RebuildText() {
   TickerText.seamlessWrap = TickerSettings.textModeTab == 0;
-  // The scroll engine's position goes back to 0 (and, at speed 0, to the end
-  // of the lead-in) when the scroll engine is written.
+  // The new text starts at its beginning, whatever stopped the old one (a
+  // restart, F2, a text shown at once).
+  ScrollPosition = 0;
   TickerState.downloadRequest = true;
   BuildTickerText();
+  // A still text (speed 0) stands at the left edge of the line.
+  if (TickerSettings.speed == 0) ScrollPosition = double(TickerText.leadIn) * BlankWidth();
   // The picture loader, once written, loads the text's pictures here and
   // then lets the new text scroll.
   ResumeScrolling();

@@ -11,6 +11,7 @@
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
 #include "ticker/display/code_table.h"
+#include "ticker/display/frame_drawing.h"
 #include "ticker/display/glyph_cache.h"
 #include "toolkit/core/environment/environment.h"
 
@@ -70,6 +71,18 @@ TEST_F(TextRebuildTest, BuildsTheTextWithColourSlotsAndLetsItScroll) {
   EXPECT_EQ(TextAssembly.shownPosition, 2);
   const std::string shown = Slurp(dir.file(kShownTextLog));
   EXPECT_EQ(shown.substr(shown.size() - 12), "bold plain\r\n");
+}
+
+TEST_F(TextRebuildTest, ANewTextStartsAtItsBeginningAndAStillOneAtTheLeftEdge) {
+  Write("news\n");
+  const int blank = FontSlots[0].widths[kCodeBlank];
+  for (const int speed : {3, 0}) {
+    SCOPED_TRACE(speed);
+    TickerSettings.speed = speed;
+    ScrollPosition = 1234;  // where the old text stood when it was cut short
+    RebuildText();
+    EXPECT_EQ(ScrollPosition.load(), speed == 0 ? double(TickerText.leadIn) * blank : 0.0);
+  }
 }
 
 TEST_F(TextRebuildTest, NewCodesRenewTheGlyphsBeforeColoursAreBuilt) {
