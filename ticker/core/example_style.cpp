@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "ticker/content/download_cycle.h"
 #include "ticker/content/ticker_text.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
@@ -88,7 +89,7 @@ bool LoadExampleStyle(int number) {
                   value(17), value(19), value(18), value(5), s.outlineColor, 1, value(10), value(11), value(12));
   s.dividerOn = 1;
   s.messageMode = kModeFeeds;
-  // Step: switch the text source to the new mode (ApplyTextMode).
+  ApplyTextMode();
   TickerState.scrollSuspended = false;
   // Step: reset the text state so the new look starts with a fresh text.
   return true;

@@ -105,6 +105,7 @@ TEST_F(QuickStyle, AnExampleStyleSavedIsLoadedBack) {
   const TickerSettingsRecord authored = s;
 
   s = TickerSettingsRecord{};
+  TickerState.reloadAtOnce = false;
   ASSERT_TRUE(LoadExampleStyle(1));
   EXPECT_EQ(s.textColor, authored.textColor);
   EXPECT_EQ(s.textColor2, authored.textColor2);
@@ -125,6 +126,8 @@ TEST_F(QuickStyle, AnExampleStyleSavedIsLoadedBack) {
   EXPECT_EQ(s.antialias, 0);           // authored without antialiasing
   EXPECT_EQ(s.dividerOn, 1);
   EXPECT_EQ(s.messageMode, kModeFeeds);
+  EXPECT_EQ(s.imageMode, 2) << "the list of sources applied as a text source";
+  EXPECT_TRUE(TickerState.reloadAtOnce);
   EXPECT_EQ(s.fixBottom, 1);
   EXPECT_FALSE(TickerState.scrollSuspended);
 
