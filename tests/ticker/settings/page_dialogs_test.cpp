@@ -8,8 +8,6 @@
 
 #include "settings_fixture.h"
 #include "ticker/settings/settings_tab.h"
-#include "toolkit/core/imagefile/imagefile.h"
-#include "toolkit/core/pixmap/pixmap.h"
 #include "toolkit/core/text/text.h"
 #include "toolkit/widgets/dialog_fixture.h"
 
@@ -36,13 +34,6 @@ class PageDialogsTest : public SettingsWindowTest {
       kvquit();
     });
   }
-  void OpenPage(int page) {
-    TickerState.settingsTab = kTabSettings;
-    SettingsWindow.settingsPage = page;
-    openSettingsWindow(false);
-    ctl().focus(Win().llwin.handle);
-    Deliver();
-  }
   void SelectAllAndType(const std::string& text) {
     ctl().key(Key::Ctrl, true);
     ctl().type('a');
@@ -60,21 +51,6 @@ class PageDialogsTest : public SettingsWindowTest {
     EXPECT_TRUE(LineWindow.open) << what;
     EXPECT_FALSE(TickerState.scrollSuspended) << what;
   }
-  // A small picture file for the logo and divider choosers.
-  std::string Picture(const char* name) {
-    kvpxmap p;
-    kvpxmap_init(&p);
-    p.width = 12;
-    p.height = 8;
-    p.format = KVPX_TRUECOLOR;
-    EXPECT_TRUE(kvpxmap_allocate(&p));
-    kvpxmap_clear(&p, 0x3060C0);
-    const std::string path = files.file(name);
-    EXPECT_TRUE(kvpxmap_savetofile(&p, "%s", path.c_str()));
-    kvpxmap_free(&p);
-    return path;
-  }
-
   Script watchdog;
   kivo::test::TempDir files;
 };
@@ -173,7 +149,7 @@ TEST_F(PageDialogsTest, TheFontDialogSetsFaceSizeAndBoldAndCancelKeepsTheFont) {
 }
 
 TEST_F(PageDialogsTest, FileDialogsChooseTheLogoTheDividerPictureAndTheStartFile) {
-  const std::string logo = Picture("logo.bmp"), divider = Picture("divider.bmp");
+  const std::string logo = Picture(files.file("logo.bmp")), divider = Picture(files.file("divider.bmp"));
   S().logoMode = 0;
   OpenPage(10);
   Script s1;

@@ -36,13 +36,6 @@ const TickerSettingsRecord& S() { return TickerSettings; }
 
 class PageEventsTest : public SettingsWindowTest {
  protected:
-  void OpenPage(int page) {
-    TickerState.settingsTab = kTabSettings;
-    SettingsWindow.settingsPage = page;
-    openSettingsWindow(false);
-    ctl().focus(Win().llwin.handle);
-    Deliver();
-  }
   void Do(const Row& r) {
     switch (r.act) {
       case Act::Click: Click(r.control); break;
@@ -70,20 +63,6 @@ class PageEventsTest : public SettingsWindowTest {
     ASSERT_EQ(Page().kindOf(name), kvGUIKind::Slide) << name;
     Click(name, 3);
     Key(toRight ? Key::End : Key::Home);
-  }
-  // A small picture file (for the logo and the divider).
-  std::string Picture(const char* name) {
-    kvpxmap p;
-    kvpxmap_init(&p);
-    p.width = 10;
-    p.height = 10;
-    p.format = KVPX_TRUECOLOR;
-    EXPECT_TRUE(kvpxmap_allocate(&p));
-    kvpxmap_clear(&p, 0xC08000);
-    const std::string path = dir.file(name);
-    EXPECT_TRUE(kvpxmap_savetofile(&p, "%s", path.c_str()));
-    kvpxmap_free(&p);
-    return path;
   }
   void RunTable(int page, const std::vector<Row>& rows) {
     for (const Row& r : rows) {
@@ -208,8 +187,8 @@ TEST_F(PageEventsTest, ChoosingGermanRedrawsThePageInGermanAtOnce) {
 
 TEST_F(PageEventsTest, DesignDividerStartRssLinesPerformance) {
   TickerSettings.logoMode = 0;
-  TickerSettings.logoFile = Picture("logo.bmp");
-  TickerSettings.dividerImageFile = Picture("divider.bmp");
+  TickerSettings.logoFile = Picture(dir.file("logo.bmp"));
+  TickerSettings.dividerImageFile = Picture(dir.file("divider.bmp"));
   RunTable(10, {{"udBorder", Act::Up, [] { return S().frameWidth == 1; }, kLineReopened},
                 {"cbRahmen0", Act::Click, [] { return S().frameStyle == 0; }, kLineReopened},
                 {"cbRahmen1", Act::Click, [] { return S().frameStyle == 1; }, kLineReopened},
@@ -331,15 +310,7 @@ TEST_F(PageEventsTest, AnAdditionalExampleIsOfferedWithItsPictureAndApplied) {
                              "6053019", "4210928", "0", "Arial,points=20", "4", "2", "1", "16744448", "3", "1"})
       cfg << line << "\r\n";
   }
-  kvpxmap picture;
-  kvpxmap_init(&picture);
-  picture.width = 60;
-  picture.height = 20;
-  picture.format = KVPX_TRUECOLOR;
-  ASSERT_TRUE(kvpxmap_allocate(&picture));
-  kvpxmap_clear(&picture, 0x405060);
-  ASSERT_TRUE(kvpxmap_savetofile(&picture, "%s", data.file("example0007.pcx").c_str()));
-  kvpxmap_free(&picture);
+  Picture(data.file("example0007.pcx"), 60, 20);
 
   TickerSettings.messageMode = kModeDirectInput;
   OpenPage(0);
@@ -393,7 +364,7 @@ TEST_F(PageEventsTest, ApplyButtonsTakeTheSlidesAndBoxesAboveThem) {
 // A picture for the logo or the divider: from the clipboard or dropped on
 // the window; names that are not pictures are left alone.
 TEST_F(PageEventsTest, PicturesFromTheClipboardAndDroppedOnTheWindow) {
-  const std::string a = Picture("a.bmp"), b = Picture("b.bmp");
+  const std::string a = Picture(dir.file("a.bmp")), b = Picture(dir.file("b.bmp"));
   auto drop = [this](const std::string& file) {
     ctl().drop_files(ScreenX(300), ScreenY(450), {file});
     Deliver();

@@ -18,6 +18,8 @@
 #include "ticker/display/retracer.h"
 #include "ticker/display/scroller_window.h"
 #include "ticker/settings/settings_window.h"
+#include "toolkit/core/imagefile/imagefile.h"
+#include "toolkit/core/pixmap/pixmap.h"
 #include "toolkit/core/runtime/runtime.h"
 #include "toolkit/core/window/window.h"
 #include "toolkit/port/headless/control.h"
@@ -86,6 +88,28 @@ class SettingsWindowTest : public kivo::test::HeadlessTest {
         if (TickerState.settingsOpen) settingsEvent(code);
       }
     }
+  }
+
+  // Opens the window on a page of the Settings tab, with the keyboard.
+  void OpenPage(int page) {
+    TickerState.settingsTab = kTabSettings;
+    SettingsWindow.settingsPage = page;
+    openSettingsWindow(false);
+    ctl().focus(Win().llwin.handle);
+    Deliver();
+  }
+  // A small one-coloured picture file at `path` (its ending names the format).
+  static std::string Picture(const std::string& path, int width = 10, int height = 10) {
+    kvpxmap p;
+    kvpxmap_init(&p);
+    p.width = width;
+    p.height = height;
+    p.format = KVPX_TRUECOLOR;
+    EXPECT_TRUE(kvpxmap_allocate(&p));
+    kvpxmap_clear(&p, 0xC08000);
+    EXPECT_TRUE(kvpxmap_savetofile(&p, "%s", path.c_str()));
+    kvpxmap_free(&p);
+    return path;
   }
 
   // What the main loop does with a requested text: it assembles it again,
