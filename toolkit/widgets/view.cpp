@@ -192,8 +192,12 @@ void kvView::redraw() {
                      kvcolor(KV_COLOR_WHITE));
   }
   if (own_) {
-    centreX = pageWidth() < width ? (width - pageWidth()) / 2 : 0;
-    centreY = pageHeight() < height ? (height - pageHeight()) / 2 : 0;
+    // A page smaller than the view is centred in the part beside the
+    // scroll bars: a page as wide as that part starts at the left edge.
+    const int beside_w = width - (showsVertical ? vbar.width : 0);
+    const int beside_h = height - (showsHorizontal ? hbar.height : 0);
+    centreX = pageWidth() < beside_w ? (beside_w - pageWidth()) / 2 : 0;
+    centreY = pageHeight() < beside_h ? (beside_h - pageHeight()) / 2 : 0;
     const int shown_w = std::min(width - centreX, pageWidth() - scrollX);
     const int shown_h = std::min(height - centreY, pageHeight() - scrollY);
     // The margins around a page smaller than the view.

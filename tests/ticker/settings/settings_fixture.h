@@ -130,8 +130,14 @@ class SettingsWindowTest : public kivo::test::HeadlessTest {
     return info;
   }
   // The screen point of a page position.
-  int ScreenX(int pageX) { return kvllgui_clientx(&Win().llwin) + pageX - Win().standardView().scrollX; }
-  int ScreenY(int pageY) { return kvllgui_clienty(&Win().llwin) + pageY - Win().standardView().scrollY; }
+  int ScreenX(int pageX) {
+    const kvView& v = Win().standardView();
+    return kvllgui_clientx(&Win().llwin) + v.x + v.centreX + pageX - v.scrollX;
+  }
+  int ScreenY(int pageY) {
+    const kvView& v = Win().standardView();
+    return kvllgui_clienty(&Win().llwin) + v.y + v.centreY + pageY - v.scrollY;
+  }
   // Clicks the control of that name at (dx, dy) from its top-left corner
   // (its middle by default).
   void Click(const char* name, int dx = -1, int dy = -1) {

@@ -273,6 +273,7 @@ TEST_F(SettingsWindowTest, EveryPageFitsTheWindowInBothLanguages) {
         kvView& view = Win().standardView();
         const int shown = view.showsVertical ? view.width - view.vbar.width : view.width;
         EXPECT_EQ(view.pageWidth(), shown) << where;
+        EXPECT_EQ(view.centreX, 0) << where;  // drawn from the left edge, beside the scroll bar
         for (const kvGUIEntry& e : Page().entries()) {
           if (!e.inUse || !e.control) continue;
           const kvControl& c = *e.control;
