@@ -9,7 +9,6 @@
 #include <string>
 
 #include "toolkit/core/draw/draw.h"
-#include "toolkit/core/draw/image.h"
 #include "toolkit/core/font/font.h"
 #include "toolkit/core/imagefile/imagefile.h"
 #include "toolkit/core/runtime/runtime.h"

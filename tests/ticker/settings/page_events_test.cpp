@@ -11,8 +11,7 @@
 #include "ticker/settings/page_fill.h"
 #include "ticker/settings/settings_tab.h"
 #include "toolkit/core/imagefile/imagefile.h"
-#include "toolkit/core/services/clipboard.h"
-#include "toolkit/core/services/registry.h"
+#include "toolkit/core/services/services.h"
 #include "toolkit/widgets/slide.h"
 
 using kivo::port::Key;
