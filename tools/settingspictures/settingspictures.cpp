@@ -1,12 +1,18 @@
 // Draws the pictures the settings pages show beside their controls: the six
 // quick-set examples as small previews of the line in their colours and
-// fonts ("example1.bmp" .. "example6.bmp"), the shadow and outline effects
-// ("shadow.bmp", "rand.bmp") and two lines on a screen ("orv_2ndlines.bmp").
+// fonts ("example1.bmp" .. "example6.bmp"), one preview per additional
+// example style of the folder ("example0001.cfg" gets "example0001.pcx"),
+// the shadow and outline effects ("shadow.bmp", "rand.bmp") and two lines
+// on a screen ("orv_2ndlines.bmp").
 //
 //   settingspictures DATA_FOLDER     (run by tools/gen-settings-pictures)
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "toolkit/core/draw/draw.h"
 #include "toolkit/core/font/font.h"
@@ -78,19 +84,57 @@ bool Save(kvImage& image, const std::string& folder, const char* name) {
   return false;
 }
 
-bool Preview(const std::string& folder, int number, const Look& l) {
-  kvImage image(kPreviewWidth, kPreviewHeight);
+void DrawPreview(kvImage& image, const Look& l, const char* text) {
   Gradient(image, 0, 0, kPreviewWidth, kPreviewHeight, l.bg, l.bg2);
   const int font = kvfont_loadsystem("%s", l.font);
   const kvfont* f = kvfont_record(font);
   const int y = (kPreviewHeight - (f ? f->ysize : 20)) / 2;
-  EffectText(image, font, 8, y, number == 6 ? "Presentation +++" : "Vabrel news +++ Headlines", l);
+  EffectText(image, font, 8, y, text, l);
   for (int i = 0; i < l.frameWidth; ++i) {
     kvpxmap_fillrect(&image, 0, i, kPreviewWidth, 1, l.frameColour);
     kvpxmap_fillrect(&image, 0, kPreviewHeight - 1 - i, kPreviewWidth, 1, l.frameColour);
   }
   kvdraw_rect(&image, 0, 0, kPreviewWidth, kPreviewHeight, 0x808080);
+}
+
+bool Preview(const std::string& folder, int number, const Look& l) {
+  kvImage image(kPreviewWidth, kPreviewHeight);
+  DrawPreview(image, l, number == 6 ? "Presentation +++" : "Vabrel news +++ Headlines");
   return Save(image, folder, ("example" + std::to_string(number) + ".bmp").c_str());
+}
+
+// The additional example styles: 21 lines each (text colours, background
+// colours, outline width and colour, ..., the font in line 15, the frame
+// width in line 17 and its colour in line 19); the preview draws the font at
+// two thirds of its size.
+bool StylePreviews(const std::string& folder) {
+  bool ok = true;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() != 15 || name.rfind("example", 0) != 0 || name.substr(11) != ".cfg") continue;
+    std::ifstream in(entry.path());
+    std::vector<std::string> lines;
+    for (std::string line; lines.size() < 21 && std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+    }
+    if (lines.size() < 21) continue;
+    auto value = [&lines](int n) { return std::atoi(lines[size_t(n - 1)].c_str()); };
+    std::string font = lines[14];
+    const size_t at = font.find("points=");
+    if (at != std::string::npos) {
+      const int points = std::max(6, std::atoi(font.c_str() + at + 7) * 2 / 3);
+      const size_t end = font.find(',', at);
+      font = font.substr(0, at) + "points=" + std::to_string(points) + (end == std::string::npos ? "" : font.substr(end));
+    }
+    const Look l{value(1), value(2), value(3), value(4), font.c_str(), value(17), value(19), std::min(value(5), 2), value(6),
+                 value(10) / 2, value(11) / 2, value(12) > 260 ? value(12) : 0x202020};
+    kvImage image(kPreviewWidth, kPreviewHeight);
+    DrawPreview(image, l, "Vabrel news +++ Headlines");
+    ok = Save(image, folder, (name.substr(0, 11) + ".pcx").c_str()) && ok;
+  }
+  return ok;
 }
 
 // A word on white, with one effect.
@@ -141,5 +185,6 @@ int main(int argc, char** argv) {
   ok = Effect(folder, "shadow.bmp", {0x2040C0, 0x2040C0, 0, 0, "", 0, 0, 0, 0, 3, -3, 0xA0A0A0}) && ok;
   ok = Effect(folder, "rand.bmp", {0xFFFFFF, 0xFFFFFF, 0, 0, "", 0, 0, 2, 0xC00000, 0, 0, 0}) && ok;
   ok = TwoLines(folder) && ok;
+  ok = StylePreviews(folder) && ok;
   return ok ? 0 : 1;
 }
