@@ -103,8 +103,11 @@ void RunMainLoop(TickerTimers& timers) {
     const bool fifth = event == timers.fifth.code;
 
     if (event == timers.tenth.code) AdvanceTenths();                                              // 1
-    if (fifth && TickerState.downloadRequest) StartDownloadCycle();                                // 2
-    if (fifth && TickerState.downloadPending) CheckDownload();                                      // 3
+    // Steps 2 and 3 look at every turn rather than every fifth of a second:
+    // a requested cycle starts at once and a finished download is converted
+    // as soon as the thread is done, so the first text comes without delay.
+    if (TickerState.downloadRequest) StartDownloadCycle();                                          // 2
+    if (TickerState.downloadPending && TickerState.downloadDone) CheckDownload();                   // 3
     if (second && TickerSettings.updateFast && !TickerState.downloadRequest)                        // 4
       TickerState.downloadRequest = true;
     LogDownloadReport();                                                                            // 5
