@@ -143,13 +143,17 @@ bool DeleteNetworkMessage(int index) {
   if (index < 0 || size_t(index) >= NetworkMessages.list.size()) return false;
   const std::string& path = NetworkMessages.list[size_t(index)].path;
   LogLine("Del msg %s", path.c_str());
-  RemoveNetworkFile(path);
+  const bool removed = RemoveNetworkFile(path);
+  if (!removed) LogLine("  error");
   NetworkBoard.pollNow = true;
   // A transient notice for about one and a half seconds (code page 1252 text).
-  showNotice("%s", TickerSettings.language == 1 ? "Nachricht gel\xF6scht." : "Message deleted.");
+  const bool german = TickerSettings.language == 1;
+  showNotice("%s", removed  ? (german ? "Nachricht gel\xF6scht." : "Message deleted.")
+                   : german ? "Die Nachricht konnte nicht gel\xF6scht werden."
+                            : "The message could not be deleted.");
   kvwait(kDeletedNoticeSeconds - kvnotice_seconds);
   closeNotice();
-  return true;
+  return removed;
 }
 
 std::vector<std::string> FillMessageList() {

@@ -73,7 +73,9 @@ bool SendNetworkMessage(std::string_view text,
 
 // Removes the file of message `index` of the list for everyone, asks for an
 // immediate poll and shows "Message deleted." for about one and a half
-// seconds. False for an index outside the list.
+// seconds. False for an index outside the list, and when the file stays
+// (this user may not remove it): then "  error" is logged and the notice
+// says that the message could not be deleted.
 bool DeleteNetworkMessage(int index);
 
 // The entries of the settings window's message list: "sender: text".

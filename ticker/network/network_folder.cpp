@@ -81,7 +81,8 @@ bool ReadSharedFileLines(const std::string& path, size_t max_bytes, std::vector<
   return true;
 }
 
-void RemoveNetworkFile(const std::string& path) {
+bool RemoveNetworkFile(const std::string& path) {
   std::error_code ec;
-  std::filesystem::remove(path, ec);
+  std::filesystem::remove(path, ec);  // a missing file is no error
+  return !ec;
 }

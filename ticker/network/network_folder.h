@@ -57,6 +57,8 @@ std::vector<std::string> SplitSharedLines(std::string_view text);
 // control characters become blanks, so that it can never start a line of its own.
 std::string OneLineText(std::string_view text);
 
-// Removes a file of the network folder; a file another ticker removed first
-// is no error.
-void RemoveNetworkFile(const std::string& path);
+// Removes a file of the network folder. True when it is gone: a file
+// another ticker removed first is no error; a file this user may not remove
+// (a folder where only a file's owner deletes it) or a folder put in its
+// place is.
+bool RemoveNetworkFile(const std::string& path);

@@ -185,4 +185,18 @@ TEST_F(MessageBoard, DeletingRemovesTheFileForEveryone) {
   EXPECT_TRUE(fs::exists(InNet("msg_1.txt")));
 }
 
+TEST_F(MessageBoard, AMessageThatCannotBeRemovedIsNotReportedAsDeleted) {
+  Write(InNet("msg_1.txt"), "msg=stays\n");
+  PollMessages(At(12, 0));
+  // Something that cannot go stands in its place now (as another user's file
+  // does in a folder where only owners delete).
+  fs::remove(InNet("msg_1.txt"));
+  fs::create_directory(InNet("msg_1.txt"));
+  Write(InNet("msg_1.txt/inside"), "x");
+  EXPECT_FALSE(DeleteNetworkMessage(0));
+  EXPECT_NE(Log().find("Del msg " + InNet("msg_1.txt")), std::string::npos);
+  EXPECT_NE(Log().find(" error"), std::string::npos);
+  EXPECT_FALSE(noticeShown());
+}
+
 }  // namespace
