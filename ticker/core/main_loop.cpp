@@ -3,17 +3,20 @@
 #include "ticker/content/download_cycle.h"
 #include "ticker/content/feed_convert.h"
 #include "ticker/content/text_assembly.h"
+#include "ticker/core/desktop_placement.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/hover.h"
 #include "ticker/core/log.h"
 #include "ticker/core/marker_files.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/settings_file.h"
+#include "ticker/core/settings_window_link.h"
 #include "ticker/core/shutdown.h"
 #include "ticker/core/snapshot.h"
 #include "ticker/core/state.h"
 #include "ticker/core/status.h"
 #include "ticker/core/sync_supervision.h"
+#include "ticker/display/frame_drawing.h"
 #include "ticker/display/scroller_window.h"
 #include "ticker/core/ticker_main.h"
 #include "ticker/network/network_board.h"
@@ -24,6 +27,16 @@
 #include "toolkit/core/window/window.h"
 
 namespace {
+
+// The line comes back from the tray; in network messaging mode the
+// settings window opens on its messages tab.
+void RestoreFromTrayEvent() {
+  RestoreFromTray();
+  if (TickerSettings.messageMode == kModeNetwork) {
+    TickerState.settingsTab = 0;
+    OpenSettingsWindow();
+  }
+}
 
 void AdvanceTenths() { TickerState.tenthsCounter = (TickerState.tenthsCounter + 1) % 10; }
 
@@ -53,7 +66,8 @@ void OnFunctionKey(int code) {
     case KV_KEY_F1 + 1:  // F2: take a waiting new text at once
       TickerState.textEnd = true;
       break;
-    case KV_KEY_F1 + 3:  // F4: Step: hide the line to the tray (HideToTray).
+    case KV_KEY_F1 + 3:  // F4
+      HideToTray(false);
       break;
     case KV_KEY_F1 + 4:  // F5: an image of the settings window
       SaveSettingsWindowImage(InAppData(kSettingsImageFile).c_str());
@@ -76,12 +90,12 @@ void OnSecondTimer() {
   // names read from the folder) and saves the feed titles learnt meanwhile.
   ServeMessagesTabRequests();
   PollNetworkBoard();  // its first poll in network mode reads the group names
-  // Step: evaluate the auto-hide schedule (EvaluateAutoHide).
+  EvaluateAutoHide();
   ShowShownSource();
-  // Step: renew a reservation after the desktop size changed (CheckDesktopSize).
+  if (DesktopPlacement.reserved) CheckDesktopSize();
   if (TickerSettings.clientMode) PollSharedFeeds();
   if (SyncCheckFails()) RestartAfterSyncError();
-  // Step: with overScreensaver, bring the windows above covering ones (KeepOnTop).
+  if (TickerSettings.overScreensaver && !TickerState.scrollSuspended && !TickerState.settingsOpen) KeepOnTop();
   SaveSettingsWhenChanged();
 }
 
@@ -119,8 +133,7 @@ void RunMainLoop(TickerTimers& timers) {
     }
     if (!TickerState.textShown && TickerState.newTextReady) TickerState.reloadRequest = true;       // 7
     HandleFrameNotices();  // what the frame clock left: log lines, capture, empty text
-    // 8: the line's restore-from-tray event: RestoreFromTray; in network mode
-    //    open the settings window on tab 0.
+    if (event == LineWindow.window.trayCode) RestoreFromTrayEvent();                              // 8
     if (fifth) OnFifthTimer();                                                                      // 9
     if (fifth && !TickerState.scrollSuspended && !TickerSettings.dontStopMouse) HandleHover();       // 10
     if (TickerState.settingsOpen) settingsEvent(event);                                              // 11
@@ -128,7 +141,7 @@ void RunMainLoop(TickerTimers& timers) {
       OnFunctionKey(event);
     // 13: the line's pointer handling.
     // 14: the line's close event ends the loop.
-    // 15: with stayOnDesktop and not in the tray: KeepOnDesktop.
+    if (TickerSettings.stayOnDesktop && !TickerState.inTray) KeepOnDesktop();                       // 15
     if (second) OnSecondTimer();                                                                    // 16
     // 17: slideRequest: open and fill the slide-show window.
     // 18: slide timer and slideState: one animation step.

@@ -1,5 +1,6 @@
 #include "ticker/core/quick_style.h"
 
+#include "ticker/core/desktop_placement.h"
 #include "ticker/core/instances.h"
 #include "ticker/core/state.h"
 #include "ticker/display/frame_drawing.h"
@@ -51,7 +52,7 @@ void ApplyQuickStyle(QuickPlacement placement, int textColor, int textColor2, in
   if (rebuild) {
     if (SecondLineRunning()) Stop2ndTicker();
     CloseScrollerWin();
-    // Step: give back a reserved work area (RestoreWorkArea).
+    if (DesktopPlacement.reserved) RestoreWorkArea();
   }
 
   s.fontSpec = fontSpec;
@@ -85,9 +86,7 @@ void ApplyQuickStyle(QuickPlacement placement, int textColor, int textColor2, in
 
   const int screenWidth = kvsetting("screenxs");
   if (docked) {
-    s.resizeDesktop = 1;
-    // Step (when rebuilding): reserve the work area and move other windows
-    // (ReserveWorkArea(true)).
+    s.resizeDesktop = 1;  // reserved below, once the line has its new place
   } else {
     s.resizeDesktop = 0;
     s.lineWidth = screenWidth;
@@ -101,6 +100,9 @@ void ApplyQuickStyle(QuickPlacement placement, int textColor, int textColor2, in
     LineRebuildInProgress = true;  // scrolling stays suspended for the caller
     OpenScrollerWin();
     LineRebuildInProgress = false;
+    // The strip follows the line's new place (the docked line finds it only
+    // when it opens).
+    if (docked) ReserveWorkArea(true);
     // Step (docked): close and reopen the settings window.
   }
 }

@@ -4,6 +4,7 @@
 
 #include "ticker/content/download_thread.h"
 #include "ticker/core/command_line.h"
+#include "ticker/core/desktop_placement.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/instances.h"
 #include "ticker/core/log.h"
@@ -73,10 +74,10 @@ void InstallQuitSignals() {
 void QuitTicker(bool restart) {
   SuspendScrolling();
   RemovePresence();
-  // Step: when in the tray, remove the tray icon and leave the tray state.
+  LeaveTray();
   if (SecondLineRunning()) Stop2ndTicker();
   if (!TickerState.slaveMode && SaveSettings()) LogLine("Settings saved");
-  // Step: give back a reserved work area (RestoreWorkArea).
+  if (DesktopPlacement.reserved) RestoreWorkArea();
   if (!TickerState.secondInstance && !TickerState.slaveMode) WriteAutostartEntry();
   // A slave never wrote "orv_running": the marker belongs to the ticker
   // that did.

@@ -9,6 +9,7 @@
 #include "ticker/content/text_assembly.h"
 #include "ticker/content/ticker_text.h"
 #include "ticker/core/command_line.h"
+#include "ticker/core/desktop_placement.h"
 #include "ticker/display/glyph_cache.h"
 #include "ticker/display/retracer.h"
 #include "ticker/display/scroller_window.h"
@@ -176,10 +177,7 @@ void CopyExamplePictures() {
 int displayCount = 1;
 
 void ReadWorkAreaAndScreen() {
-  const kivo::port::Rect area = kivo::port::backend().desktop().work_area();
-  LogLine("work area: t=%d b=%d l=%d r=%d", area.y, area.y + area.height, area.x, area.x + area.width);
-  // Step: keep it as the initial work area for the whole run (desktop
-  // placement).
+  ReadInitialWorkArea();
   displayCount = std::max(1, kvdd_enumerate());
 }
 
@@ -290,7 +288,7 @@ void StartUp(TickerTimers& timers) {
   // 18: create "msg.txt" when missing (custom messages).
   StartTimersAndDownloads(timers);                                  // 19
   CheckNecessaryFiles();                                            // 20
-  // 21: when resizeDesktop is on, reserve the work area (ReserveWorkArea).
+  if (TickerSettings.resizeDesktop) ReserveWorkArea(true);                  // 21
   OpenSettingsAtStart();                                            // 22
   StartSecondLineAndSharedSettings();                               // 23
   HandleStartMarkers();                                             // 24

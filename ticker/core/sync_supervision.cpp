@@ -1,5 +1,6 @@
 #include "ticker/core/sync_supervision.h"
 
+#include "ticker/core/desktop_placement.h"
 #include "ticker/core/log.h"
 #include "ticker/core/settings_file.h"
 #include "ticker/core/shutdown.h"
@@ -29,7 +30,7 @@ void RestartAfterSyncError() {
   SuspendScrolling();
   CloseScrollerWin();
   SaveSettings();
-  // Step: give back a reserved work area (RestoreWorkArea).
+  if (DesktopPlacement.reserved) RestoreWorkArea();
   LogLine("restart");
   QuitTicker(true);
 }

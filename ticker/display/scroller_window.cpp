@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "ticker/content/picture_convert.h"
+#include "ticker/core/desktop_placement.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"
@@ -150,7 +151,9 @@ void OpenScrollerWin() {
     s.stayOnDesktop = 0;
     s.alwaysOnTop = 1;
     ComputeLineHeight();
-    const kivo::port::Rect area = kivo::port::backend().desktop().work_area();
+    // The initial work area: the current one may still hold this line's
+    // own strip (the window manager gives it back a little after the close).
+    const kivo::port::Rect area = InitialWorkArea();
     s.lineY = primary ? area.y + area.height - lineHeight - oy : screenH - lineHeight;
     // Another line docked there: step up until this line's bottom row is
     // clear of it, so that it sits directly above (not one row over it).
@@ -200,6 +203,8 @@ void OpenScrollerWin() {
   DrawFrameLines(page, w, h, s.frameWidth, s.frameStyle, s.frameColor);
   kvllgui_redraw(&LineWindow.window.llwin, 0, 0, 0, 0, 0, 0, true);
   kvllgui_settitle(&LineWindow.window.llwin, kScrollerWinTitle);
+  RenewReservationOnLine();
+  TickerState.inTray = false;
   TakeFrameParameters();
   if (!LineRebuildInProgress) ResumeScrolling();
 }
@@ -276,8 +281,8 @@ void HandleFrameNotices() {
   const unsigned notices = TakeFrameNotices();
   if (!notices) return;
   if (notices & kNoticeReleaseCapture) kvllgui_releasecapture();
-  // Step (empty text): hide the line to the tray (HideToTray); when text is
-  // back, remove the icon, show the line (RestoreFromTray) and resume.
+  if (notices & kNoticeTextEmpty) HideToTray(true);
+  if ((notices & kNoticeTextBack) && TickerState.inTray) ShowLineFromTray();
 }
 
 void ShowBackgroundImage(const char* file) {

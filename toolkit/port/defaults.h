@@ -121,6 +121,7 @@ class NoSyntheticInput : public SyntheticInput {
  public:
   bool button(int, bool) override { return false; }
   bool move_pointer(int, int) override { return false; }
+  bool key(const SyntheticKey&, bool) override { return false; }
 };
 
 class NoSound : public Sound {

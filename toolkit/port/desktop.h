@@ -16,6 +16,9 @@ struct TopLevelWindow {
   bool minimised = false;
   bool visible = true;
   bool is_desktop = false;  // the desktop background window (file manager desktop)
+  bool is_dock = false;     // a panel or dock (task bar, tray), placed by the window manager
+  bool maximised = false;   // fitted to the work area by the window manager
+  bool full_screen = false; // covers its monitor, panels included
   bool ours = false;        // created by this process
 };
 

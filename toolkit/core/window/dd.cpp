@@ -37,6 +37,7 @@ void reset_llgui() {
   s.icon_width = s.icon_height = 0;
   s.desktop_window = 0;
   s.last_found = 0;
+  s.desktop_typed = false;
   llgui::drawing_suspended_flag() = false;
   llgui::current_dc() = nullptr;
 }

@@ -36,6 +36,8 @@ struct State {
   // it found the last time.
   port::WindowId desktop_window = 0;
   port::WindowId last_found = 0;
+  // The desktop window has the desktop type (it lives on the desktop layer).
+  bool desktop_typed = false;
 };
 
 State& state();

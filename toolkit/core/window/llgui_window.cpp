@@ -166,6 +166,11 @@ void kvllgui_raise(kvllgui_window* w) {
 
 void kvllgui_keepondesktop(kvllgui_window* w, int x, int y, int width, int height) {
   if (!alive(w)) return;
+  if (!w->desktoplayer) {
+    windows().set_layer(w->handle, kivo::port::WindowLayer::OnDesktop);
+    w->desktoplayer = 1;
+    return;
+  }
   auto& desktop = backend().desktop();
   const kivo::port::Rect outer = windows().outer_rect(w->handle);
   const kivo::port::WindowId found = desktop.window_at(outer.x + 1, outer.y + 1);
@@ -177,14 +182,18 @@ void kvllgui_keepondesktop(kvllgui_window* w, int x, int y, int width, int heigh
       if (top.id != found) continue;
       if (top.is_desktop || top.title.find("Program Manager") != std::string::npos || top.rect == screen)
         s.desktop_window = found;
+      s.desktop_typed = top.is_desktop;
     }
   }
   s.last_found = found;
   // Nothing at all at that point is the bare desktop as well (no desktop
   // window runs, and ours is not shown there).
   if (found != 0 && found != s.desktop_window) return;
-  windows().set_layer(w->handle, kivo::port::WindowLayer::OnTop);
-  windows().set_layer(w->handle, kivo::port::WindowLayer::Normal);
+  if (found != 0 && !s.desktop_typed && w->desktoplayer == 1) {
+    windows().set_layer(w->handle, kivo::port::WindowLayer::Normal);
+    w->desktoplayer = 2;
+  }
+  windows().raise(w->handle);
   windows().move(w->handle, x, y);
   const kivo::port::Rect client = windows().client_rect(w->handle);
   const int cw = width - (outer.width - client.width), ch = height - (outer.height - client.height);

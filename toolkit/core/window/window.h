@@ -109,6 +109,9 @@ struct kvllgui_window {
   uint8_t clipper = 0;
   uint8_t exclusive = 0;         // exclusive full screen
   uint8_t intray = 0;
+  // kvllgui_keepondesktop: 1 the window was put on the desktop layer, 2 it
+  // was lifted into the normal layer above a desktop window of that layer.
+  uint8_t desktoplayer = 0;
   uint8_t popup = 0;
   uint8_t modal = 0;
   // The pixels the window shows now, kept once the window is drawn on
@@ -166,6 +169,12 @@ int kvllgui_height(kvllgui_window* w);
 void kvllgui_move(kvllgui_window* w, int x, int y);
 void kvllgui_activate(kvllgui_window* w);
 void kvllgui_raise(kvllgui_window* w);
+// Keeps the window on the desktop layer: below normal windows, above the
+// desktop window and shown when the user shows the desktop. The first call
+// puts it there; later calls lift it above the desktop window when that
+// covers the window's top-left corner (a desktop window of the normal layer,
+// recognised by its title or by covering the whole screen, takes the window
+// into the normal layer above it), at (x, y) with the outer size w x h.
 void kvllgui_keepondesktop(kvllgui_window* w, int x, int y, int width, int height);
 void kvllgui_capture(kvllgui_window* w);
 void kvllgui_releasecapture();

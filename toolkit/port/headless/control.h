@@ -79,6 +79,8 @@ struct ForeignWindow {
   Rect rect;
   uint32_t colour = 0xE0E0E0;
   bool is_desktop = false;  // the desktop background window (stacked below all)
+  bool is_dock = false;     // a panel (task bar)
+  bool full_screen = false;
   bool minimised = false;
 };
 

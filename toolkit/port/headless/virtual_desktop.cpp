@@ -485,6 +485,9 @@ std::vector<TopLevelWindow> VirtualDesktop::top_levels() {
     t.minimised = w->minimised;
     t.visible = w->visible;
     t.is_desktop = w->is_desktop;
+    t.is_dock = w->is_dock;
+    t.maximised = w->maximised;
+    t.full_screen = w->full_screen || (w->ours && w->spec.full_screen);
     t.ours = w->ours;
     list.push_back(t);
   }
@@ -533,6 +536,8 @@ WindowId VirtualDesktop::add_foreign(const ForeignWindow& foreign) {
   w.outer = foreign.rect;
   w.colour = foreign.colour;
   w.is_desktop = foreign.is_desktop;
+  w.is_dock = foreign.is_dock;
+  w.full_screen = foreign.full_screen;
   w.minimised = foreign.minimised;
   const WindowId id = w.id;
   windows_[id] = std::move(w);

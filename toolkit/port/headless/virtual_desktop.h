@@ -129,6 +129,8 @@ class VirtualDesktop {
     int presents = 0;
     uint32_t colour = 0;           // foreign windows: their fill
     bool is_desktop = false;
+    bool is_dock = false;
+    bool full_screen = false;
   };
   struct Strip {
     Edge edge;

@@ -69,6 +69,16 @@ class HeadlessSyntheticInput : public SyntheticInput {
     d_.move_pointer(x, y);
     return true;
   }
+  // Named keys arrive as key events, the others as the character they type.
+  bool key(const SyntheticKey& key, bool down) override {
+    if (key.key != Key::Unknown) {
+      d_.key(key.key, down);
+      return true;
+    }
+    if (key.character == 0) return false;
+    if (down) d_.type(key.character);
+    return true;
+  }
 
  private:
   VirtualDesktop& d_;

@@ -115,7 +115,11 @@ std::vector<TopLevelWindow> X11Desktop::top_levels() {
     top.minimised = (!wm_state.empty() && wm_state[0] == IconicState) ||
                     std::find(states.begin(), states.end(), atoms_._NET_WM_STATE_HIDDEN) != states.end();
     top.visible = attributes.map_state == IsViewable;
-    top.is_desktop = std::find(types.begin(), types.end(), atoms_._NET_WM_WINDOW_TYPE_DESKTOP) != types.end();
+    auto has = [](const std::vector<Atom>& list, Atom a) { return std::find(list.begin(), list.end(), a) != list.end(); };
+    top.is_desktop = has(types, atoms_._NET_WM_WINDOW_TYPE_DESKTOP);
+    top.is_dock = has(types, atoms_._NET_WM_WINDOW_TYPE_DOCK);
+    top.maximised = has(states, atoms_._NET_WM_STATE_MAXIMIZED_VERT) || has(states, atoms_._NET_WM_STATE_MAXIMIZED_HORZ);
+    top.full_screen = has(states, atoms_._NET_WM_STATE_FULLSCREEN);
     top.ours = windows_.is_ours(top.id);
     out.push_back(std::move(top));
   }

@@ -17,12 +17,14 @@ X11Display::X11Display(::Display* connection)
   XWindowAttributes attributes{};
   XGetWindowAttributes(connection_, root(), &attributes);
   XSelectInput(connection_, root(), attributes.your_event_mask | PropertyChangeMask | StructureNotifyMask);
+  width_ = DisplayWidth(connection_, screen_);
+  height_ = DisplayHeight(connection_, screen_);
 }
 
 X11Display::~X11Display() { XCloseDisplay(connection_); }
 
-int X11Display::screen_width() { return DisplayWidth(connection_, screen_); }
-int X11Display::screen_height() { return DisplayHeight(connection_, screen_); }
+int X11Display::screen_width() { return width_; }
+int X11Display::screen_height() { return height_; }
 int X11Display::depth() { return DefaultDepth(connection_, screen_); }
 
 void X11Display::note_frame_extents(int left, int right, int top, int bottom) {
@@ -112,6 +114,12 @@ bool X11Display::dispatch_one() {
   XNextEvent(connection_, &event);
   // Input methods see events first (compose sequences, preedit).
   if (XFilterEvent(&event, None)) return true;
+  // The root window changes its size with the screen (XRandR); Xlib's own
+  // figures stay those of the connection's start.
+  if (event.type == ConfigureNotify && event.xconfigure.window == root()) {
+    width_ = event.xconfigure.width;
+    height_ = event.xconfigure.height;
+  }
   // Copy the list: a filter may add or remove filters while it runs.
   std::vector<Filter> filters = filters_;
   for (Filter& f : filters)

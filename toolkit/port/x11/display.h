@@ -62,6 +62,7 @@ class X11Display : public Display {
   };
   std::vector<Filter> filters_;
   int last_filter_id_ = 0;
+  int width_ = 0, height_ = 0;  // of the screen, kept up to date from the root window
   bool extents_known_ = false;
   bool extents_asked_ = false;
   FrameMetrics extents_{};

@@ -143,6 +143,9 @@ void X11Windows::apply_wm_hints(Win& w) {
   set_longs(dpy_, w.id, atoms_._MOTIF_WM_HINTS, atoms_._MOTIF_WM_HINTS, motif, 5);
 
   std::vector<Atom> types;
+  // The desktop layer: a desktop window stays shown when the user shows
+  // the desktop, where window managers hide normal windows even below others.
+  if (w.layer == WindowLayer::OnDesktop) types.push_back(atoms_._NET_WM_WINDOW_TYPE_DESKTOP);
   if (s.popup) types.push_back(atoms_._NET_WM_WINDOW_TYPE_POPUP_MENU);
   if (s.tool_window) types.push_back(atoms_._NET_WM_WINDOW_TYPE_UTILITY);
   types.push_back(atoms_._NET_WM_WINDOW_TYPE_NORMAL);
@@ -371,12 +374,18 @@ void X11Windows::change_state(Win& w, bool add, Atom first, Atom second) {
 void X11Windows::set_layer(WindowId window, WindowLayer layer) {
   Win* w = find(::Window(window));
   if (!w) return;
+  const bool retype = (layer == WindowLayer::OnDesktop) != (w->layer == WindowLayer::OnDesktop);
   w->layer = layer;
   if (!w->managed) {
     if (layer == WindowLayer::OnTop) XRaiseWindow(dpy_, w->id);
     if (layer == WindowLayer::OnDesktop) XLowerWindow(dpy_, w->id);
   } else if (w->hidden || !w->mapped) {
     apply_wm_hints(*w);  // read by the window manager when it maps the window
+  } else if (retype) {
+    // Window managers read the type only when they map a window: withdraw
+    // it and map it again in its place (show() applies the hints).
+    hide(window);
+    show(window);
   } else {
     change_state(*w, layer == WindowLayer::OnTop, atoms_._NET_WM_STATE_ABOVE);
     change_state(*w, layer == WindowLayer::OnDesktop, atoms_._NET_WM_STATE_BELOW);

@@ -1,0 +1,283 @@
+#include "ticker/core/desktop_placement.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "ticker/core/log.h"
+#include "ticker/core/settings.h"
+#include "ticker/core/settings_window_link.h"
+#include "ticker/core/state.h"
+#include "ticker/core/status.h"
+#include "ticker/display/retracer.h"
+#include "ticker/display/scroller_window.h"
+#include "toolkit/core/llgui.h"
+#include "toolkit/port/backend.h"
+#include "toolkit/port/display.h"
+#include "toolkit/port/monitors.h"
+#include "toolkit/port/tray.h"
+
+DesktopPlacementRecord DesktopPlacement;
+
+namespace {
+
+using kivo::port::Rect;
+
+kivo::port::Desktop& Desktop() { return kivo::port::backend().desktop(); }
+
+kivo::port::WindowId LineHandle() { return LineWindow.open ? LineWindow.window.llwin.handle : 0; }
+
+Rect PrimaryBounds() {
+  const auto monitors = kivo::port::backend().monitors().list();
+  auto& display = kivo::port::backend().display();
+  if (monitors.empty() || monitors.front().bounds.width <= 0) return {0, 0, display.screen_width(), display.screen_height()};
+  return monitors.front().bounds;
+}
+
+// The bounds of the primary monitor the initial work area belongs to.
+Rect initialBounds;
+bool initialKnown = false;
+
+// Titles of windows the mover never touches: the desktop and ticker lines.
+constexpr const char* kUntouchableTitles[] = {"Program Manager", "Tovomir", "VABREL ScrollerWin", "Orvalune", "VABREL"};
+constexpr size_t kTitleMax = 999;
+
+bool Untouchable(const kivo::port::TopLevelWindow& w) {
+  const std::string title = w.title.substr(0, kTitleMax);
+  if (title.empty()) return true;
+  for (const char* name : kUntouchableTitles)
+    if (title.find(name) != std::string::npos) return true;
+  // Ours; minimised or not shown; placed by the window manager itself
+  // (desktop, panels, maximised and full-screen windows follow the work area).
+  return w.ours || w.minimised || !w.visible || w.is_desktop || w.is_dock || w.maximised || w.full_screen;
+}
+
+// Puts the reservation on the line window where the window manager derives
+// the work area from struts. False when nothing could be reserved now.
+bool ApplyStrut() {
+  const kivo::port::WindowId line = LineHandle();
+  if (!line) return false;
+  const DesktopPlacementRecord& d = DesktopPlacement;
+  const Rect initial = InitialWorkArea();
+  const int screenHeight = kivo::port::backend().display().screen_height();
+  // Struts count from the screen's edges; the strip spans the work area's width.
+  const int start = initial.x, end = initial.x + initial.width;
+  if (d.reservedBottom < initial.y + initial.height)
+    return Desktop().reserve_strip(line, kivo::port::Edge::Bottom, screenHeight - d.reservedBottom, start, end);
+  if (d.reservedTop > initial.y) return Desktop().reserve_strip(line, kivo::port::Edge::Top, d.reservedTop, start, end);
+  Desktop().release_strip(line);
+  return true;
+}
+
+}  // namespace
+
+void ReadInitialWorkArea() {
+  DesktopPlacement.initialWorkArea = Desktop().work_area();
+  initialBounds = PrimaryBounds();
+  initialKnown = true;
+  const Rect& a = DesktopPlacement.initialWorkArea;
+  LogLine("work area: t=%d b=%d l=%d r=%d", a.y, a.y + a.height, a.x, a.x + a.width);
+}
+
+Rect InitialWorkArea() {
+  if (!initialKnown) {
+    DesktopPlacement.initialWorkArea = Desktop().work_area();
+    initialBounds = PrimaryBounds();
+    initialKnown = true;
+  }
+  const Rect bounds = PrimaryBounds();
+  if (bounds != initialBounds) {
+    // Same distances from the monitor's edges as before.
+    Rect& a = DesktopPlacement.initialWorkArea;
+    const int left = a.x - initialBounds.x, top = a.y - initialBounds.y;
+    const int right = initialBounds.x + initialBounds.width - (a.x + a.width);
+    const int bottom = initialBounds.y + initialBounds.height - (a.y + a.height);
+    a = {bounds.x + left, bounds.y + top, std::max(1, bounds.width - left - right),
+         std::max(1, bounds.height - top - bottom)};
+    initialBounds = bounds;
+  }
+  return DesktopPlacement.initialWorkArea;
+}
+
+void ReserveWorkArea(bool moveWindows) {
+  const TickerSettingsRecord& s = TickerSettings;
+  DesktopPlacementRecord& d = DesktopPlacement;
+  const Rect initial = InitialWorkArea();
+  int top = initial.y, bottom = initial.y + initial.height;
+  const int left = initial.x, right = initial.x + initial.width;
+  if (s.lineY >= kBottomLineFrom)
+    bottom = s.lineY;
+  else
+    top = initial.y + LineHeight() + 2 * s.yOffset;
+  // A strip larger than the work area leaves at least one row.
+  top = std::clamp(top, initial.y, initial.y + initial.height - 1);
+  bottom = std::clamp(bottom, top + 1, initial.y + initial.height);
+  LogLine("change work area from: t=%4d b=%4d l=%4d r=%4d", initial.y, initial.y + initial.height, initial.x,
+          initial.x + initial.width);
+  LogLine("to:                    t=%4d b=%4d l=%4d r=%4d", top, bottom, left, right);
+  d.reserved = true;
+  d.reservedTop = top;
+  d.reservedBottom = bottom;
+  d.reservedLeft = left;
+  d.reservedRight = right;
+  if (!Desktop().set_work_area({left, top, right - left, bottom - top}) && !ApplyStrut() && LineWindow.open)
+    LogLine("the window manager reserves no strip for the line");
+  if (moveWindows) MoveWindowsOutOfStrip();
+}
+
+void RestoreWorkArea() {
+  DesktopPlacementRecord& d = DesktopPlacement;
+  const Rect a = InitialWorkArea();
+  LogLine("restore original work area: t=%d b=%d l=%d r=%d", a.y, a.y + a.height, a.x, a.x + a.width);
+  if (!Desktop().set_work_area(a) && LineHandle()) Desktop().release_strip(LineHandle());
+  d.reserved = false;
+}
+
+void RenewReservationOnLine() {
+  if (DesktopPlacement.reserved) ApplyStrut();
+}
+
+void CheckDesktopSize() {
+  DesktopPlacementRecord& d = DesktopPlacement;
+  if (!d.reserved) return;
+  const Rect before = d.initialWorkArea;
+  const Rect initial = InitialWorkArea();
+  if (initial != before) {
+    // The screen changed its size: a docked line moves to the new edge and
+    // takes the new width, then reserves its strip there.
+    LogLine("Desktopsize was changed to %d %d, resize again...", initial.y, initial.y + initial.height);
+    if (TickerSettings.fixBottom || TickerSettings.fixTop) {
+      const bool suspended = TickerState.scrollSuspended;
+      ChangeDisplay(TickerSettings.displayIndex);
+      if (!suspended) ResumeScrolling();
+    }
+    ReserveWorkArea(true);
+    return;
+  }
+  // A hidden line's strut does not count (window managers read the struts of
+  // shown windows only): nothing to check until it is back.
+  if (TickerState.inTray || !LineWindow.open) return;
+  const Rect now = Desktop().work_area();
+  const int top = now.y, bottom = now.y + now.height;
+  const bool topBack = top < d.reservedTop && top >= initial.y;
+  const bool bottomBack = bottom > d.reservedBottom && bottom <= initial.y + initial.height;
+  if (!topBack && !bottomBack) return;
+  LogLine("Desktopsize was changed to %d %d, resize again...", top, bottom);
+  ReserveWorkArea(true);
+}
+
+bool PlanWindowMove(const kivo::port::TopLevelWindow& w, int top, int bottom, Rect& moved) {
+  const Rect& r = w.rect;
+  if (r.height <= 0 || r.y + r.height == 0 || Untouchable(w)) return false;
+  int newTop = r.y, newBottom = r.y + r.height;
+  if (top - newTop > kMoverTolerance) newTop = top;
+  if (newBottom - bottom > kMoverTolerance) newBottom = bottom;
+  if (newTop == r.y && newBottom == r.y + r.height) return false;
+  if (newBottom - newTop < 1) {
+    // The window lay wholly inside the strip: it moves next to it with its
+    // height (at most the work area's) instead of getting none.
+    const int height = std::min(r.height, bottom - top);
+    if (r.y < top) {
+      newTop = top;
+      newBottom = top + height;
+    } else {
+      newBottom = bottom;
+      newTop = bottom - height;
+    }
+  }
+  moved = {r.x, newTop, r.width, newBottom - newTop};
+  return true;
+}
+
+void MoveWindowsOutOfStrip() {
+  const DesktopPlacementRecord& d = DesktopPlacement;
+  for (const kivo::port::TopLevelWindow& w : Desktop().top_levels()) {
+    Rect moved;
+    if (!PlanWindowMove(w, d.reservedTop, d.reservedBottom, moved)) continue;
+    LogLine("move window: \"%s\" top=%d->%d bottom=%d->%d", w.title.substr(0, kTitleMax).c_str(), w.rect.y, moved.y,
+            w.rect.y + w.rect.height, moved.y + moved.height);
+    Desktop().move_foreign(w.id, moved);
+  }
+}
+
+void KeepOnDesktop() {
+  if (!LineWindow.open) return;
+  const TickerSettingsRecord& s = TickerSettings;
+  kvllgui_keepondesktop(&LineWindow.window.llwin, DisplayOriginX() + s.lineX, DisplayOriginY() + s.lineY,
+                        LineWindow.width, LineWindow.height);
+}
+
+void KeepOnTop() {
+  // The slide-show window comes first once it exists.
+  if (LineWindow.open && !TickerState.inTray) kvllgui_raise(&LineWindow.window.llwin);
+}
+
+bool HideToTray(bool keepSettings) {
+  LogLine("hide to tray");
+  if (!LineWindow.open) return false;
+  const bool wasSuspended = TickerState.scrollSuspended;
+  SuspendScrolling();
+  if (!keepSettings) CloseSettingsWindow();
+  // The slide-show window closes here once it exists.
+  kvllgui_window* win = &LineWindow.window.llwin;
+  kvllgui_settitle(win, kTrayTitle);
+  if (!kvllgui_totray(win)) {
+    // Without a notification area a hidden line could not be brought back.
+    kvllgui_settitle(win, kScrollerWinTitle);
+    if (!wasSuspended) ResumeScrolling();
+    LogLine("no notification area runs: the line stays on the screen");
+    ShowStatus(TickerSettings.language == 1 ? "Kein Infobereich (Tray) vorhanden: die Laufschrift bleibt sichtbar"
+                                            : "No notification area (tray) runs: the line stays on the screen");
+    return false;
+  }
+  TickerState.inTray = true;
+  return true;
+}
+
+void RestoreFromTray() {
+  LogLine("restore from tray");
+  if (TickerSettings.imageMode == 3) TickerState.slideRequest = true;
+  if (LineWindow.open) kvllgui_settitle(&LineWindow.window.llwin, kScrollerWinTitle);
+  TickerState.inTray = false;
+  ResumeScrolling();
+}
+
+void ShowLineFromTray() {
+  if (LineWindow.open) kvllgui_fromtray(&LineWindow.window.llwin);
+  RestoreFromTray();
+}
+
+void LeaveTray() {
+  if (!TickerState.inTray) return;
+  if (LineHandle()) kivo::port::backend().tray().remove(LineHandle());
+  TickerState.inTray = false;
+}
+
+bool AutoHideVisibleAt(int now, int start, int run, int pause) {
+  if (now <= start) return true;
+  // The cycle repeats from the start on until the end of the day.
+  for (int end = start;;) {
+    end += run;
+    if (now < end) return true;
+    end += pause;
+    if (now < end) return false;
+  }
+}
+
+void EvaluateAutoHideAt(int now) {
+  const TickerSettingsRecord& s = TickerSettings;
+  if (s.hideRunMinutes <= 0 || s.hidePauseMinutes <= 0) return;
+  const int start = s.hideStartHour * 60 + s.hideStartMinute;
+  const int visible = AutoHideVisibleAt(now, start, s.hideRunMinutes, s.hidePauseMinutes) ? 1 : 0;
+  if (visible == DesktopPlacement.autoHideVisible) return;
+  LogLine("Autohide: on=%d", visible);
+  if (visible && TickerState.inTray) ShowLineFromTray();
+  if (!visible && !TickerState.inTray) HideToTray(true);
+  DesktopPlacement.autoHideVisible = visible;
+}
+
+void EvaluateAutoHide() {
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  EvaluateAutoHideAt(local.tm_hour * 60 + local.tm_min);
+}
