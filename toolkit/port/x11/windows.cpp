@@ -245,6 +245,19 @@ bool X11Windows::wait_mapped(::Window id, int timeout_ms) {
       timeout_ms, [id](const XEvent& e) { return e.type == MapNotify && e.xmap.window == id; }, event);
 }
 
+bool X11Windows::wait_withdrawn(::Window id, int timeout_ms) {
+  // The window manager is through with a withdrawn window when it changes
+  // WM_STATE (it removes its own states then: a new map must come after).
+  XEvent event;
+  const Atom state = atoms_.WM_STATE;
+  return display_.wait_for_event(
+      timeout_ms,
+      [id, state](const XEvent& e) {
+        return e.type == PropertyNotify && e.xproperty.window == id && e.xproperty.atom == state;
+      },
+      event);
+}
+
 void X11Windows::destroy(WindowId window) {
   std::unique_ptr<Win> w;
   {
@@ -385,6 +398,7 @@ void X11Windows::set_layer(WindowId window, WindowLayer layer) {
     // Window managers read the type only when they map a window: withdraw
     // it and map it again in its place (show() applies the hints).
     hide(window);
+    wait_withdrawn(w->id, 500);
     show(window);
   } else {
     change_state(*w, layer == WindowLayer::OnTop, atoms_._NET_WM_STATE_ABOVE);

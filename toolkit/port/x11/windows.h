@@ -105,6 +105,7 @@ class X11Windows : public Windows {
   void change_state(Win& w, bool add, Atom first, Atom second = None);
   void read_extents(Win& w);
   Rect query_client(::Window id);
+  bool wait_withdrawn(::Window id, int timeout_ms);
   bool wait_mapped(::Window id, int timeout_ms);
   void open_input_method();
 
