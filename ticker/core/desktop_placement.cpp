@@ -10,7 +10,7 @@
 #include "ticker/core/status.h"
 #include "ticker/display/retracer.h"
 #include "ticker/display/scroller_window.h"
-#include "toolkit/core/llgui.h"
+#include "toolkit/core/window/window.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/display.h"
 #include "toolkit/port/monitors.h"

@@ -7,8 +7,8 @@
 
 #include "ticker/core/log.h"
 #include "ticker/display/line_fixture.h"
-#include "toolkit/core/llgui.h"
-#include "toolkit/core/runtime.h"
+#include "toolkit/core/window/window.h"
+#include "toolkit/core/runtime/runtime.h"
 #include "toolkit/port/headless/control.h"
 
 namespace {
