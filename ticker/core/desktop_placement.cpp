@@ -5,11 +5,11 @@
 
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"
-#include "ticker/core/settings_window_link.h"
 #include "ticker/core/state.h"
 #include "ticker/core/status.h"
 #include "ticker/display/retracer.h"
 #include "ticker/display/scroller_window.h"
+#include "ticker/settings/settings_window.h"
 #include "toolkit/core/window/window.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/display.h"
@@ -32,10 +32,6 @@ Rect PrimaryBounds() {
   if (monitors.empty() || monitors.front().bounds.width <= 0) return {0, 0, display.screen_width(), display.screen_height()};
   return monitors.front().bounds;
 }
-
-// The bounds of the primary monitor the initial work area belongs to.
-Rect initialBounds;
-bool initialKnown = false;
 
 // Titles of windows the mover never touches: the desktop and ticker lines.
 constexpr const char* kUntouchableTitles[] = {"Program Manager", "Tovomir", "VABREL ScrollerWin", "Orvalune", "VABREL"};
@@ -71,31 +67,34 @@ bool ApplyStrut() {
 }  // namespace
 
 void ReadInitialWorkArea() {
-  DesktopPlacement.initialWorkArea = Desktop().work_area();
-  initialBounds = PrimaryBounds();
-  initialKnown = true;
-  const Rect& a = DesktopPlacement.initialWorkArea;
+  DesktopPlacementRecord& d = DesktopPlacement;
+  d.initialWorkArea = Desktop().work_area();
+  d.initialBounds = PrimaryBounds();
+  d.initialKnown = true;
+  const Rect& a = d.initialWorkArea;
   LogLine("work area: t=%d b=%d l=%d r=%d", a.y, a.y + a.height, a.x, a.x + a.width);
 }
 
 Rect InitialWorkArea() {
-  if (!initialKnown) {
-    DesktopPlacement.initialWorkArea = Desktop().work_area();
-    initialBounds = PrimaryBounds();
-    initialKnown = true;
+  DesktopPlacementRecord& d = DesktopPlacement;
+  if (!d.initialKnown) {
+    d.initialWorkArea = Desktop().work_area();
+    d.initialBounds = PrimaryBounds();
+    d.initialKnown = true;
   }
   const Rect bounds = PrimaryBounds();
-  if (bounds != initialBounds) {
+  if (bounds != d.initialBounds) {
     // Same distances from the monitor's edges as before.
-    Rect& a = DesktopPlacement.initialWorkArea;
-    const int left = a.x - initialBounds.x, top = a.y - initialBounds.y;
-    const int right = initialBounds.x + initialBounds.width - (a.x + a.width);
-    const int bottom = initialBounds.y + initialBounds.height - (a.y + a.height);
+    Rect& a = d.initialWorkArea;
+    const Rect& old = d.initialBounds;
+    const int left = a.x - old.x, top = a.y - old.y;
+    const int right = old.x + old.width - (a.x + a.width);
+    const int bottom = old.y + old.height - (a.y + a.height);
     a = {bounds.x + left, bounds.y + top, std::max(1, bounds.width - left - right),
          std::max(1, bounds.height - top - bottom)};
-    initialBounds = bounds;
+    d.initialBounds = bounds;
   }
-  return DesktopPlacement.initialWorkArea;
+  return d.initialWorkArea;
 }
 
 void ReserveWorkArea(bool moveWindows) {
@@ -216,7 +215,7 @@ bool HideToTray(bool keepSettings) {
   if (!LineWindow.open) return false;
   const bool wasSuspended = TickerState.scrollSuspended;
   SuspendScrolling();
-  if (!keepSettings) CloseSettingsWindow();
+  if (!keepSettings) closeSettingsWindow();
   // The slide-show window closes here once it exists.
   kvllgui_window* win = &LineWindow.window.llwin;
   kvllgui_settitle(win, kTrayTitle);

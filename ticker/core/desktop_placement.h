@@ -21,7 +21,10 @@ struct DesktopPlacementRecord {
   // anything. Follows a change of the screen size, keeping its distances
   // from the screen's edges (panels keep their thickness).
   kivo::port::Rect initialWorkArea;
-  int initialScreenWidth = 0, initialScreenHeight = 0;
+  // The bounds of the primary monitor the initial work area belongs to;
+  // both are read at the first use when ReadInitialWorkArea did not run.
+  kivo::port::Rect initialBounds;
+  bool initialKnown = false;
   // The work area is changed by the ticker, and the one it set.
   bool reserved = false;
   int reservedTop = 0, reservedBottom = 0, reservedLeft = 0, reservedRight = 0;

@@ -10,7 +10,6 @@
 #include "ticker/core/marker_files.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/settings_file.h"
-#include "ticker/core/settings_window_link.h"
 #include "ticker/core/shutdown.h"
 #include "ticker/core/snapshot.h"
 #include "ticker/core/state.h"
@@ -29,12 +28,13 @@
 namespace {
 
 // The line comes back from the tray; in network messaging mode the
-// settings window opens on its messages tab.
+// settings window opens on its messages tab (through the password lock: a
+// click on the tray icon is no proof of the password).
 void RestoreFromTrayEvent() {
   RestoreFromTray();
   if (TickerSettings.messageMode == kModeNetwork) {
-    TickerState.settingsTab = 0;
-    OpenSettingsWindow();
+    TickerState.settingsTab = kTabMessages;
+    openSettingsWindow(true);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "ticker/display/link_opener.h"
 
-#include <sys/stat.h>
+#include <filesystem>
+#include <system_error>
 
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
@@ -28,8 +29,8 @@ std::string Trimmed(const std::string& text) {
 }
 
 bool IsRegularFile(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
 }
 
 }  // namespace

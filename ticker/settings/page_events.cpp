@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "ticker/content/download_cycle.h"
+#include "ticker/core/desktop_placement.h"
 #include "ticker/core/example_style.h"
 #include "ticker/core/instances.h"
 #include "ticker/core/log.h"
@@ -143,7 +144,7 @@ void FixLine(bool top) {
   const int scroll = SettingsWindow.window->scrollPosition();
   SuspendScrolling();
   closeSettingsWindow();
-  // Step: release a reserved work area (when the desktop placement lands).
+  if (DesktopPlacement.reserved) RestoreWorkArea();
   S().fixTop = top ? 1 : 0;
   S().fixBottom = top ? 0 : 1;
   S().fullScreen = 0;
@@ -151,8 +152,9 @@ void FixLine(bool top) {
   S().alwaysOnTop = 1;
   RecomputeLineHeight();
   S().resizeDesktop = LineOnPrimaryDisplay() ? 1 : 0;
-  // Step: reserve the work area on the primary display (desktop placement).
   ReopenLine();
+  // The docked line finds its place when it opens; its strip follows it.
+  if (S().resizeDesktop) ReserveWorkArea(true);
   openSettingsWindow(false);
   SettingsWindow.window->setScrollPosition(scroll);
 }
@@ -190,7 +192,7 @@ bool SizePositionEvent(kvGUIScript& p, int code) {
     } else if (pair.field == &S().lineX) {
       MoveLine();
     } else {
-      // Step: release a reserved work area (desktop placement).
+      if (DesktopPlacement.reserved) RestoreWorkArea();
       S().resizeDesktop = 0;
       p.setValue("cbResizeDesktop", 0);
       MoveLine();
@@ -203,7 +205,7 @@ bool SizePositionEvent(kvGUIScript& p, int code) {
   }
   if (Is(p, code, "cbResizeDesktop")) {
     HideLine();
-    // Step: release a reserved work area (desktop placement).
+    if (DesktopPlacement.reserved) RestoreWorkArea();
     S().resizeDesktop = p.getValue("cbResizeDesktop");
     if (S().resizeDesktop) {
       S().stayOnDesktop = 0;
@@ -212,8 +214,8 @@ bool SizePositionEvent(kvGUIScript& p, int code) {
       p.setValue("cbAlwaysOnTop", 1);
     }
     RecomputeLineHeight();
-    // Step: reserve the work area when checked (desktop placement).
     ReopenLine();
+    if (S().resizeDesktop) ReserveWorkArea(true);
     return true;
   }
   if (Is(p, code, "cbAlwaysOnTop")) {
@@ -223,7 +225,7 @@ bool SizePositionEvent(kvGUIScript& p, int code) {
     S().fullScreen = 0;
     ReleaseFixSwitches(p);
     S().resizeDesktop = 0;
-    // Step: release a reserved work area (desktop placement).
+    if (DesktopPlacement.reserved) RestoreWorkArea();
     ReopenLine();
     RebuildPage();
     return true;
@@ -234,7 +236,7 @@ bool SizePositionEvent(kvGUIScript& p, int code) {
     if (S().stayOnDesktop) S().alwaysOnTop = 0;
     ReleaseFixSwitches(p);
     S().resizeDesktop = S().overScreensaver = S().fullScreen = 0;
-    // Step: release a reserved work area (desktop placement).
+    if (DesktopPlacement.reserved) RestoreWorkArea();
     ReopenLine();
     RebuildPage();
     return true;

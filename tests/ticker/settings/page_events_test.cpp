@@ -8,6 +8,8 @@
 #include "settings_fixture.h"
 #include "ticker/core/shutdown.h"
 #include "ticker/settings/page_events.h"
+#include "toolkit/port/backend.h"
+#include "toolkit/port/desktop.h"
 #include "ticker/settings/page_fill.h"
 #include "ticker/settings/settings_tab.h"
 #include "toolkit/core/imagefile/imagefile.h"
@@ -137,6 +139,24 @@ TEST_F(PageEventsTest, CheckingResizeDesktopShowsItsCompanions) {
   Click("cbResizeDesktop");
   EXPECT_EQ(Page().getValue("cbAlwaysOnTop"), 1);
   EXPECT_EQ(Page().getValue("cbOnDesktop"), 0);
+}
+
+TEST_F(PageEventsTest, FixSwitchesReserveTheStripAndResizeDesktopOffGivesItBack) {
+  auto workArea = [] { return kivo::port::backend().desktop().work_area(); };
+  OpenPage(1);
+  Click("btFixBottom");
+  EXPECT_TRUE(DesktopPlacement.reserved);
+  EXPECT_EQ(S().lineY, 768 - LineHeight());
+  EXPECT_EQ(workArea(), (kivo::port::Rect{0, 0, 1366, 768 - LineHeight()}));
+  OpenPage(1);
+  Click("btFixTop");
+  EXPECT_EQ(S().lineY, 0);
+  EXPECT_EQ(workArea().y, LineHeight() + 2 * S().yOffset);
+  OpenPage(1);
+  Click("cbResizeDesktop");
+  EXPECT_EQ(S().resizeDesktop, 0);
+  EXPECT_FALSE(DesktopPlacement.reserved);
+  EXPECT_EQ(workArea(), (kivo::port::Rect{0, 0, 1366, 768}));
 }
 
 TEST_F(PageEventsTest, FontAndColourSwitches) {

@@ -11,6 +11,7 @@
 #include "support/test_support.h"
 #include "ticker/content/text_assembly.h"
 #include "ticker/core/command_line.h"
+#include "ticker/core/desktop_placement.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
@@ -38,6 +39,7 @@ class SettingsWindowTest : public kivo::test::HeadlessTest {
     setenv("VABREL_DATA_DIR", data.path().c_str(), 1);
     ResolveFolders(ParseTickerOptions({"-AppDir=" + dir.path(), "-FontDir=" + dir.path()}));
     TickerSettings = TickerSettingsRecord{};
+    DesktopPlacement = DesktopPlacementRecord{};  // the initial work area is this screen's
     SetDefaultSettings(TickerSettings, 1366);
     TickerSettings.fontSpec = "Arial,points=10";
     TickerSettings.antialias = 0;
@@ -64,6 +66,7 @@ class SettingsWindowTest : public kivo::test::HeadlessTest {
   }
   void TearDown() override {
     closeSettingsWindow();
+    if (DesktopPlacement.reserved) RestoreWorkArea();
     RetracerStop();
     CloseScrollerWin();
     ClearFonts();
