@@ -38,6 +38,9 @@ struct TextAssemblyRecord {
   std::string dividerMarkup;  // built by FormatDivider
   std::string shownSource;    // the source of the text shown (list-of-sources mode), empty otherwise
   int shownPosition = 0;      // its 1-based position in the feed list, 0 if none
+  // The text shown came from a local source: its links may name local
+  // files (a text fetched from the web never may).
+  bool localSource = false;
 };
 extern TextAssemblyRecord TextAssembly;
 

@@ -78,6 +78,7 @@ void BuildTickerText() {
   context.imageMode = s.imageMode;
   context.textColor = s.textColor;
   context.keyMarkers = !IsWebSource(ContentCycle.currentSource);
+  TextAssembly.localSource = context.keyMarkers;
   context.colourIndexFor = ColourIndexFor;
   // Inline pictures get their numbers from the picture table, which is not
   // written yet: until then every picture tag gives picture 0.

@@ -16,6 +16,7 @@
 #include "ticker/core/status.h"
 #include "ticker/core/sync_supervision.h"
 #include "ticker/display/frame_drawing.h"
+#include "ticker/display/pointer_handling.h"
 #include "ticker/display/scroller_window.h"
 #include "ticker/core/ticker_main.h"
 #include "ticker/network/network_board.h"
@@ -67,7 +68,7 @@ void OnFunctionKey(int code) {
       TickerState.textEnd = true;
       break;
     case KV_KEY_F1 + 3:  // F4
-      HideToTray(false);
+      HideLineOnRequest();
       break;
     case KV_KEY_F1 + 4:  // F5: an image of the settings window
       SaveSettingsWindowImage(InAppData(kSettingsImageFile).c_str());
@@ -139,8 +140,9 @@ void RunMainLoop(TickerTimers& timers) {
     if (TickerState.settingsOpen) settingsEvent(event);                                              // 11
     if (!TickerSettings.ignoreMouse && event >= KV_KEY_F1 && event <= KV_KEY_F1 + 9)               // 12
       OnFunctionKey(event);
-    // 13: the line's pointer handling.
-    // 14: the line's close event ends the loop.
+    HandleLineEvent(event);                                                                         // 13
+    HandleKeyMarker(FrameKeyMarker);
+    if (event == LineWindow.window.codes[0]) break;                                                 // 14
     if (TickerSettings.stayOnDesktop && !TickerState.inTray) KeepOnDesktop();                       // 15
     if (second) OnSecondTimer();                                                                    // 16
     // 17: slideRequest: open and fill the slide-show window.

@@ -27,6 +27,11 @@ int code_index(int message) {
   }
 }
 
+// The view the left button was pressed in: it follows the pointer beyond
+// its edges until the release (a drag that leaves it in one move, and the
+// release there, still reach it).
+const kvView* pressedView = nullptr;
+
 bool inside(const kvViewRegion& r, int px, int py) {
   // Borders excluded.
   return r.x < px && px < r.x + r.width && r.y < py && py < r.y + r.height;
@@ -52,9 +57,12 @@ intptr_t kvView::pointer_event(int code, int hx, int hy) {
   const bool captured = captureRegion >= 0 && captureRegion < int(regions.size()) &&
                         regions[size_t(captureRegion)].in_use;
   const bool in_view = hx >= x && hy >= y && hx < x + width && hy < y + height;
-  if (!captured && !in_view) return 0;
+  const bool held = pressedView == this && (code == KV_MSG_POINTERMOVE || code == KV_MSG_LBUTTONUP);
+  if (code == KV_MSG_LBUTTONUP && pressedView == this) pressedView = nullptr;
+  if (!captured && !in_view && !held) return 0;
 
   const bool left_press = code == KV_MSG_LBUTTONDOWN || code == KV_MSG_LBUTTONDBL;
+  if (left_press) pressedView = this;
   if (left_press && !focused && host(KV_HOST_WANTFOCUS, region)) focused = true;
   const int px = hx - ViewAccess::origin_x(*this), py = hy - ViewAccess::origin_y(*this);
   if (code != KV_MSG_POINTERMOVE) {
