@@ -121,18 +121,7 @@ class PlacementX11 : public X11Test {
 
   // Another program's window, managed by the window manager.
   ::Window Foreign(int x, int y, int w, int h, const std::string& title) {
-    const ::Window id = XCreateSimpleWindow(raw_, root_, x, y, unsigned(w), unsigned(h), 0, 0, 0x8080A0);
-    XStoreName(raw_, id, title.c_str());
-    XSizeHints* hints = XAllocSizeHints();
-    hints->flags = USPosition | USSize;
-    hints->x = x;
-    hints->y = y;
-    hints->width = w;
-    hints->height = h;
-    XSetWMNormalHints(raw_, id, hints);
-    XFree(hints);
-    XMapWindow(raw_, id);
-    XSync(raw_, False);
+    const ::Window id = create_foreign(x, y, w, h, title);
     foreign_.push_back(id);
     Run([&] { return Outer(id).width > 0 && Viewable(id); });
     return id;
@@ -204,8 +193,10 @@ TEST_F(PlacementX11, MaximisedWindowStopsShortOfTheStripUntilItIsGivenBack) {
   const ::Window other = Foreign(100, 100, 600, 400, "editor");
   Maximise(other);
   EXPECT_TRUE(Run([&] { return Outer(other).height > 600; }));
+  Settle();
   Rect r = Outer(other);
-  EXPECT_LE(r.y + r.height, top) << "the maximised window covers the line";
+  EXPECT_LE(r.y + r.height, top) << "the maximised window covers the line: " << r.y << "+" << r.height << " in "
+                                 << WorkArea().y << "+" << WorkArea().height;
   EXPECT_GT(r.y + r.height, top - 10);
 
   RestoreWorkArea();

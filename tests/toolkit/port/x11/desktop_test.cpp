@@ -15,22 +15,7 @@ class DesktopTest : public X11Test {
   }
   // Another program's window, managed by openbox.
   ::Window foreign(int x, int y, int w, int h, const std::string& title, const char* type = nullptr) {
-    const ::Window id = XCreateSimpleWindow(raw_, root_, x, y, unsigned(w), unsigned(h), 0, 0, 0x808080);
-    XStoreName(raw_, id, title.c_str());
-    XSizeHints* hints = XAllocSizeHints();
-    hints->flags = USPosition | PWinGravity;
-    hints->x = x;
-    hints->y = y;
-    hints->win_gravity = NorthWestGravity;
-    XSetWMNormalHints(raw_, id, hints);
-    XFree(hints);
-    if (type) {
-      const Atom t = atom(type);
-      XChangeProperty(raw_, id, atom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(&t), 1);
-    }
-    XMapWindow(raw_, id);
-    XSync(raw_, False);
+    const ::Window id = create_foreign(x, y, w, h, title, type);
     foreign_.push_back(id);
     pump_until([&] { return listed(id) != nullptr; });
     return id;

@@ -171,6 +171,30 @@ class X11Test : public ::testing::Test {
     return pump_until(check, timeout_ms);
   }
 
+  // Another program's window, created on the plain connection and mapped,
+  // placed where asked (optionally of a _NET_WM_WINDOW_TYPE).
+  ::Window create_foreign(int x, int y, int w, int h, const std::string& title, const char* type = nullptr) {
+    const ::Window id = XCreateSimpleWindow(raw_, root_, x, y, unsigned(w), unsigned(h), 0, 0, 0x808080);
+    XStoreName(raw_, id, title.c_str());
+    XSizeHints* hints = XAllocSizeHints();
+    hints->flags = USPosition | USSize | PWinGravity;
+    hints->x = x;
+    hints->y = y;
+    hints->width = w;
+    hints->height = h;
+    hints->win_gravity = NorthWestGravity;
+    XSetWMNormalHints(raw_, id, hints);
+    XFree(hints);
+    if (type) {
+      const Atom t = atom(type);
+      XChangeProperty(raw_, id, atom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&t), 1);
+    }
+    XMapWindow(raw_, id);
+    XSync(raw_, False);
+    return id;
+  }
+
   // ---- Input through XTest -------------------------------------------------
   void move_pointer(int x, int y) {
     XTestFakeMotionEvent(raw_, -1, x, y, CurrentTime);
