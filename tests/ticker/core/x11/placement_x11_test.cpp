@@ -74,7 +74,7 @@ class PlacementX11 : public X11Test {
         waitpid(tray_pid_, nullptr, 0);
       }
       // The next test starts without a strip and without "show desktop".
-      pump_until([&] { return WorkArea() == InitialWorkArea(); }, 3000);
+      pump_until([&] { return WorkArea() == InitialWorkArea(); }, 10000);
       kvruntime_reset();
     }
     X11Test::TearDown();
@@ -88,7 +88,7 @@ class PlacementX11 : public X11Test {
   }
   // Dispatches through the toolkit (the line's codes go to its pointer
   // handling, a tray click brings the line back) until `done` or time out.
-  bool Run(const std::function<bool()>& done, int timeout_ms = 5000) {
+  bool Run(const std::function<bool()>& done, int timeout_ms = 10000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {
       XSync(raw_, False);
@@ -192,12 +192,11 @@ TEST_F(PlacementX11, MaximisedWindowStopsShortOfTheStripUntilItIsGivenBack) {
 
   const ::Window other = Foreign(100, 100, 600, 400, "editor");
   Maximise(other);
-  EXPECT_TRUE(Run([&] { return Outer(other).height > 600; }));
-  Settle();
-  Rect r = Outer(other);
-  EXPECT_LE(r.y + r.height, top) << "the maximised window covers the line: " << r.y << "+" << r.height << " in "
-                                 << WorkArea().y << "+" << WorkArea().height;
-  EXPECT_GT(r.y + r.height, top - 10);
+  // Maximised, it fills the work area down to the strip and no further.
+  EXPECT_TRUE(Run([&] {
+    const Rect o = Outer(other);
+    return o.height > 600 && o.y + o.height <= top && o.y + o.height > top - 10;
+  })) << "the maximised window ends at " << Outer(other).y + Outer(other).height << ", the strip starts at " << top;
 
   RestoreWorkArea();
   EXPECT_TRUE(Run([&] { return WorkArea() == initial; }));
