@@ -15,6 +15,7 @@
 #include "toolkit/port/display.h"
 #include "toolkit/port/monitors.h"
 #include "toolkit/port/tray.h"
+#include "toolkit/port/windows.h"
 
 DesktopPlacementRecord DesktopPlacement;
 
@@ -207,7 +208,13 @@ void KeepOnDesktop() {
 
 void KeepOnTop() {
   // The slide-show window comes first once it exists.
-  if (LineWindow.open && !TickerState.inTray) kvllgui_raise(&LineWindow.window.llwin);
+  if (!LineWindow.open || TickerState.inTray) return;
+  // Raised only when something covers its top-left corner: no restacking
+  // once a second while it is on top anyway.
+  const kivo::port::WindowId line = LineHandle();
+  const Rect outer = kivo::port::backend().windows().outer_rect(line);
+  if (Desktop().window_at(outer.x + 1, outer.y + 1) == line) return;
+  kvllgui_raise(&LineWindow.window.llwin);
 }
 
 bool HideToTray(bool keepSettings) {

@@ -104,6 +104,7 @@ void kvView::destroy() {
     if (r.in_use && r.callback) r.callback(r.object, KV_CHILD_DESTROY, 0, 0, 0, 0, 0, 0, 0, 0);
   regions.clear();
   focusRegion = captureRegion = hoverRegion = -1;
+  kivo::widgets::forget_pressed_view(this);
   release_page();
   host(KV_HOST_UNREGISTER, reinterpret_cast<intptr_t>(this));
   kvstdout_clear(&kvView::message, reinterpret_cast<intptr_t>(this));

@@ -39,6 +39,10 @@ bool inside(const kvViewRegion& r, int px, int py) {
 
 }  // namespace
 
+void kivo::widgets::forget_pressed_view(const kvView* view) {
+  if (pressedView == view) pressedView = nullptr;
+}
+
 void kvView::lose_focus_of(int index) {
   if (index < 0 || index >= int(regions.size())) return;
   if (regions[size_t(index)].in_use) ViewAccess::send(regions[size_t(index)], KV_CHILD_LOSEFOCUS);

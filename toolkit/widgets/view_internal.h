@@ -17,4 +17,7 @@ struct ViewAccess {
   }
 };
 
+// A view that goes away no longer holds the pointer of a press made in it.
+void forget_pressed_view(const kvView* view);
+
 }  // namespace kivo::widgets
