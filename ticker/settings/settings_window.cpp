@@ -27,7 +27,6 @@ SettingsWindowRecord& SettingsWindow = *new SettingsWindowRecord;
 
 namespace {
 
-constexpr int kWindowFrameAllowance = 30;  // caption and status bar beside the page
 constexpr int kScrollBarMargin = 20;        // presses this near the right edge are the scroll bar's
 
 int Clamp(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
@@ -52,6 +51,11 @@ SettingsPlaceInput CurrentPlaceInput() {
   in.lineHeight = LineHeight();
   in.yOffset = TickerSettings.yOffset;
   in.slaveMode = TickerState.slaveMode;
+  // The desktop's own frame: with a fixed allowance a window at the bottom
+  // of the work area reached below the screen where caption, borders and
+  // status bar are larger than that.
+  in.frameAllowance =
+      kvsetting("windowcaptionheight") + 2 * kvsetting("windowbordersize") + guimetrics("statusbarheight");
   return in;
 }
 
@@ -220,10 +224,10 @@ SettingsPlace PlaceSettingsWindow(const SettingsPlaceInput& in) {
     p.y = 0;
     p.height = Clamp(in.maxWindowHeight - 50, 400, 800);
   } else {
-    const int y0 = (in.screenHeight - (p.height + kWindowFrameAllowance)) / 2;
+    const int y0 = (in.screenHeight - (p.height + in.frameAllowance)) / 2;
     const int lineBottom = in.lineY + in.lineHeight + 2 * in.yOffset;
     if (in.lineY < y0) {
-      p.y = in.workAreaBottom - (p.height + kWindowFrameAllowance);
+      p.y = in.workAreaBottom - (p.height + in.frameAllowance);
       if (p.y < lineBottom) p.y = lineBottom;
     } else if (in.lineY < y0 + p.height + 50) {
       p.y = 0;

@@ -55,6 +55,8 @@ struct SettingsPlaceInput {
   bool lineOnPrimary = true;
   int lineY = 0, lineHeight = 0, yOffset = 0;
   bool slaveMode = false;
+  // What the window adds around its page: caption, borders, status bar.
+  int frameAllowance = 30;
 };
 struct SettingsPlace {
   int x = 0, y = 0, width = 0, height = 0;

@@ -336,3 +336,28 @@ TEST_F(SettingsWindowTest, TheLineScrollsWhileTheWindowIsOpen) {
   ClickTab("MainTab", kTabHelp);
   EXPECT_TRUE(scrolls(500)) << "Help & Info tab";
 }
+
+// Docked at the bottom or the top of a 1366 x 768 screen, the line stays in
+// sight beside a window of at least 740 x 580 that fits the screen.
+TEST_F(SettingsWindowTest, TheWindowFitsBesideALineDockedAtTheBottomOrTheTop) {
+  for (bool bottom : {true, false}) {
+    closeSettingsWindow();
+    SettingsWindow.placed = false;
+    TickerSettings.lineY = bottom ? 768 - LineHeight() : 0;
+    OpenScrollerWin();
+    kivo::port::headless::WindowInfo line;
+    ctl().window(LineWindow.window.llwin.handle, line);
+    openSettingsWindow(false);
+    Deliver();
+    const auto w = Info();
+    EXPECT_GE(w.client.width, kSettingsMinWidth) << bottom;
+    EXPECT_GE(w.client.height, kSettingsMinHeight) << bottom;
+    EXPECT_GE(w.outer.y, 0) << bottom;
+    EXPECT_LE(w.outer.y + w.outer.height, 768) << bottom;
+    if (bottom) {
+      EXPECT_LE(w.outer.y + w.outer.height, line.outer.y) << "covers the line at the bottom";
+    } else {
+      EXPECT_GE(w.outer.y, line.outer.y + line.outer.height) << "covers the line at the top";
+    }
+  }
+}
