@@ -1,7 +1,6 @@
 // ImageTable: the pictures the ticker text refers to (entry 0 unused), each
-// with its picture scaled for the line. Filled by the picture loader on the
-// main thread while scrolling is suspended; the frame clock reads the scaled
-// pictures while it runs.
+// registered once by name. Main thread only; entries change while scrolling
+// is suspended, and the frame clock reads the scaled pictures while it runs.
 #pragma once
 
 #include <memory>
@@ -10,10 +9,23 @@
 
 #include "toolkit/core/draw/draw.h"
 
+// The name of "no picture" (index 0).
+constexpr const char* kNoPicture = "none";
+// The divider picture the text assembly refers to by name.
+constexpr const char* kDividerPictureName = "customdivider.bmp";
+// Names and sources are kept up to this many characters.
+constexpr size_t kImageNameMax = 249;
+// The table is created with, and grows by, this many entries.
+constexpr int kImageTableStep = 100;
+// More distinct pictures than this in one run are not registered (each
+// entry holds a picture; a text listing thousands of addresses must not use
+// up the memory).
+constexpr int kImageTableMax = 10000;
+
 struct ImageEntry {
   bool loaded = false;          // converted; its sizes are known
   kvImage picture;              // the copy scaled for display
-  kvImage thumbnail;            // at most 380 x 140 for the settings window
+  kvImage thumbnail;            // at most 380 x 140 (ImageThumbnail makes it)
   int scaledWidth = 0, scaledHeight = 0;
   std::string name;             // as written in the text
   std::string source;           // the source the name was registered from
@@ -32,3 +44,9 @@ inline const ImageEntry* ImageAt(int index) {
   if (index <= 0 || index >= static_cast<int>(ImageTable.size())) return nullptr;
   return ImageTable[static_cast<size_t>(index)].get();
 }
+
+// The index of the picture `name` (0 for "none" or an empty name). A new
+// name takes the first free entry (the table grows by kImageTableStep when
+// none is free) with `source` as the base of a relative name, and is logged
+// as "IMG[%d]=%s"; it is loaded by LoadImages. 0 when the table is full.
+int ImageIndexFor(const std::string& name, const std::string& source);

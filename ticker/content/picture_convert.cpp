@@ -1,5 +1,6 @@
 #include "ticker/content/picture_convert.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -8,6 +9,19 @@
 #include "toolkit/core/imagefile/imagefile.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/picture_decoder.h"
+
+namespace {
+
+// ".bmp", ".pcx", ".ppm" or ".xpm" by the first bytes of a file, or null.
+const char* ToolkitExtensionOf(const std::string& bytes) {
+  if (bytes.rfind("BM", 0) == 0) return ".bmp";
+  if (bytes.size() > 2 && bytes[0] == 'P' && (bytes[1] == '3' || bytes[1] == '6')) return ".ppm";
+  if (bytes.rfind("/* XPM */", 0) == 0) return ".xpm";
+  if (bytes.size() > 128 && bytes[0] == 0x0A && bytes[2] == 0x01) return ".pcx";
+  return nullptr;
+}
+
+}  // namespace
 
 bool LoadPictureFile(const char* picture, kvpxmap* out) {
   kvpxmap_free(out);
@@ -31,8 +45,18 @@ bool LoadPictureFile(const char* picture, kvpxmap* out) {
     std::memcpy(out->data, decoded.pixels.data(), decoded.pixels.size() * 4);
     return true;
   }
+  // The toolkit's own readers go by the name: a download named otherwise
+  // (an address without an extension) is read under the name its content
+  // calls for.
+  const char* extension = ToolkitExtensionOf(bytes);
+  if (extension && kvfiletype(picture) != kvfiletype(extension)) {
+    const std::string renamed = std::string(picture) + extension;
+    bool ok = kvfile_write(bytes.data(), renamed.c_str(), bytes.size()) && LoadPictureFile(renamed.c_str(), out);
+    std::remove(renamed.c_str());
+    return ok;
+  }
   int w = 0, h = 0;
-  if (!kvgetpicturesizes(picture, &w, &h)) {
+  if (!extension || !kvgetpicturesizes(picture, &w, &h)) {
     LogLine("Format error, %s", error.c_str());
     return false;
   }

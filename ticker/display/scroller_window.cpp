@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ticker/content/image_loader.h"
 #include "ticker/content/picture_convert.h"
 #include "ticker/core/desktop_placement.h"
 #include "ticker/core/folders.h"
@@ -267,8 +268,7 @@ void PrepareDividerPicture() {
   if (ok) {
     LogLine("  load %s", kDividerFile);
     Preview(LineWindow.dividerPreview, picture, 101);
-    // The pictures of the text are loaded again by the picture loader
-    // (with the divider forced) once that piece is in place.
+    LoadImages(true);  // the text's divider picture anew
   } else {
     LogLine("  Error, could not load image.");
     s.dividerImage = 0;

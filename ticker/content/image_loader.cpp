@@ -1,0 +1,314 @@
+#include "ticker/content/image_loader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+#include <vector>
+
+#include "ticker/content/picture_convert.h"
+#include "ticker/core/folders.h"
+#include "ticker/core/log.h"
+#include "ticker/core/settings.h"
+#include "ticker/core/state.h"
+#include "ticker/core/status.h"
+#include "toolkit/core/environment/environment.h"
+#include "toolkit/core/services/services.h"
+
+ImageLoaderRecord ImageLoader;
+
+namespace {
+
+int Round(double v) { return int(std::lround(v)); }
+
+bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+bool PossiblyTransparent(const std::string& name) {
+  return Contains(name, ".gif") || Contains(name, ".GIF") || Contains(name, ".png") || Contains(name, ".PNG");
+}
+
+bool IsDivider(const std::string& name) { return Contains(name, kDividerPictureName); }
+
+std::string CacheFileOf(size_t index) {
+  char name[40];
+  std::snprintf(name, sizeof name, "%s/%05u.bmp", kImageCacheFolder, unsigned(index));
+  return name;
+}
+
+// The folder part of a local source ("" when it has none).
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// The HTTP status in a download transcript ("StatusCode=404"); 200 when it
+// names none (ftp).
+int StatusOf(const std::string& transcript) {
+  const size_t at = transcript.rfind("StatusCode=");
+  if (at == std::string::npos) return 200;
+  const int status = std::atoi(transcript.c_str() + at + 11);
+  return status == 0 ? 200 : status;
+}
+
+// Fetches `address` into `download`; an error page (404, 500, ...) counts as
+// a failed fetch.
+bool Fetch(const std::string& address, const std::string& download) {
+  std::string transcript;
+  if (!kvhttpget(address.c_str(), download.c_str(), &transcript)) return false;
+  const int status = StatusOf(transcript);
+  if (status >= 200 && status < 300) return true;
+  LogLine("  status %d for %s", status, address.c_str());
+  return false;
+}
+
+bool FetchAndConvert(const std::string& address, const std::string& cache) {
+  const std::string download = cache + ".download";
+  bool ok = Fetch(address, download);
+  if (ok) {
+    LogLine("  got %s", address.substr(address.rfind('/') + 1).c_str());
+    ok = ConvertPictureToBmp(download.c_str(), cache.c_str());
+  }
+  std::remove(download.c_str());
+  return ok;
+}
+
+// The picture of an entry into its cache bitmap: a local file (only for a
+// text from a local source, and the divider picture), else its address, else
+// the address relative to the text's web source.
+bool ConvertEntry(const ImageEntry& e, const std::string& cache) {
+  const std::string& name = e.name;
+  const bool webText = IsWebAddress(e.source);
+  if (!webText || IsDivider(name)) {
+    std::vector<std::string> paths;
+    if (!name.empty() && name[0] == '/') {
+      paths.push_back(name);
+    } else {
+      paths.push_back(InAppData(name));
+      const std::string folder = FolderOf(e.source);
+      if (!folder.empty() && !IsDivider(name)) paths.push_back(folder + "/" + name);
+    }
+    for (const std::string& path : paths)
+      if (kvfile_exists(path.c_str()) && !kvdir_exists(path.c_str()) && ConvertPictureToBmp(path.c_str(), cache.c_str()))
+        return true;
+    if (IsDivider(name)) return false;
+  }
+  std::string address = name;
+  if (address.rfind("//", 0) == 0) address = "http:" + address;
+  if (IsWebAddress(address)) return FetchAndConvert(address, cache);
+  if (!webText) return false;
+  const std::string relative = PictureAddressFor(name, e.source);
+  if (relative.empty()) return false;
+  LogLine("try %s", relative.c_str());
+  return FetchAndConvert(relative, cache);
+}
+
+// The cache bitmap as a truecolor pixmap.
+bool ReadCache(const std::string& cache, kvpxmap& out) { return LoadPictureFile(InAppData(cache).c_str(), &out); }
+
+bool InPresentation() { return TickerSettings.imageMode == 3; }
+
+// Pictures are drawn from "server" surfaces, in the fast method of the line
+// from "directx" ones.
+uint32_t WantedFormat() { return TickerSettings.gdiMode || InPresentation() ? KVPX_SERVER : KVPX_DIRECTX; }
+
+void MarkFailed(ImageEntry& e) {
+  e.sourceWidth = e.sourceHeight = 0;
+  e.loaded = false;
+  e.failed = true;
+  LogLine("Error, could not load image.");
+}
+
+// Makes the scaled picture of entry i at w x h from its cache bitmap.
+bool MakeScaled(size_t i, ImageEntry& e, int w, int h) {
+  LogLine("Scale img[%d] %dx%d ->%dx%d", int(i), e.sourceWidth, e.sourceHeight, w, h);
+  kvpxmap source;
+  kvpxmap_init(&source);
+  bool ok = ReadCache(e.cacheFile, source);
+  if (ok && e.possiblyTransparent) {
+    // Black is where a transparent picture lets the line through.
+    uint32_t* pixels = static_cast<uint32_t*>(source.data);
+    const uint32_t background = uint32_t(TickerSettings.backgroundColor) & 0xFFFFFF;
+    for (size_t p = 0, n = size_t(source.width) * size_t(source.height); p < n; ++p)
+      if ((pixels[p] & 0xFFFFFF) == 0) pixels[p] = background;
+  }
+  ok = ok && kvpxmap_convert2server(&source) && e.picture.create("server,xs=%d,ys=%d,nostdout", w, h);
+  if (ok) {
+    if (w == source.width && h == source.height)
+      kvpxmap_merge4(&e.picture, &source, 0, 0, 0, 0, w, h, 0);
+    else
+      kvpxmap_stretch(&e.picture, &source, 0, 0, w, h, 0, 0, source.width, source.height);
+    if (WantedFormat() == KVPX_DIRECTX) ok = kvpxmap_convert2directx(&e.picture);
+  }
+  kvpxmap_free(&source);
+  if (!ok) return false;
+  e.scaledWidth = w;
+  e.scaledHeight = h;
+  return true;
+}
+
+// The size entry e is shown at.
+void TargetSize(const ImageEntry& e, int& w, int& h) {
+  if (IsDivider(e.name)) {
+    w = e.sourceWidth;
+    h = e.sourceHeight;
+  } else if (InPresentation()) {
+    SlideSize(e.sourceWidth, e.sourceHeight, TickerSettings.slideWidth, TickerSettings.slideHeight, w, h);
+  } else {
+    LineSize(e.sourceWidth, e.sourceHeight, TickerSettings.glyphHeight, w, h);
+  }
+  w = std::clamp(w, 1, kvpxmap_max_dimension);
+  h = std::clamp(h, 1, kvpxmap_max_dimension);
+}
+
+}  // namespace
+
+bool IsWebAddress(const std::string& text) {
+  for (const char* scheme : {"http://", "https://", "ftp://"})
+    if (text.size() >= std::strlen(scheme) && strncasecmp(text.c_str(), scheme, std::strlen(scheme)) == 0) return true;
+  return false;
+}
+
+std::string PictureAddressFor(const std::string& name, const std::string& source) {
+  if (!IsWebAddress(source)) return {};
+  if (name.rfind("//", 0) == 0) return "http:" + name;
+  // The source without its query or fragment; its server ends at the first
+  // "/" after the scheme.
+  const std::string base = source.substr(0, source.find_first_of("?#"));
+  const size_t serverStart = base.find("//") + 2;
+  const size_t pathStart = base.find('/', serverStart);
+  if (!name.empty() && name[0] == '/') return base.substr(0, pathStart) + name;
+  if (pathStart == std::string::npos) return base + "/" + name;
+  return base.substr(0, base.rfind('/')) + "/" + name;
+}
+
+void ThumbnailSize(int w, int h, int& tw, int& th) {
+  tw = w;
+  th = h;
+  if (h <= 0 || w <= 0 || (w <= kThumbnailMaxWidth && h <= kThumbnailMaxHeight)) return;
+  const double a = double(w) / h;
+  if (tw > kThumbnailMaxWidth) {
+    tw = kThumbnailMaxWidth;
+    th = Round(kThumbnailMaxWidth / a);
+  }
+  if (th > kThumbnailMaxHeight) {
+    th = kThumbnailMaxHeight;
+    tw = Round(kThumbnailMaxHeight * a);
+  }
+  tw = std::max(tw, 1);
+  th = std::max(th, 1);
+}
+
+void LineSize(int w, int h, int g, int& sw, int& sh) {
+  sh = std::max(g, 1);
+  sw = h > 0 ? Round(double(w) * sh / h) : 1;
+  sw = std::max(sw, 1);
+}
+
+void SlideSize(int w, int h, int slideWidth, int slideHeight, int& sw, int& sh) {
+  sw = std::max(w, 1);
+  sh = std::max(h, 1);
+  const double a = double(sw) / sh;
+  if (sh < slideHeight) {
+    sh = slideHeight;
+    sw = Round(sh * a);
+  }
+  if (sw < slideWidth) {
+    sw = slideWidth;
+    sh = Round(sw / a);
+  }
+  if (sw > slideWidth) {
+    sw = slideWidth;
+    sh = Round(sw / a);
+  }
+  if (sh > slideHeight) {
+    sh = slideHeight;
+    sw = Round(sh * a);
+  }
+  sw = std::max(sw, 1);
+  sh = std::max(sh, 1);
+}
+
+void LoadImages(bool reloadDivider) {
+  kvmkdir(InAppData(kImageCacheFolder).c_str());
+  const bool german = TickerSettings.language == 1;
+
+  // Fetching and converting while the line may still run: nothing the frame
+  // clock reads changes here.
+  struct Converted {
+    size_t index;
+    bool ok;
+  };
+  std::vector<Converted> converted;
+  for (size_t i = 1; i < ImageTable.size(); ++i) {
+    ImageEntry* e = ImageTable[i].get();
+    if (!e || e->name.empty()) continue;
+    const bool take = (!e->loaded && !e->failed) || (reloadDivider && IsDivider(e->name));
+    if (!take) continue;
+    LogLine("Load image: %s", e->name.c_str());
+    if (e->name == kNoPicture) continue;
+    ShowStatus(german ? "lade %s" : "load %s", e->name.c_str());
+    if (PossiblyTransparent(e->name)) LogLine("  possibly transparent");
+    e->cacheFile = CacheFileOf(i);
+    converted.push_back({i, ConvertEntry(*e, InAppData(e->cacheFile))});
+  }
+
+  const bool wasSuspended = TickerState.scrollSuspended;
+  SuspendScrolling();
+  for (const Converted& c : converted) {
+    ImageEntry& e = *ImageTable[c.index];
+    e.possiblyTransparent = PossiblyTransparent(e.name);
+    kvpxmap bitmap;
+    kvpxmap_init(&bitmap);
+    if (c.ok && ReadCache(e.cacheFile, bitmap)) {
+      e.sourceWidth = bitmap.width;
+      e.sourceHeight = bitmap.height;
+      e.loaded = true;
+      e.failed = false;
+      e.scaledWidth = e.scaledHeight = 0;  // scaled below
+      kvpxmap_free(&e.thumbnail);
+      int tw, th;
+      ThumbnailSize(e.sourceWidth, e.sourceHeight, tw, th);
+      LogLine("  Thumbnail[%d] %dx%d", int(c.index), tw, th);
+    } else {
+      MarkFailed(e);
+    }
+    kvpxmap_free(&bitmap);
+  }
+  for (size_t i = 1; i < ImageTable.size(); ++i) {
+    ImageEntry* e = ImageTable[i].get();
+    if (!e || !e->loaded) continue;
+    int w, h;
+    TargetSize(*e, w, h);
+    const bool remake = w != e->scaledWidth || h != e->scaledHeight || ImageLoader.forceRescale ||
+                        (reloadDivider && IsDivider(e->name)) || e->picture.format != WantedFormat();
+    if (!remake) continue;
+    if (IsDivider(e->name)) LogLine("  Divider");
+    if (!MakeScaled(i, *e, w, h)) MarkFailed(*e);
+  }
+  ImageLoader.forceRescale = false;
+  if (!wasSuspended) ResumeScrolling();
+}
+
+void CountDownImageReload() {
+  if (ImageLoader.reloadCountdown <= 0) return;
+  if (--ImageLoader.reloadCountdown == 0) LoadImages(false);
+}
+
+const kvImage* ImageThumbnail(int index) {
+  if (index <= 0 || index >= int(ImageTable.size())) return nullptr;
+  ImageEntry* e = ImageTable[size_t(index)].get();
+  if (!e || !e->loaded) return nullptr;
+  int tw, th;
+  ThumbnailSize(e->sourceWidth, e->sourceHeight, tw, th);
+  if (e->thumbnail.data && e->thumbnail.width() == tw && e->thumbnail.height() == th) return &e->thumbnail;
+  kvpxmap source;
+  kvpxmap_init(&source);
+  bool ok = ReadCache(e->cacheFile, source) && kvpxmap_convert2server(&source) &&
+            e->thumbnail.create("server,xs=%d,ys=%d,nostdout", tw, th);
+  if (ok) kvpxmap_stretch(&e->thumbnail, &source, 0, 0, tw, th, 0, 0, source.width, source.height);
+  kvpxmap_free(&source);
+  if (!ok) kvpxmap_free(&e->thumbnail);
+  return ok ? &e->thumbnail : nullptr;
+}

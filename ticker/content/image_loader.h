@@ -1,0 +1,56 @@
+// The picture loader: fetches and converts the registered pictures of the
+// ImageTable into the "imgcache" bitmaps and scales them for the line or the
+// slide. Main thread only; the table changes while scrolling is suspended.
+#pragma once
+
+#include <string>
+
+#include "ticker/content/image_table.h"
+
+// The bitmaps of the converted pictures, in AppData: "imgcache/%05u.bmp".
+constexpr const char* kImageCacheFolder = "imgcache";
+// Thumbnails for the settings window fit into this box.
+constexpr int kThumbnailMaxWidth = 380;
+constexpr int kThumbnailMaxHeight = 140;
+
+struct ImageLoaderRecord {
+  // 200 ms ticks until the pictures are loaded again (the settings window
+  // sets it after the line height changed); 0: none pending.
+  int reloadCountdown = 0;
+  // The next load scales every picture anew; the load clears it.
+  bool forceRescale = false;
+};
+extern ImageLoaderRecord ImageLoader;
+
+// Loads every registered picture that is neither loaded nor failed (with
+// `reloadDivider` also the divider picture again), then scales every loaded
+// picture whose size for the line (or, in presentation mode, the slide) or
+// drawing format changed. Pictures are read from local files (only for
+// texts from local sources), or fetched from their address, or from the
+// address relative to the text's source. A picture that cannot be found,
+// fetched or decoded is marked failed and never tried again in this run.
+// Scrolling is suspended while the table changes and left as it was.
+void LoadImages(bool reloadDivider);
+
+// The main loop's fifth-timer step: counts reloadCountdown down and loads
+// the pictures again when it reaches 0.
+void CountDownImageReload();
+
+// The thumbnail of a loaded picture (made on first use and kept), or null.
+const kvImage* ImageThumbnail(int index);
+
+// ---- Sizes (pure) ----
+// The thumbnail size of a w x h picture: at most 380 x 140, same aspect.
+void ThumbnailSize(int w, int h, int& tw, int& th);
+// A w x h picture on a line of glyph height g: g high, width in proportion.
+void LineSize(int w, int h, int g, int& sw, int& sh);
+// A w x h picture fitted into the slide (slideWidth x slideHeight).
+void SlideSize(int w, int h, int slideWidth, int slideHeight, int& sw, int& sh);
+
+// The address a relative picture name has in a text fetched from `source`
+// (a web address): names starting with "//" get "http:", names starting
+// with "/" go to the source's server, others to the source's folder.
+// Empty when the source is not a web address.
+std::string PictureAddressFor(const std::string& name, const std::string& source);
+// http, https or ftp.
+bool IsWebAddress(const std::string& text);
