@@ -3,6 +3,7 @@
 #include "ticker/content/download_cycle.h"
 #include "ticker/content/feed_convert.h"
 #include "ticker/content/text_assembly.h"
+#include "ticker/content/image_loader.h"
 #include "ticker/core/desktop_placement.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/hover.h"
@@ -18,6 +19,7 @@
 #include "ticker/display/frame_drawing.h"
 #include "ticker/display/pointer_handling.h"
 #include "ticker/display/scroller_window.h"
+#include "ticker/display/slide_show.h"
 #include "ticker/core/ticker_main.h"
 #include "ticker/network/network_board.h"
 #include "ticker/network/shared_feeds.h"
@@ -56,7 +58,7 @@ void OnFifthTimer() {
   RedrawSettingsStatusBar();
   CountDownSettingsDelays();
   ActOnMarkers();
-  // Step: count down the picture reload; at 0 reload the text's pictures.
+  CountDownImageReload();
 }
 
 void OnFunctionKey(int code) {
@@ -145,8 +147,10 @@ void RunMainLoop(TickerTimers& timers) {
     if (event == LineWindow.window.codes[0]) break;                                                 // 14
     if (TickerSettings.stayOnDesktop && !TickerState.inTray) KeepOnDesktop();                       // 15
     if (second) OnSecondTimer();                                                                    // 16
-    // 17: slideRequest: open and fill the slide-show window.
-    // 18: slide timer and slideState: one animation step.
-    // 19: the slide-show and slide position windows' handlers.
+    if (TickerState.slideRequest && (!TickerState.settingsOpen || TickerSettings.displayIndex != 0))  // 17
+      OpenSlideWindow();
+    if (event == timers.slide.code && TickerState.slideState != 0) SlideStep();                    // 18
+    if (SlideShow.open) HandleSlideEvent(event);                                                    // 19
+    if (SlideShow.positionOpen) HandlePositionEvent(event);
   }
 }

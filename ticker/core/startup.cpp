@@ -5,6 +5,8 @@
 #include <ctime>
 #include <vector>
 
+#include "ticker/content/custom_messages.h"
+#include "ticker/content/image_texts.h"
 #include "ticker/content/download_thread.h"
 #include "ticker/content/text_assembly.h"
 #include "ticker/content/ticker_text.h"
@@ -13,6 +15,7 @@
 #include "ticker/display/glyph_cache.h"
 #include "ticker/display/retracer.h"
 #include "ticker/display/scroller_window.h"
+#include "ticker/display/slide_show.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/instances.h"
 #include "ticker/core/log.h"
@@ -41,10 +44,6 @@ constexpr int kLightColour = 0xD0D0D0;
 // Example pictures copied to AppData on the first start.
 constexpr const char* kExamplePictures = "eximg*.*";
 constexpr const char* kExamplePictureProbe = "eximg_car.jpg";
-// The picture texts of presentation mode, copied to AppData once.
-constexpr const char* kImageTexts = "imagetext";
-constexpr const char* kShippedImageTexts = "imagetext.txt";
-constexpr const char* kShippedImageTextsGerman = "imagetext_ger.txt";
 constexpr const char* kProgramIcon = "vabrel.xpm";
 // Written anew by the text assembly from each start on.
 constexpr const char* kStaleTextFiles[] = {"currenttext", "currenttext.txt"};
@@ -213,14 +212,14 @@ void StartTimersAndDownloads(TickerTimers& timers) {
 
 void CheckNecessaryFiles() {
   LogLine("Check neccessary files");
-  const std::string target = InAppData(kImageTexts);
+  const std::string target = InAppData(kImageTextsFile);
   if (!kvfile_exists(target.c_str())) {
     const std::string german = InDataDir(kShippedImageTextsGerman);
     const bool useGerman = TickerSettings.language == 1 && kvfile_exists(german.c_str());
     kvfile_copy((useGerman ? german : InDataDir(kShippedImageTexts)).c_str(), target.c_str());
   }
   LogLine("Check neccessary files ok");
-  // Step: in presentation mode load the image texts.
+  if (TickerSettings.messageMode == kModePresentation) LoadImageTexts();
 }
 
 void StartSecondLineAndSharedSettings() {
@@ -235,8 +234,7 @@ void HandleStartMarkers() {
 
 void StartSlideTimer(TickerTimers& timers) {
   timers.slide.start(kSlideTimerMs);
-  // Step: in presentation mode move the pointer to the screen's bottom-right
-  // corner.
+  if (TickerSettings.messageMode == kModePresentation) MovePointerToCorner();
 }
 
 void StartStartFile() {
@@ -285,7 +283,7 @@ void StartUp(TickerTimers& timers) {
   OpenLine();                                                       // 16
   LoadFontWithFallback();                                           // 17
   StartShownTextLog(AppData());                                     // 18
-  // 18: create "msg.txt" when missing (custom messages).
+  CreateDefaultMessages();
   StartTimersAndDownloads(timers);                                  // 19
   CheckNecessaryFiles();                                            // 20
   if (TickerSettings.resizeDesktop) ReserveWorkArea(true);                  // 21

@@ -12,6 +12,8 @@
 #include "ticker/core/state.h"
 #include "ticker/display/retracer.h"
 #include "toolkit/core/environment/environment.h"
+#include "toolkit/port/backend.h"
+#include "toolkit/port/synthetic_input.h"
 
 SlideShowRecord& SlideShow = *new SlideShowRecord;
 
@@ -109,6 +111,11 @@ void OpenSlideWindow() {
     kvllgui_raise(&SlideShow.window.llwin);
     kvllgui_activate(&SlideShow.window.llwin);
   }
+}
+
+void MovePointerToCorner() {
+  kivo::port::backend().synthetic_input().move_pointer(DisplayOriginX() + ScreenWidth() - 1,
+                                                       DisplayOriginY() + ScreenHeight() - 1);
 }
 
 void CloseSlideWindow() {

@@ -64,6 +64,10 @@ void HandleSlideEvent(int code);
 // loads the pictures for it, "btCancel" puts the old one back.
 void HandlePositionEvent(int code);
 
+// Presentation mode keeps the pointer out of the picture: it goes to the
+// bottom-right corner of the line's display.
+void MovePointerToCorner();
+
 // The slide rectangle of the settings.
 SlideRectangle CurrentSlide();
 // Keeps a slide rectangle on a screen of sw x sh: x and y not below 0, the
