@@ -8,6 +8,9 @@
 #include "ticker/content/image_table.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
+#include "ticker/core/shutdown.h"
+#include "ticker/display/slide_show.h"
+#include "toolkit/core/services/services.h"
 #include "toolkit/core/environment/environment.h"
 
 ImageTextsRecord ImageTexts;
@@ -187,6 +190,12 @@ void UpdateImageTexts(const std::string& editorText) {
   StoreImageTextEditor(editorText);
   SaveImageTexts(-1, -1);
   RestartCycle();
+}
+
+void EditPresentationBackground(const std::string& editorText) {
+  UpdateImageTexts(editorText);
+  if (CreateSlideBackground()) kvshellrun(InAppData(kSlideBackgroundFile).c_str());
+  QuitTicker(false);
 }
 
 bool IsPictureName(const std::string& name) {

@@ -61,6 +61,11 @@ bool MoveImageTextToFront(const std::string& editorText);
 bool MoveImageTextToBack(const std::string& editorText);
 void UpdateImageTexts(const std::string& editorText);
 
+// "Edit background": stores the editor's text, creates the presentation's
+// background picture when missing, opens it with the desktop's opener and
+// ends the ticker (it reads the picture again at its next start).
+[[noreturn]] void EditPresentationBackground(const std::string& editorText);
+
 // Where a new picture for the current record comes from.
 enum class PictureOrigin { fileDialog, clipboard, dropped };
 // Sets a picture file or address for the current record: only names of

@@ -12,6 +12,7 @@
 #include "ticker/core/state.h"
 #include "ticker/display/retracer.h"
 #include "toolkit/core/environment/environment.h"
+#include "toolkit/core/imagefile/imagefile.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/synthetic_input.h"
 
@@ -111,6 +112,14 @@ void OpenSlideWindow() {
     kvllgui_raise(&SlideShow.window.llwin);
     kvllgui_activate(&SlideShow.window.llwin);
   }
+}
+
+bool CreateSlideBackground() {
+  const std::string file = InAppData(kSlideBackgroundFile);
+  if (kvfile_exists(file.c_str())) return true;
+  kvImage background("truecolor,xs=%d,ys=%d,nostdout", ScreenWidth(), ScreenHeight());
+  background.clear(TickerSettings.backgroundColor);
+  return kvpxmap_savetofile(&background, "%s", file.c_str());
 }
 
 void MovePointerToCorner() {

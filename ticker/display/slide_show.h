@@ -64,6 +64,11 @@ void HandleSlideEvent(int code);
 // loads the pictures for it, "btCancel" puts the old one back.
 void HandlePositionEvent(int code);
 
+// Creates "diabg.bmp" in AppData when it is missing: a screen-sized picture
+// in backgroundColor that the user paints the presentation's background
+// into. False when it is missing and cannot be written.
+bool CreateSlideBackground();
+
 // Presentation mode keeps the pointer out of the picture: it goes to the
 // bottom-right corner of the line's display.
 void MovePointerToCorner();

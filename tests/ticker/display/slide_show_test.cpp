@@ -139,6 +139,18 @@ TEST_F(SlideShowTest, TheBackgroundPictureGivesTheSlideItsColour) {
   EXPECT_EQ(ctl().screen_pixel(200, 50 + 50), kPicture);
 }
 
+TEST_F(SlideShowTest, TheBackgroundToPaintIsMadeOnceInTheScreenSize) {
+  ASSERT_TRUE(CreateSlideBackground());
+  int w = 0, h = 0;
+  ASSERT_TRUE(kvgetpicturesizes(dir.file(kSlideBackgroundFile).c_str(), &w, &h));
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 600);
+  TickerSettings.backgroundColor = 0x112233;  // a painted background stays
+  ASSERT_TRUE(CreateSlideBackground());
+  kvImage back(("load=" + dir.file(kSlideBackgroundFile) + ",nostdout").c_str());
+  EXPECT_EQ(back.getpixel(5, 5), kBackground);
+}
+
 TEST_F(SlideShowTest, ClickOnTheSlideOpensThePositionWindowAndOkKeepsTheMovedSlide) {
   TickerState.slideImage = SlidePicture();
   OpenSlideWindow();
