@@ -147,7 +147,7 @@ TEST_F(SlideShowTest, TheBackgroundToPaintIsMadeOnceInTheScreenSize) {
   EXPECT_EQ(h, 600);
   TickerSettings.backgroundColor = 0x112233;  // a painted background stays
   ASSERT_TRUE(CreateSlideBackground());
-  kvImage back(("load=" + dir.file(kSlideBackgroundFile) + ",nostdout").c_str());
+  kvImage back("load=%s,nostdout", dir.file(kSlideBackgroundFile).c_str());
   EXPECT_EQ(back.getpixel(5, 5), kBackground);
 }
 
