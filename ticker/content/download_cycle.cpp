@@ -2,14 +2,19 @@
 
 #include <cstdio>
 
+#include "ticker/content/custom_messages.h"
 #include "ticker/content/download_thread.h"
 #include "ticker/content/feed_convert.h"
 #include "ticker/content/feed_list.h"
+#include "ticker/content/image_loader.h"
+#include "ticker/content/image_texts.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
 #include "ticker/core/status.h"
+#include "ticker/display/scroller_window.h"
+#include "ticker/display/slide_show.h"
 #include "toolkit/core/environment/environment.h"
 
 ContentCycleRecord ContentCycle;
@@ -43,7 +48,7 @@ std::string ChooseSource() {
   const std::string sourceText = InAppData(kCurrentTextFile);
   switch (s.messageMode) {
     case kModeDirectInput:
-      kvfile_copy(InAppData(kDirectInputFile).c_str(), sourceText.c_str());
+      kvfile_copy(InAppData(kCustomMessagesFile).c_str(), sourceText.c_str());
       return sourceText;
     case kModeFile:
       ShowStatus(s.language == 1 ? "Lade %s" : "load %s", s.remotePath.c_str());
@@ -55,8 +60,8 @@ std::string ChooseSource() {
       return WebfileAddress(s.webfileName);
     case kModePresentation:
       s.imageMode = 3;
-      kvfile_copy(InAppData(kImageTextFile).c_str(), sourceText.c_str());
-      // Loading the image texts belongs to the picture and image-text piece.
+      kvfile_copy(InAppData(kImageTextsFile).c_str(), sourceText.c_str());
+      LoadImageTexts();
       return sourceText;
     default:
       return sourceText;
@@ -143,7 +148,7 @@ void ApplyTextMode() {
       s.webfileOn = 0;
       // An https address is an address too (the old rule knew only http).
       if (!NamesAddressOrFile(s.remotePath)) {
-        s.remotePath = AppData() + "/" + kDirectInputFile;
+        s.remotePath = AppData() + "/" + kCustomMessagesFile;
         ClipSettingsText(s.remotePath);
       }
       break;
@@ -154,22 +159,26 @@ void ApplyTextMode() {
   }
   SuspendScrolling();
   if (s.messageMode == kModePresentation) {
-    // Closing and reopening the line, the mouse pointer to the corner and
-    // the picture reload come with the line window and the picture table.
+    CloseScrollerWin();
     s.alwaysOnTop = 1;
     s.imageMode = 3;
     s.slideShow = 1;
     s.textModeTab = 2;
+    LoadImages(false);  // fitted to the slide
     TickerState.reloadAtOnce = true;
+    OpenScrollerWin();
+    MovePointerToCorner();
     TickerState.slideRequest = true;
     return;
   }
-  // Line mode. Reloading the pictures, closing the slide-show window and
-  // reopening the line come with the picture table and the line window.
+  // Line mode.
   s.imageMode = 2;
+  LoadImages(false);  // fitted to the line again
+  CloseSlideWindow();
   TickerState.reloadAtOnce = true;
   TickerState.slideRequest = false;
   TickerState.slideState = 0;
+  OpenScrollerWin();
 }
 
 void LogDownloadReport() {

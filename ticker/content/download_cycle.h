@@ -13,9 +13,8 @@
 // (kCurrentTextFile of the message board), written here from "msg.txt" and
 // "imagetext" and by the message board in network mode.
 //
-// The typed text of direct input and the image texts of presentation mode.
-constexpr const char* kDirectInputFile = "msg.txt";
-constexpr const char* kImageTextFile = "imagetext";
+// The typed text of direct input is kCustomMessagesFile, the image texts of
+// presentation mode kImageTextsFile.
 // The web server of the webfile mode: the first line of this file in
 // AppData (for example "https://www.example.org"), else kDefaultWebfileHost.
 // A webfile NAME is fetched from HOST + "/vabrel_webfiles/NAME.txt".

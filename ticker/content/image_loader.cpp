@@ -254,8 +254,7 @@ void LoadImages(bool reloadDivider) {
     converted.push_back({i, ConvertEntry(*e, InAppData(e->cacheFile))});
   }
 
-  const bool wasSuspended = TickerState.scrollSuspended;
-  SuspendScrolling();
+  ScrollingPause pause;
   for (const Converted& c : converted) {
     ImageEntry& e = *ImageTable[c.index];
     e.possiblyTransparent = PossiblyTransparent(e.name);
@@ -288,7 +287,6 @@ void LoadImages(bool reloadDivider) {
     if (!MakeScaled(i, *e, w, h)) MarkFailed(*e);
   }
   ImageLoader.forceRescale = false;
-  if (!wasSuspended) ResumeScrolling();
 }
 
 void CountDownImageReload() {

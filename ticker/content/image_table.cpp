@@ -11,12 +11,10 @@ namespace {
 // clock reads the table's size).
 bool GrowTable() {
   if (ImageTable.size() >= size_t(kImageTableMax)) return false;
-  const bool wasSuspended = TickerState.scrollSuspended;
-  SuspendScrolling();
+  ScrollingPause pause;
   const size_t target = std::min(ImageTable.size() + kImageTableStep, size_t(kImageTableMax));
   ImageTable.reserve(target);
   while (ImageTable.size() < target) ImageTable.push_back(std::make_unique<ImageEntry>());
-  if (!wasSuspended) ResumeScrolling();
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "ticker/content/download_cycle.h"
 #include "ticker/content/image_loader.h"
 #include "ticker/content/image_table.h"
 #include "ticker/core/folders.h"
@@ -47,9 +48,8 @@ ImageTextRecord& Record(int i) {
 
 void RegisterPicture(ImageTextRecord& r) { r.imageIndex = ImageIndexFor(r.picture, InAppData(kImageTextsFile)); }
 
-void RestartCycle() {
-  // Step: RestartContentCycle, so that the line shows the change at once.
-}
+// The line shows the change at once.
+void RestartCycle() { RestartContentCycle(); }
 
 }  // namespace
 

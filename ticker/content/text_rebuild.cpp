@@ -6,6 +6,8 @@
 #include "ticker/content/download_thread.h"
 #include "ticker/content/feed_convert.h"
 #include "ticker/content/feed_list.h"
+#include "ticker/content/image_loader.h"
+#include "ticker/content/image_table.h"
 #include "ticker/content/text_assembly.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
@@ -80,8 +82,7 @@ void BuildTickerText() {
   context.keyMarkers = !IsWebSource(ContentCycle.currentSource);
   TextAssembly.localSource = context.keyMarkers;
   context.colourIndexFor = ColourIndexFor;
-  // Inline pictures get their numbers from the picture table, which is not
-  // written yet: until then every picture tag gives picture 0.
+  context.imageIndexFor = [](const std::string& name) { return ImageIndexFor(name, ContentCycle.currentSource); };
   context.mapCode = [](char32_t c) { return CodeForUnicode(uint32_t(c)); };
   context.log = [](const std::string& line) { LogLine("%s", line.c_str()); };
 
@@ -104,8 +105,7 @@ void RebuildText() {
   BuildTickerText();
   // A still text (speed 0) stands at the left edge of the line.
   if (TickerSettings.speed == 0) ScrollPosition = double(TickerText.leadIn) * BlankWidth();
-  // The picture loader, once written, loads the text's pictures here and
-  // then lets the new text scroll.
+  LoadImages(false);
   ResumeScrolling();
   TickerState.textEnd = false;
 }

@@ -8,10 +8,12 @@
 
 #include "support/local_servers.h"
 #include "support/test_support.h"
+#include "ticker/content/custom_messages.h"
 #include "ticker/content/download_cycle.h"
 #include "ticker/content/download_thread.h"
 #include "ticker/content/feed_convert.h"
 #include "ticker/content/feed_list.h"
+#include "ticker/content/image_texts.h"
 #include "ticker/core/command_line.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
@@ -107,7 +109,7 @@ TEST_F(ContentCycleTest, AMissingFeedShowsWhichAddressFailed) {
 
 TEST_F(ContentCycleTest, DirectInputAndWebfileSources) {
   TickerSettings.messageMode = kModeDirectInput;
-  kvfile_writetext("typed <b>text</b>\n", dir.file(kDirectInputFile).c_str());
+  kvfile_writetext("typed <b>text</b>\n", dir.file(kCustomMessagesFile).c_str());
   StartDownloadCycle();
   EXPECT_EQ(ContentCycle.currentSource, dir.file(kCurrentTextFile));
   ASSERT_TRUE(RunUntilTextReady());
@@ -163,8 +165,8 @@ TEST_F(ContentCycleTest, EachModeChoosesItsSourceAndItsSettings) {
   std::string status;
   SetStatusBarOutput([](const std::string& text) { *StatusSeen() = text; });
   StatusSeen() = &status;
-  kvfile_writetext("typed\n", dir.file(kDirectInputFile).c_str());
-  kvfile_writetext("picture.bmp caption\n", dir.file(kImageTextFile).c_str());
+  kvfile_writetext("typed\n", dir.file(kCustomMessagesFile).c_str());
+  kvfile_writetext("picture.bmp caption\n", dir.file(kImageTextsFile).c_str());
   kvfile_writetext("1," + Fixture("rdf_rss1.xml") + "\n", dir.file(kFeedListFile).c_str());
   // Addresses where nothing listens: the thread may try them, and fails at once.
   const std::string nowhere = "http://127.0.0.1:" + std::to_string(kivo::test::refused_port());
@@ -208,7 +210,7 @@ TEST_F(ContentCycleTest, ApplyingAModeSetsItsSettings) {
   TickerSettings.messageMode = kModeFile;
   FeedList.feedIndex = 5;
   ApplyTextMode();
-  EXPECT_EQ(TickerSettings.remotePath, dir.path() + "/" + kDirectInputFile) << "an empty path becomes msg.txt";
+  EXPECT_EQ(TickerSettings.remotePath, dir.path() + "/" + kCustomMessagesFile) << "an empty path becomes msg.txt";
   EXPECT_EQ(FeedList.feedIndex, 0);
   EXPECT_EQ(TickerSettings.remoteOn, 1);
   EXPECT_EQ(TickerSettings.imageMode, 2);
