@@ -82,14 +82,19 @@ TEST_F(Instances, TheTickerActsOnTheSettingsOpenersMarker) {
 
 // The ticker quits through the same steps whichever way it is told to.
 TEST_F(Instances, F10AndTheStopperQuitAlike) {
+  // The shutdown's lines after the trigger. The content cycle may still log
+  // its first download between the trigger and the shutdown, so the
+  // comparison starts at the shutdown's first line.
   auto tail = [this](const std::string& trigger) {
     std::vector<std::string> log = LogTexts();
     auto at = std::find(log.begin(), log.end(), trigger);
     EXPECT_NE(at, log.end()) << trigger;
+    at = std::find(at, log.end(), "Settings saved");
+    EXPECT_NE(at, log.end()) << "no \"Settings saved\" after " << trigger;
     std::vector<std::string> rest;
     // The frame clock's closing figures differ from run to run.
-    for (auto it = at == log.end() ? log.end() : at + 1; it != log.end(); ++it)
-      if (it->rfind("retracer: ", 0) != 0) rest.push_back(*it);
+    for (; at != log.end(); ++at)
+      if (at->rfind("retracer: ", 0) != 0) rest.push_back(*at);
     return rest;
   };
   const pid_t stopped = StartTicker();
