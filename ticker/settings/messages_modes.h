@@ -24,6 +24,9 @@ std::string PageText(const std::string& text);
 // A text as an item of a control tag (a label): "," doubled, ">" doubled,
 // line ends and other control characters dropped.
 std::string TagItem(const std::string& text);
+// The editor of direct input: the window's height less 500 once the window
+// is at least 670 pixels high, else 170.
+int DirectInputEditorHeight(int windowHeight);
 
 // ---- Shared by the modes (messages_tab.cpp) ----
 // The rich-text editor "ed" or the list box of the name on the page; null
@@ -49,15 +52,21 @@ std::string ControlText(const std::string& fileText);
 
 // ---- Per mode: the page in one language, its controls set after the
 // layout, its events (true: the code was its own) ----
+std::string DirectInputPage(bool german, int windowHeight);
 std::string FileSourcePage(bool german);
 std::string FeedsPage(bool german);
 std::string WebfilePage(bool german);
+std::string PresentationPage(bool german);
 std::string NetworkPage(bool german);
+void DirectInputAfterLayout(kvGUIScript& page);
+bool DirectInputEvent(kvGUIScript& page, int code);
 bool FileSourceEvent(kvGUIScript& page, int code);
 void FeedsAfterLayout(kvGUIScript& page);
 bool FeedsEvent(kvGUIScript& page, int code);
 void WebfileAfterLayout(kvGUIScript& page);
 bool WebfileEvent(kvGUIScript& page, int code);
+void PresentationAfterLayout(kvGUIScript& page);
+bool PresentationEvent(kvGUIScript& page, int code);
 void NetworkAfterLayout(kvGUIScript& page);
 bool NetworkEvent(kvGUIScript& page, int code);
 

@@ -10,7 +10,6 @@
 #include "ticker/core/state.h"
 #include "ticker/network/network_board.h"
 #include "ticker/settings/messages_modes.h"
-#include "ticker/settings/settings_text.h"
 #include "ticker/settings/settings_window.h"
 #include "toolkit/core/services/services.h"
 #include "toolkit/core/text/text.h"
@@ -33,18 +32,22 @@ bool MessagesTabShown() { return TickerState.settingsOpen && TickerState.setting
 
 std::string MessagesTabMarkup(bool german) {
   switch (TickerSettings.messageMode) {
+    case kModeDirectInput: return DirectInputPage(german, SettingsWindow.height);
     case kModeFile: return FileSourcePage(german);
     case kModeFeeds: return FeedsPage(german);
     case kModeWebfile: return WebfilePage(german);
+    case kModePresentation: return PresentationPage(german);
     case kModeNetwork: return NetworkPage(german);
-    default: return Say(german, "This page is not yet available.\n", "Diese Seite ist noch nicht verfügbar.\n");
+    default: return "";
   }
 }
 
 void MessagesTabAfterLayout(kvGUIScript& page) {
   switch (TickerSettings.messageMode) {
+    case kModeDirectInput: DirectInputAfterLayout(page); break;
     case kModeFeeds: FeedsAfterLayout(page); break;
     case kModeWebfile: WebfileAfterLayout(page); break;
+    case kModePresentation: PresentationAfterLayout(page); break;
     case kModeNetwork: NetworkAfterLayout(page); break;
     default: break;
   }
@@ -57,9 +60,11 @@ void MessagesTabAfterLayout(kvGUIScript& page) {
 bool MessagesTabEvent(kvGUIScript& page, int code) {
 
   switch (TickerSettings.messageMode) {
+    case kModeDirectInput: return DirectInputEvent(page, code);
     case kModeFile: return FileSourceEvent(page, code);
     case kModeFeeds: return FeedsEvent(page, code);
     case kModeWebfile: return WebfileEvent(page, code);
+    case kModePresentation: return PresentationEvent(page, code);
     case kModeNetwork: return NetworkEvent(page, code);
     default: return false;
   }

@@ -6,8 +6,13 @@
 #include <functional>
 
 #include "settings_fixture.h"
+#include "ticker/content/custom_messages.h"
 #include "ticker/content/download_cycle.h"
 #include "ticker/content/feed_list.h"
+#include "ticker/content/image_loader.h"
+#include "ticker/content/image_texts.h"
+#include "ticker/content/presentation_export.h"
+#include "ticker/display/slide_show.h"
 #include "ticker/network/message_board.h"
 #include "ticker/network/network_board.h"
 #include "ticker/network/presence.h"
@@ -560,7 +565,7 @@ TEST_F(NetworkTabTest, GroupNamesFromTheFolderRelabelTheBoxes) {
 // ---- Both languages ----
 
 TEST_F(MessagesTabTest, EveryModeHasTheSameControlsInGerman) {
-  for (int mode : {kModeFile, kModeFeeds, kModeWebfile, kModeNetwork}) {
+  for (int mode : {kModeDirectInput, kModeFile, kModeFeeds, kModeWebfile, kModePresentation, kModeNetwork}) {
     SCOPED_TRACE(mode);
     TickerSettings.nameAndGroups = 1;
     TickerSettings.receiverMode = 1;
@@ -597,4 +602,159 @@ TEST_F(NetworkTabTest, ASlaveTickerOffersNoBasicSettings) {
     EXPECT_EQ(Page().find("cbName"), nullptr);
     EXPECT_NE(Page().find("btSenden"), nullptr);
   }
+}
+
+// ---- Direct input ----
+
+TEST_F(MessagesTabTest, DirectInputShowsMsgTxtAndItsButtonsWork) {
+  // "msg.txt" is UTF-8; the editor shows the code page.
+  kvfile_writetext("Gr\xC3\xBC\xC3\x9F" "e", InAppDir(kCustomMessagesFile).c_str());
+  OpenMode(kModeDirectInput);
+  EXPECT_EQ(Editor().getText(), "Gr\xFC\xDF" "e");
+  const std::string loaded = MakeFile("load.txt", "From a file \xC3\xA4");
+  const std::string saved = data.path() + "/saved.txt";
+  const std::string picture = MakeFile("pic.png", "x");
+  auto editorHas = [&](const char* text) { return Editor().getText().find(text) != std::string::npos; };
+  RunTable(kModeDirectInput,
+           {
+               {"btColorStd", nullptr, nullptr, [&] { return editorHas("</color>"); }, kNone},
+               {"btImageLink", [] { kvclipboard_set(" https://example.org/p.png\n"); }, nullptr,
+                [&] { return editorHas("<img src=\"https://example.org/p.png\">"); }, kNone},
+               {"btImage", nullptr, picture.c_str(), [&] { return editorHas(("<img src=\"" + picture + "\">").c_str()); },
+                kNone},
+               {"btUpdate", [&] { Type("ed", "Hi "); }, nullptr,
+                [&] { return ReadText(InAppDir(kCustomMessagesFile)).starts_with("Hi Gr\xC3\xBC\xC3\x9F" "e"); },
+                kCycleRestarted},
+               {"btLoad", nullptr, loaded.c_str(),
+                [&] { return ReadText(InAppDir(kCustomMessagesFile)) == "From a file \xC3\xA4"; }, kCycleRestarted},
+               {"btSave", nullptr, saved.c_str(), [&] { return ReadText(saved) == "From a file \xC3\xA4"; }, kNone},
+           });
+  // An empty clipboard inserts nothing.
+  OpenMode(kModeDirectInput);
+  kvclipboard_set("");
+  Click("btImageLink");
+  EXPECT_EQ(Editor().getText(), "From a file \xE4");
+}
+
+TEST_F(MessagesTabTest, TheColourDialogInsertsAChosenColourButNotBlackOrACancel) {
+  kvfile_writetext("", InAppDir(kCustomMessagesFile).c_str());
+  OpenMode(kModeDirectInput);
+  auto choose = [&](std::function<void()> answer) {
+    Pause();
+    Script s;
+    s.then(100, answer);
+    ClickNow("btColor");
+    EXPECT_TRUE(s.finished());
+  };
+  auto typed = [&](const char* hex) {
+    return [this, hex] {
+      ctl().key(Key::Ctrl, true);
+      ctl().type('a');
+      ctl().key(Key::Ctrl, false);
+      TypeKeys(hex);
+      ctl().tap(Key::Enter);
+    };
+  };
+  choose(typed("#12ab34"));
+  EXPECT_EQ(Editor().getText(), "<color=12AB34>");
+  choose(typed("#000000"));
+  choose([this] { ctl().tap(Key::Escape); });
+  EXPECT_EQ(Editor().getText(), "<color=12AB34>");
+}
+
+// ---- Presentation ----
+
+class PresentationTabTest : public MessagesTabTest {
+ protected:
+  void SetUp() override {
+    MessagesTabTest::SetUp();
+    kvfile_writetext("First slide\n<p>\nSecond slide\n<p>\nThird slide\n", InAppDir(kImageTextsFile).c_str());
+    ImageTexts = {};
+    LoadImageTexts();
+  }
+  std::string Texts() const { return ReadText(InAppDir(kImageTextsFile)); }
+  size_t Where(const char* text) const { return Texts().find(text); }
+};
+
+TEST_F(PresentationTabTest, WalkingAddingDeletingAndMovingMessages) {
+  OpenMode(kModePresentation);
+  EXPECT_EQ(Editor().getText(), "First slide");
+  RunTable(kModePresentation,
+           {
+               {"btNext", nullptr, nullptr, [] { return ImageTexts.current == 1; }, kPageRebuilt},
+               {"btPlus", nullptr, nullptr,
+                [&] { return ImageTexts.current == 2 && Where("Third") < Where("Second"); },
+                kCycleRestarted | kPageRebuilt},
+               {"btMinus", nullptr, nullptr,
+                [&] { return ImageTexts.current == 1 && Where("Second") < Where("Third"); },
+                kCycleRestarted | kPageRebuilt},
+               {"btPrev", nullptr, nullptr, [] { return ImageTexts.current == 0; }, kPageRebuilt},
+               {"btAdd", nullptr, nullptr, [] { return ImageTexts.count == 4 && ImageTexts.current == 1; },
+                kCycleRestarted | kPageRebuilt},
+               {"btDel", nullptr, nullptr, [] { return ImageTexts.count == 3; }, kCycleRestarted | kPageRebuilt},
+               {"btPrev", nullptr, nullptr, [] { return ImageTexts.current == 0; }, kPageRebuilt},
+               {"btPrev", nullptr, nullptr, [] { return ImageTexts.current == 0; }, kNone},
+           });
+  EXPECT_EQ(Editor().getText(), "First slide");
+}
+
+TEST_F(PresentationTabTest, TheEditedTextIsKeptWhenWalkingAndSavedByUpdate) {
+  OpenMode(kModePresentation);
+  Type("ed", "New ");
+  Click("btNext");
+  Click("btPrev");
+  EXPECT_EQ(Editor().getText(), "New First slide");
+  CycleIdle();
+  Click("btUpdate");
+  EXPECT_NE(Where("New First slide"), std::string::npos) << Texts();
+  EXPECT_TRUE(CycleRestarted());
+}
+
+TEST_F(PresentationTabTest, APictureFromTheDialogTheClipboardOrADrop) {
+  const std::string bmp = MakeFile("slide.bmp", "not really a picture");
+  const std::string txt = MakeFile("notes.txt", "text");
+  OpenMode(kModePresentation);
+  Pause();
+  Script s;
+  s.then(100, [&] { Answer(bmp); });
+  ClickNow("btInsertFile");
+  EXPECT_EQ(ImageTexts.records[0].picture, bmp);
+  kvclipboard_set("https://example.org/slide.png");
+  Click("btInsertURL");
+  EXPECT_EQ(ImageTexts.records[0].picture, "https://example.org/slide.png");
+  Drop(txt);  // not a picture: refused
+  EXPECT_EQ(ImageTexts.records[0].picture, "https://example.org/slide.png");
+  Drop(bmp);
+  EXPECT_EQ(ImageTexts.records[0].picture, bmp);
+  EXPECT_NE(Where(("<img src=\"" + bmp + "\">").c_str()), std::string::npos) << Texts();
+}
+
+TEST_F(PresentationTabTest, ExportAndTheBackgroundFileGoToTheOpener) {
+  OpenMode(kModePresentation);
+  kivo::test::OpenerRecorder opener;
+  Click("btPDF");
+  EXPECT_EQ(opener.next(), InAppDir(kPresentationFile));
+  EXPECT_NE(ReadText(InAppDir(kPresentationFile)).find("Second slide"), std::string::npos);
+  Click("btShowBG");
+  EXPECT_TRUE(kvfile_exists(InAppDir(kSlideBackgroundFile).c_str()));
+  EXPECT_EQ(opener.next(), dir.path());
+}
+
+TEST_F(PresentationTabTest, ThePictureOfTheMessageShowsBesideItsText) {
+  std::filesystem::copy_file(kivo::test::source_path("data") + "/dia1.bmp", InAppDir("dia1.bmp"));
+  kvfile_writetext("<img src=\"dia1.bmp\">\nWith a picture\n<p>\nWithout\n", InAppDir(kImageTextsFile).c_str());
+  ImageTexts = {};
+  LoadImageTexts();
+  LoadImages(false);
+  OpenMode(kModePresentation);
+  // Points across the middle of the picture's box, left of the editor.
+  auto whitePoints = [&] {
+    const int y = Page().getValue("yImg") + 70;
+    int count = 0;
+    for (int x = 120; x <= 280; x += 40) count += ctl().screen_pixel(ScreenX(x), ScreenY(y)) == 0xFFFFFF;
+    return count;
+  };
+  EXPECT_EQ(whitePoints(), 0);
+  Click("btNext");
+  EXPECT_EQ(whitePoints(), 5);  // a message without a picture leaves the box white
 }
