@@ -383,6 +383,32 @@ std::vector<Layer> Logo(double s) {
            Solid(0xFFFFFF)}};
 }
 
+// A monitor with a window and the ticker line docked at the bottom of its
+// screen, on white: the picture beside the messages tab's introduction.
+std::vector<Layer> Monitor(double w, double h) {
+  const double sx = w * 0.07, sy = h * 0.09, sw = w * 0.86, sh = h * 0.7;
+  std::vector<Layer> l{{All(), Solid(0xFFFFFF)}};
+  l.push_back({Polygon({{w * 0.43, sy + sh}, {w * 0.57, sy + sh}, {w * 0.62, h * 0.93}, {w * 0.38, h * 0.93}}),
+               Vertical(0x78909C, 0x546E7A, sy + sh, h * 0.93)});
+  l.push_back({RoundRect(w * 0.3, h * 0.91, w * 0.4, h * 0.06, h * 0.02), Solid(0x455A64)});
+  l.push_back({RoundRect(sx - w * 0.035, sy - h * 0.05, sw + w * 0.07, sh + h * 0.1, h * 0.04), Solid(0x263238)});
+  l.push_back({Rect(sx, sy, sw, sh), Vertical(0x64A0DC, 0x2A5EA8, sy, sy + sh)});
+  const double wx = sx + sw * 0.12, wy = sy + sh * 0.12, ww = sw * 0.5, wh = sh * 0.55;
+  l.push_back({Rect(wx + 3, wy + 3, ww, wh), Solid(0x000000, 0.25)});
+  l.push_back({Rect(wx, wy, ww, wh), Solid(0xFFFFFF)});
+  l.push_back({Rect(wx, wy, ww, wh * 0.14), Solid(0x1E4E9A)});
+  for (int i = 0; i < 4; ++i)
+    l.push_back({Rect(wx + ww * 0.1, wy + wh * (0.3 + i * 0.16), ww * (i % 2 ? 0.6 : 0.8), wh * 0.06),
+                 Solid(0xB0BEC5)});
+  const double ty = sy + sh - sh * 0.13;
+  l.push_back({Rect(sx, ty, sw, sh * 0.13), Vertical(0x0B2447, 0x19376D, ty, sy + sh)});
+  const double words[][2] = {{0.03, 0.14}, {0.2, 0.1}, {0.33, 0.18}, {0.55, 0.08}, {0.66, 0.16}, {0.85, 0.12}};
+  for (const auto& word : words)
+    l.push_back({RoundRect(sx + sw * word[0], ty + sh * 0.04, sw * word[1], sh * 0.05, sh * 0.02),
+                 Solid(word[0] < 0.3 ? 0xFFD54F : 0xFFFFFF)});
+  return l;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -412,6 +438,7 @@ int main(int argc, char** argv) {
       {"dia1.bmp", car, WriteBmp},
       {"dia2.bmp", landscape, WriteBmp},
       {"dia3.bmp", city, WriteBmp},
+      {"monitor1.bmp", Render(280, 200, Monitor(280, 200), true), WriteBmp},
   };
   int failed = 0;
   for (const Job& j : jobs) {
