@@ -1,5 +1,6 @@
 #include "ticker/network/shared_feeds.h"
 
+#include "ticker/core/desktop_placement.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"
@@ -88,7 +89,9 @@ void PollSharedFeeds() {
   if (file.updateFlag != 0) {
     LogLine("update at once!");
     // A line hidden in the notification area comes back as a click on its
-    // icon brings it, once the tray handling exists.
+    // icon brings it, but without the settings window such a click opens in
+    // network mode: the window the user works in stays in front.
+    if (TickerState.inTray) ShowLineFromTray();
     TickerState.textEnd = true;
   }
 }

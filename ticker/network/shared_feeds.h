@@ -47,5 +47,6 @@ std::string SharedFeedPath();
 // logged; an incomplete file logs "file not ok!" and is tried again a second
 // later; otherwise the feed section is copied to "rss" in AppData and its
 // colour kept, and a set update flag ("update at once!") makes the line
-// show its next text at once. A missing file does nothing.
+// show its next text at once, brought back first when it is hidden in the
+// notification area. A missing file does nothing.
 void PollSharedFeeds();

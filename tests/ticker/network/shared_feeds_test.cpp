@@ -96,11 +96,26 @@ TEST_F(SharedFeedClient, AnIncompleteFileIsReadAgainUntilItsEndMarkerIsThere) {
   EXPECT_EQ(Count("file not ok!"), 2u);
 }
 
-TEST_F(SharedFeedClient, TheUpdateFlagShowsTheNextTextAtOnce) {
+TEST_F(SharedFeedClient, TheUpdateFlagShowsTheNextTextAtOnceEvenFromTheTray) {
+  TickerState.textEnd = false;
+  TickerState.inTray = true;
   Write(Shared(), FeedFile(9, 1, "1,a\n"));
   PollSharedFeeds();
   EXPECT_TRUE(TickerState.textEnd);
+  EXPECT_FALSE(TickerState.inTray) << "the line is back on the screen";
   EXPECT_EQ(Count("update at once!"), 1u);
+  EXPECT_EQ(Count("restore from tray"), 1u);
+  EXPECT_FALSE(TickerState.settingsOpen) << "the window the user works in stays in front";
+
+  // A new version without the flag leaves a hidden line hidden.
+  TickerState.textEnd = false;
+  TickerState.inTray = true;
+  Write(Shared(), FeedFile(10, 0, "1,b\n"));
+  PollSharedFeeds();
+  EXPECT_FALSE(TickerState.textEnd);
+  EXPECT_TRUE(TickerState.inTray);
+  EXPECT_EQ(Copy(), "1,b\n");
+  TickerState.inTray = false;
 }
 
 TEST_F(SharedFeedClient, TheShareFolderIsFoundFromTheProgramFolderWhenRelative) {
