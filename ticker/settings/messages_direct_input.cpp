@@ -19,10 +19,6 @@
 
 namespace {
 
-// The editor shows messages in a fixed-width font, as they are typed.
-constexpr const char* kEditorFace = "Courier New";
-constexpr int kEditorPoints = 10;
-
 // A start colour the colour dialog shows without this bit and gives back
 // unchanged on cancel, so that a cancel is told apart from a chosen colour.
 constexpr int kCancelMark = 0x1000000;

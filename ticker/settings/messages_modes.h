@@ -29,6 +29,10 @@ std::string TagItem(const std::string& text);
 int DirectInputEditorHeight(int windowHeight);
 
 // ---- Shared by the modes (messages_tab.cpp) ----
+// The editors of direct input and of the image texts show messages in a
+// fixed-width font, as they are typed.
+constexpr const char* kEditorFace = "Courier New";
+constexpr int kEditorPoints = 10;
 // The rich-text editor "ed" or the list box of the name on the page; null
 // when the page has none.
 kvRTFEdit* PageEditor(kvGUIScript& page);

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr const char* kEditorFace = "Courier New";
-constexpr int kEditorPoints = 10;
 // The thumbnail is centred in this box at the left of the editor.
 constexpr int kThumbX = 10, kThumbWidth = 380, kThumbHeight = 140;
 
