@@ -8,6 +8,7 @@
 #include "ticker/content/feed_list.h"
 #include "ticker/content/image_loader.h"
 #include "ticker/content/image_texts.h"
+#include "ticker/core/desktop_placement.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"
@@ -109,7 +110,11 @@ void CheckDownload() {
     return;
   }
   LogLine("Ok.");
+  // A change that "show only once" lets through brings a line hidden in the
+  // notification area back.
+  const bool letThroughBefore = FeedConversion.onceShown;
   ConvertDownload();
+  if (!letThroughBefore && FeedConversion.onceShown && TickerState.inTray) ShowLineFromTray();
   TickerState.newTextReady = true;
   TickerState.downloadPending = false;
   if (TickerState.reloadAtOnce) {

@@ -7,7 +7,7 @@
 #include "ticker/core/log.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/services/services.h"
-#include "toolkit/core/text/codepage.h"
+#include "toolkit/core/text/text.h"
 
 namespace {
 

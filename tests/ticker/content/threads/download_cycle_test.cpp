@@ -96,6 +96,20 @@ TEST_F(ContentCycleTest, FeedsAreFetchedConvertedAndFailuresMoveOn) {
     EXPECT_NE(log.find(line + "\r\n"), std::string::npos) << line << " in\n" << log;
 }
 
+TEST_F(ContentCycleTest, AChangeShownOnlyOnceBringsTheLineBackFromTheTray) {
+  TickerSettings.updateFastOnce = 1;
+  kvfile_writetext("1," + Fixture("rdf_rss1.xml") + "\n", dir.file(kFeedListFile).c_str());
+  TickerState.inTray = true;
+  StartDownloadCycle();
+  ASSERT_TRUE(RunUntilTextReady());
+  EXPECT_TRUE(TickerState.inTray) << "a change seen for the first time is held back";
+  TickerState.newTextReady = false;
+  StartDownloadCycle();
+  ASSERT_TRUE(RunUntilTextReady());
+  EXPECT_NE(Log().find("ShowOnlyOnce: display!!"), std::string::npos);
+  EXPECT_FALSE(TickerState.inTray);
+}
+
 TEST_F(ContentCycleTest, AMissingFeedShowsWhichAddressFailed) {
   kivo::test::LocalHttpServer server;
   kvfile_writetext("1," + server.url("/gone.xml") + "\n", dir.file(kFeedListFile).c_str());
