@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "ticker/content/download_cycle.h"
+#include "ticker/content/image_texts.h"
 #include "ticker/core/desktop_placement.h"
 #include "ticker/core/example_style.h"
 #include "ticker/core/instances.h"
@@ -15,6 +16,7 @@
 #include "ticker/display/scroller_window.h"
 #include "ticker/settings/line_effects.h"
 #include "ticker/settings/page_fill.h"
+#include "ticker/settings/presentation_example.h"
 #include "ticker/settings/settings_pages.h"
 #include "ticker/settings/settings_tab.h"
 #include "ticker/settings/settings_window.h"
@@ -112,10 +114,11 @@ bool QuickSetEvent(kvGUIScript& p, int code) {
     S().messageMode = kModePresentation;
     S().slideX = 50;
     S().slideY = 50;
-    // Step: the presentation example's background picture, image texts and
-    // pictures.
-    RequestTextRebuild();
+    InstallPresentationExample(S().language == 1);
+    // The slide show takes the screen: the window goes out of its way.
     closeSettingsWindow();
+    ApplyTextMode();
+    RequestTextRebuild();
     return true;
   }
   std::string name;
@@ -434,7 +437,7 @@ bool TextSourceEvent(kvGUIScript& p, int code) {
     if (!Is(p, code, name.c_str())) continue;
     for (int i = 0; i <= 5; ++i) p.setValue(format("cbMode%d", i).c_str(), i == mode);
     S().messageMode = mode;
-    // Step: in presentation mode reload the image texts first.
+    if (mode == kModePresentation) LoadImageTexts();
     ApplyTextMode();
     ReloadSources();
     RequestTextRebuild();

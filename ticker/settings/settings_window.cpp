@@ -13,6 +13,7 @@
 #include "ticker/core/status.h"
 #include "ticker/display/retracer.h"
 #include "ticker/display/scroller_window.h"
+#include "ticker/display/slide_show.h"
 #include "ticker/settings/help_tab.h"
 #include "ticker/settings/line_effects.h"
 #include "ticker/settings/messages_tab.h"
@@ -151,7 +152,7 @@ void HandleCloseButton() {
     ShowLineAgain();
     return;
   }
-  // Step: close the slide-show window when it is open.
+  CloseSlideWindow();
   closeSettingsWindow();
   QuitTicker(false);  // saves the settings first
 }
@@ -159,7 +160,8 @@ void HandleCloseButton() {
 void HandleMinimised() {
   closeSettingsWindow();
   ShowLineAgain();
-  // Step: in presentation mode open the slide-show window again.
+  // The main loop opens the slide-show window again.
+  if (TickerSettings.messageMode == kModePresentation) TickerState.slideRequest = true;
 }
 
 void HandleResized() {
@@ -261,7 +263,8 @@ void openSettingsWindow(bool askPassword) {
   std::error_code ec;
   std::filesystem::current_path(DataDir(), ec);
   w.dragging = 0;
-  // Step: in presentation mode on the primary display close the slide-show window.
+  // The slide show covers the primary display: it makes way for the window.
+  if (TickerSettings.messageMode == kModePresentation && LineOnPrimaryDisplay()) CloseSlideWindow();
   if (!w.userPlaced) {
     const SettingsPlace p = PlaceSettingsWindow(CurrentPlaceInput());
     if (!w.placed || TickerState.slaveMode) {
