@@ -1,11 +1,15 @@
 #include "ticker/content/image_loader.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "ticker/content/picture_convert.h"
@@ -15,6 +19,7 @@
 #include "ticker/core/state.h"
 #include "ticker/core/status.h"
 #include "toolkit/core/environment/environment.h"
+#include "toolkit/core/runtime/runtime.h"
 #include "toolkit/core/services/services.h"
 
 ImageLoaderRecord ImageLoader;
@@ -43,65 +48,120 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-// The HTTP status in a download transcript ("StatusCode=404"); 200 when it
-// names none (ftp).
-int StatusOf(const std::string& transcript) {
-  const size_t at = transcript.rfind("StatusCode=");
-  if (at == std::string::npos) return 200;
-  const int status = std::atoi(transcript.c_str() + at + 11);
-  return status == 0 ? 200 : status;
+// One picture fetched from the web: the addresses to try in order (each
+// with the line logged before it is tried), and what came of it.
+struct FetchJob {
+  size_t index = 0;
+  std::string name;  // the entry's name when the job was made
+  std::vector<std::pair<std::string, std::string>> tries;  // address, log line ("" for none)
+  std::string download;                                    // where the answer goes
+  bool ok = false;
+  std::vector<std::string> log;  // logged by the main thread afterwards
+};
+
+// Fetches pictures on a thread of its own, one batch at a time, so that a
+// slow or stalling server holds up neither the line nor the main loop. The
+// main thread starts a batch and takes the results after the batch is done;
+// the worker touches only the jobs, which the main thread reads after
+// joining it.
+class PictureFetcher {
+ public:
+  bool Running() const { return worker_.joinable(); }
+  bool Done() const { return Running() && done_.load(); }
+  void Wait() const {
+    while (Running() && !done_.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  void Start(std::vector<FetchJob> jobs) {
+    jobs_ = std::move(jobs);
+    done_ = false;
+    cancel_ = false;
+    worker_ = std::thread([this] {
+      for (FetchJob& job : jobs_) Run(job);
+      done_ = true;
+    });
+  }
+  // Waits for the batch and hands its jobs over.
+  std::vector<FetchJob> Finish() {
+    if (worker_.joinable()) worker_.join();
+    return std::move(jobs_);
+  }
+  void Cancel() {
+    cancel_ = true;
+    if (worker_.joinable()) worker_.join();
+    jobs_.clear();
+  }
+
+ private:
+  void Run(FetchJob& job) {
+    for (const auto& [address, line] : job.tries) {
+      if (cancel_) return;
+      if (!line.empty()) job.log.push_back(line);
+      if (Fetch(address, job.download, job.log)) {
+        job.log.push_back("  got " + address.substr(address.rfind('/') + 1));
+        job.ok = true;
+        return;
+      }
+    }
+  }
+  // An error page (404, 500, ...) counts as a failed fetch.
+  bool Fetch(const std::string& address, const std::string& download, std::vector<std::string>& log) {
+    kvhttp_exchange exchange;
+    exchange.cancel = &cancel_;
+    if (!kvhttpget(address.c_str(), download.c_str(), nullptr, &exchange)) return false;
+    if (exchange.status == 0 || (exchange.status >= 200 && exchange.status < 300)) return true;  // ftp has no status
+    log.push_back("  status " + std::to_string(exchange.status) + " for " + address);
+    return false;
+  }
+
+  std::thread worker_;
+  std::vector<FetchJob> jobs_;
+  std::atomic<bool> done_{true};
+  std::atomic<bool> cancel_{false};
+};
+
+// Never destroyed: the toolkit's exit hook ends a running batch while the
+// download machinery still exists.
+PictureFetcher& Fetcher() {
+  static PictureFetcher& fetcher = []() -> PictureFetcher& {
+    kvatexit(CancelPictureFetches);
+    return *new PictureFetcher;
+  }();
+  return fetcher;
 }
 
-// Fetches `address` into `download`; an error page (404, 500, ...) counts as
-// a failed fetch.
-bool Fetch(const std::string& address, const std::string& download) {
-  std::string transcript;
-  if (!kvhttpget(address.c_str(), download.c_str(), &transcript)) return false;
-  const int status = StatusOf(transcript);
-  if (status >= 200 && status < 300) return true;
-  LogLine("  status %d for %s", status, address.c_str());
+// The picture of an entry from a local file into its cache bitmap: only for
+// a text from a local source, and the divider picture.
+bool ConvertLocal(const ImageEntry& e, const std::string& cache) {
+  const std::string& name = e.name;
+  if (IsWebAddress(e.source) && !IsDivider(name)) return false;
+  std::vector<std::string> paths;
+  if (!name.empty() && name[0] == '/') {
+    paths.push_back(name);
+  } else {
+    paths.push_back(InAppData(name));
+    const std::string folder = FolderOf(e.source);
+    if (!folder.empty() && !IsDivider(name)) paths.push_back(folder + "/" + name);
+  }
+  for (const std::string& path : paths)
+    if (kvfile_exists(path.c_str()) && !kvdir_exists(path.c_str()) && ConvertPictureToBmp(path.c_str(), cache.c_str()))
+      return true;
   return false;
 }
 
-bool FetchAndConvert(const std::string& address, const std::string& cache) {
-  const std::string download = cache + ".download";
-  bool ok = Fetch(address, download);
-  if (ok) {
-    LogLine("  got %s", address.substr(address.rfind('/') + 1).c_str());
-    ok = ConvertPictureToBmp(download.c_str(), cache.c_str());
-  }
-  std::remove(download.c_str());
-  return ok;
-}
-
-// The picture of an entry into its cache bitmap: a local file (only for a
-// text from a local source, and the divider picture), else its address, else
-// the address relative to the text's web source.
-bool ConvertEntry(const ImageEntry& e, const std::string& cache) {
-  const std::string& name = e.name;
-  const bool webText = IsWebAddress(e.source);
-  if (!webText || IsDivider(name)) {
-    std::vector<std::string> paths;
-    if (!name.empty() && name[0] == '/') {
-      paths.push_back(name);
-    } else {
-      paths.push_back(InAppData(name));
-      const std::string folder = FolderOf(e.source);
-      if (!folder.empty() && !IsDivider(name)) paths.push_back(folder + "/" + name);
-    }
-    for (const std::string& path : paths)
-      if (kvfile_exists(path.c_str()) && !kvdir_exists(path.c_str()) && ConvertPictureToBmp(path.c_str(), cache.c_str()))
-        return true;
-    if (IsDivider(name)) return false;
-  }
-  std::string address = name;
+// The addresses an entry's picture is fetched from: its own address, else
+// the address relative to the text's web source. None for the divider.
+std::vector<std::pair<std::string, std::string>> AddressesOf(const ImageEntry& e) {
+  std::vector<std::pair<std::string, std::string>> tries;
+  if (IsDivider(e.name)) return tries;
+  std::string address = e.name;
   if (address.rfind("//", 0) == 0) address = "http:" + address;
-  if (IsWebAddress(address)) return FetchAndConvert(address, cache);
-  if (!webText) return false;
-  const std::string relative = PictureAddressFor(name, e.source);
-  if (relative.empty()) return false;
-  LogLine("try %s", relative.c_str());
-  return FetchAndConvert(relative, cache);
+  if (IsWebAddress(address)) {
+    tries.emplace_back(address, "");
+    return tries;
+  }
+  const std::string relative = PictureAddressFor(e.name, e.source);
+  if (!relative.empty()) tries.emplace_back(relative, "try " + relative);
+  return tries;
 }
 
 // The cache bitmap as a truecolor pixmap.
@@ -233,30 +293,63 @@ void SlideSize(int w, int h, int slideWidth, int slideHeight, int& sw, int& sh) 
 void LoadImages(bool reloadDivider) {
   kvmkdir(InAppData(kImageCacheFolder).c_str());
   const bool german = TickerSettings.language == 1;
+  PictureFetcher& fetcher = Fetcher();
 
-  // Fetching and converting while the line may still run: nothing the frame
-  // clock reads changes here.
+  // Converting while the line may still run: nothing the frame clock reads
+  // changes here. First what a finished batch fetched.
   struct Converted {
     size_t index;
     bool ok;
   };
   std::vector<Converted> converted;
+  if (fetcher.Done()) {
+    for (FetchJob& job : fetcher.Finish()) {
+      for (const std::string& line : job.log) LogLine("%s", line.c_str());
+      ImageEntry* e = job.index < ImageTable.size() ? ImageTable[job.index].get() : nullptr;
+      if (e && e->fetching && e->name == job.name) {
+        // e->fetching stays set until the result is taken below.
+        const bool ok = job.ok && ConvertPictureToBmp(job.download.c_str(), InAppData(e->cacheFile).c_str());
+        converted.push_back({job.index, ok});
+      }
+      std::remove(job.download.c_str());
+    }
+  }
+  // Then the new pictures: local files at once, pictures from the web in a
+  // new batch (those that find a batch running wait for its end).
+  std::vector<FetchJob> batch;
+  const bool fetcherFree = !fetcher.Running();
   for (size_t i = 1; i < ImageTable.size(); ++i) {
     ImageEntry* e = ImageTable[i].get();
-    if (!e || e->name.empty()) continue;
+    if (!e || e->name.empty() || e->fetching) continue;
     const bool take = (!e->loaded && !e->failed) || (reloadDivider && IsDivider(e->name));
     if (!take) continue;
+    auto addresses = AddressesOf(*e);
+    if (!addresses.empty() && !fetcherFree) continue;
     LogLine("Load image: %s", e->name.c_str());
     if (e->name == kNoPicture) continue;
     ShowStatus(german ? "lade %s" : "load %s", e->name.c_str());
     if (PossiblyTransparent(e->name)) LogLine("  possibly transparent");
     e->cacheFile = CacheFileOf(i);
-    converted.push_back({i, ConvertEntry(*e, InAppData(e->cacheFile))});
+    const std::string cache = InAppData(e->cacheFile);
+    const bool local = ConvertLocal(*e, cache);
+    if (local || addresses.empty()) {
+      converted.push_back({i, local});
+      continue;
+    }
+    e->fetching = true;
+    FetchJob job;
+    job.index = i;
+    job.name = e->name;
+    job.tries = std::move(addresses);
+    job.download = cache + ".download";
+    batch.push_back(std::move(job));
   }
+  if (!batch.empty()) fetcher.Start(std::move(batch));
 
   ScrollingPause pause;
   for (const Converted& c : converted) {
     ImageEntry& e = *ImageTable[c.index];
+    e.fetching = false;
     e.possiblyTransparent = PossiblyTransparent(e.name);
     kvpxmap bitmap;
     kvpxmap_init(&bitmap);
@@ -287,6 +380,22 @@ void LoadImages(bool reloadDivider) {
     if (!MakeScaled(i, *e, w, h)) MarkFailed(*e);
   }
   ImageLoader.forceRescale = false;
+}
+
+void FinishPictureFetches(bool wait) {
+  PictureFetcher& fetcher = Fetcher();
+  do {
+    if (wait) fetcher.Wait();
+    if (fetcher.Done()) LoadImages(false);
+  } while (wait && fetcher.Running());
+}
+
+bool PictureFetchRunning() { return Fetcher().Running(); }
+
+void CancelPictureFetches() {
+  Fetcher().Cancel();
+  for (const auto& e : ImageTable)
+    if (e) e->fetching = false;
 }
 
 void CountDownImageReload() {

@@ -30,7 +30,20 @@ extern ImageLoaderRecord ImageLoader;
 // address relative to the text's source. A picture that cannot be found,
 // fetched or decoded is marked failed and never tried again in this run.
 // Scrolling is suspended while the table changes and left as it was.
+// Fetching runs on a thread of its own, one batch at a time, within the
+// download limits: the call does not wait for it, the line and the main
+// loop go on, and the fetched pictures are loaded by the next LoadImages
+// after the batch is done (FinishPictureFetches).
 void LoadImages(bool reloadDivider);
+
+// The main loop's step (and, with `wait`, the tests'): when the batch of
+// web pictures is done, loads what it fetched and starts the pictures that
+// waited for it. With `wait`, waits until no batch runs.
+void FinishPictureFetches(bool wait);
+bool PictureFetchRunning();
+// Abandons the running batch (at exit, from the toolkit's exit hook); its
+// pictures are fetched again by a later load.
+void CancelPictureFetches();
 
 // The main loop's fifth-timer step: counts reloadCountdown down and loads
 // the pictures again when it reaches 0.

@@ -33,6 +33,7 @@ struct ImageEntry {
   std::string cacheFile;        // "imgcache/%05u.bmp"
   int sourceWidth = 0, sourceHeight = 0;
   bool failed = false;          // loading failed; not tried again
+  bool fetching = false;        // being fetched from the web (main thread only)
 };
 
 // Entries are allocated one by one so that they never move. The table is

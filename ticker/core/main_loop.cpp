@@ -59,6 +59,7 @@ void OnFifthTimer() {
   CountDownSettingsDelays();
   ActOnMarkers();
   CountDownImageReload();
+  FinishPictureFetches(false);  // pictures fetched from the web go on the line
 }
 
 void OnFunctionKey(int code) {

@@ -6,6 +6,7 @@
 namespace {
 
 using kivo::test::http_answer;
+using kivo::test::HttpAnswer;
 
 std::string PictureBytes(const std::string& path, int w, int h, int colour) {
   kivo::test::TempDir scratch;
@@ -37,7 +38,7 @@ TEST_F(ImageLoaderTest, LocalAddressedAndRelativePicturesAreScaledToTheGlyphHeig
   EXPECT_EQ(ImageIndexFor("none", feed), 0);
   EXPECT_EQ(std::set<int>({local, addressed, relative}).size(), 3u);
 
-  LoadImages(false);
+  LoadAll();
   struct Expect {
     int index, w, h;
   };
@@ -56,7 +57,7 @@ TEST_F(ImageLoaderTest, LocalAddressedAndRelativePicturesAreScaledToTheGlyphHeig
   // directx pictures.
   TickerSettings.glyphHeight = 10;
   TickerSettings.gdiMode = 0;
-  LoadImages(false);
+  LoadAll();
   EXPECT_EQ(Entry(local).picture.width(), 20);
   EXPECT_EQ(Entry(local).picture.height(), 10);
   EXPECT_EQ(Entry(local).picture.format, KVPX_DIRECTX);
@@ -69,23 +70,55 @@ TEST_F(ImageLoaderTest, DamagedAndMissingPicturesFailOnceAndAreNotTriedAgain) {
   const int damaged = ImageIndexFor("bad.gif", dir.file("currenttext.txt"));
   const int missing = ImageIndexFor(server.url("/missing.png"), server.url("/feed.xml"));
   const int nowhere = ImageIndexFor("nowhere.jpg", dir.file("currenttext.txt"));
-  LoadImages(false);
+  LoadAll();
   for (int i : {damaged, missing, nowhere}) {
     EXPECT_TRUE(Entry(i).failed);
     EXPECT_FALSE(Entry(i).loaded);
     EXPECT_EQ(Entry(i).sourceWidth, 0);
   }
   EXPECT_EQ(Count(Log(), "Error, could not load image."), 3);
-  LoadImages(false);
+  LoadAll();
   EXPECT_EQ(Count(Log(), "Error, could not load image."), 3);
   EXPECT_EQ(server.requests("/missing.png"), 1);
+}
+
+TEST_F(ImageLoaderTest, AStallingServerHoldsUpNeitherTheLineNorTheOtherPictures) {
+  kivo::test::LocalHttpServer server;
+  HttpAnswer stalling = http_answer("200 OK", PictureBytes("slow.png", 10, 10, 0x00FF00));
+  stalling.delay_ms = 60000;
+  server.route("/slow.png", stalling);
+  server.route("/quick.png", http_answer("200 OK", PictureBytes("quick.png", 10, 10, 0x00FF00)));
+  ASSERT_TRUE(WritePicture(dir.file("local.bmp"), 20, 10, 0x00FF00));
+  const int slow = ImageIndexFor(server.url("/slow.png"), dir.file("currenttext.txt"));
+  const int local = ImageIndexFor("local.bmp", dir.file("currenttext.txt"));
+  TickerState.reloadRequest = false;
+  LoadImages(false);  // returns while the server still holds the answer back
+  EXPECT_TRUE(PictureFetchRunning());
+  EXPECT_TRUE(Entry(local).loaded);
+  EXPECT_FALSE(Entry(slow).loaded || Entry(slow).failed);
+  EXPECT_FALSE(TickerState.scrollSuspended);
+  // A picture registered meanwhile waits for the running batch, and the
+  // picture being fetched is not asked for twice.
+  const int quick = ImageIndexFor(server.url("/quick.png"), dir.file("currenttext.txt"));
+  LoadImages(false);
+  FinishPictureFetches(false);
+  EXPECT_FALSE(Entry(quick).loaded || Entry(quick).failed);
+  EXPECT_EQ(Count(Log(), "Load image: " + server.url("/slow.png")), 1);
+  // The ticker ends: the fetch is abandoned at once.
+  CancelPictureFetches();
+  EXPECT_FALSE(PictureFetchRunning());
+  EXPECT_FALSE(Entry(slow).failed);
+  server.route("/slow.png", http_answer("200 OK", PictureBytes("slow.png", 10, 10, 0x00FF00)));
+  LoadAll();  // a later load fetches it again
+  EXPECT_TRUE(Entry(slow).loaded);
+  EXPECT_TRUE(Entry(quick).loaded);
 }
 
 TEST_F(ImageLoaderTest, TextsFromTheWebCannotShowLocalFiles) {
   ASSERT_TRUE(WritePicture(dir.file("private.png"), 10, 10, 0xFFFFFF));
   const int i = ImageIndexFor(dir.file("private.png"), "http://127.0.0.1:1/feed.xml");
   const int j = ImageIndexFor("private.png", "https://example.invalid/feed.xml");
-  LoadImages(false);
+  LoadAll();
   EXPECT_TRUE(Entry(i).failed);
   EXPECT_TRUE(Entry(j).failed);
 }
@@ -96,7 +129,7 @@ TEST_F(ImageLoaderTest, BlackOfTransparentPicturesBecomesTheBackground) {
   ASSERT_TRUE(WritePicture(dir.file("o.bmp"), 30, 30, 0x808080));
   const int t = ImageIndexFor("t.png", dir.file("x"));
   const int o = ImageIndexFor("o.bmp", dir.file("x"));
-  LoadImages(false);
+  LoadAll();
   ASSERT_TRUE(Entry(t).loaded && Entry(o).loaded);
   EXPECT_TRUE(Entry(t).possiblyTransparent);
   EXPECT_FALSE(Entry(o).possiblyTransparent);
@@ -113,16 +146,16 @@ TEST_F(ImageLoaderTest, PresentationPicturesFitTheSlideAndTheDividerKeepsItsSize
   TickerSettings.imageMode = 3;
   TickerSettings.slideWidth = 500;
   TickerSettings.slideHeight = 400;
-  LoadImages(false);
+  LoadAll();
   EXPECT_EQ(Entry(wide).picture.width(), 500);
   EXPECT_EQ(Entry(wide).picture.height(), 250);
   EXPECT_EQ(Entry(divider).picture.width(), 17);
   EXPECT_EQ(Entry(divider).picture.height(), 9);
   // A divider rebuilt in another size is loaded again only when asked.
   ASSERT_TRUE(WritePicture(dir.file(kDividerPictureName), 23, 11, 0x00FF00));
-  LoadImages(false);
+  LoadAll();
   EXPECT_EQ(Entry(divider).picture.width(), 17);
-  LoadImages(true);
+  LoadAll(true);
   EXPECT_EQ(Entry(divider).picture.width(), 23);
 }
 
@@ -130,7 +163,7 @@ TEST_F(ImageLoaderTest, ThumbnailsAreMadeWhenFirstAskedFor) {
   ASSERT_TRUE(WritePicture(dir.file("big.bmp"), 760, 280, 0x00FF00));
   const int i = ImageIndexFor("big.bmp", dir.file("x"));
   EXPECT_EQ(ImageThumbnail(i), nullptr);
-  LoadImages(false);
+  LoadAll();
   const kvImage* t = ImageThumbnail(i);
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->width(), 380);

@@ -30,6 +30,7 @@ class PictureTest : public kivo::test::HeadlessTest {
     ImageLoader = ImageLoaderRecord{};
   }
   void TearDown() override {
+    CancelPictureFetches();
     ImageTable.clear();
     HeadlessTest::TearDown();
   }
@@ -41,6 +42,11 @@ class PictureTest : public kivo::test::HeadlessTest {
     p.clear(colour);
     p.setpixel(0, 0, 0);
     return kvpxmap_savetofile(&p, "%s", path.c_str());
+  }
+  // Loads the pictures and waits for those fetched from the web.
+  static void LoadAll(bool reloadDivider = false) {
+    LoadImages(reloadDivider);
+    FinishPictureFetches(true);
   }
   static std::string Read(const std::string& path) {
     std::string text;
