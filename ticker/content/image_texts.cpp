@@ -62,27 +62,16 @@ std::string ImageTextPictureOf(const std::string& line) {
   return name.substr(0, name.find('"'));
 }
 
-void LoadImageTexts() {
-  LogLine("LoadImageText");
-  for (ImageTextRecord& r : ImageTexts.records) r = ImageTextRecord{};
-  ImageTexts.count = 0;
-  const std::string file = InAppData(kImageTextsFile);
-  std::string bytes;
-  const long long size = kvfile_size(file.c_str());
-  if (size < 0 || !kvfile_read(bytes, file.c_str(), size_t(std::min(size, kImageTextsFileMax)))) {
-    LogLine("no imagetext");
-    return;
-  }
-  int count = 0;
-  for (std::string& line : LinesOf(bytes)) {
+std::vector<ImageTextRecord> ParseImageTexts(std::string_view bytes) {
+  std::vector<ImageTextRecord> records(1);
+  for (std::string& line : LinesOf(std::string(bytes))) {
     if (line.find(kSeparator) != std::string::npos) {
-      ++count;
+      records.emplace_back();
       continue;
     }
-    ImageTextRecord& r = Record(count);
+    ImageTextRecord& r = records.back();
     if (line.find(kPictureTag) != std::string::npos) {
       r.picture = ImageTextPictureOf(line);
-      RegisterPicture(r);
       continue;
     }
     if (!r.text.empty()) {
@@ -93,19 +82,17 @@ void LoadImageTexts() {
     const size_t first = line.find_first_not_of(' ');
     if (first != std::string::npos) r.text.append(line, first, std::string::npos);
   }
-  ImageTexts.count = count + 1;
-  Record(count);
-  ImageTexts.records.resize(size_t(ImageTexts.count));
-  ImageTexts.current = std::clamp(ImageTexts.current, 0, ImageTexts.count - 1);
-  LogLine("BildanzeigeTexte=%d", ImageTexts.count);
+  for (ImageTextRecord& r : records)
+    if (r.picture.empty()) r.picture = kNoPicture;
+  return records;
 }
 
-bool SaveImageTexts(int insertAfter, int deleteAt) {
+std::string ImageTextsFileText(const std::vector<ImageTextRecord>& records, int insertAfter, int deleteAt) {
   std::string out;
   bool first = true;
-  for (int i = 0; i < ImageTexts.count; ++i) {
+  for (int i = 0; i < int(records.size()); ++i) {
     if (i != deleteAt) {
-      const ImageTextRecord& r = Record(i);
+      const ImageTextRecord& r = records[size_t(i)];
       if (!first) out += "<p>\n\n";
       first = false;
       out += "<img src=\"" + (r.picture.empty() ? std::string(kNoPicture) : r.picture) + "\">\n";
@@ -113,6 +100,30 @@ bool SaveImageTexts(int insertAfter, int deleteAt) {
     }
     if (i == insertAfter) out += "<p>\n<img src=none>\n\n";
   }
+  return out;
+}
+
+void LoadImageTexts() {
+  LogLine("LoadImageText");
+  ImageTexts.records.clear();
+  ImageTexts.count = 0;
+  const std::string file = InAppData(kImageTextsFile);
+  std::string bytes;
+  const long long size = kvfile_size(file.c_str());
+  if (size < 0 || !kvfile_read(bytes, file.c_str(), size_t(std::min(size, kImageTextsFileMax)))) {
+    LogLine("no imagetext");
+    return;
+  }
+  ImageTexts.records = ParseImageTexts(bytes);
+  for (ImageTextRecord& r : ImageTexts.records) RegisterPicture(r);
+  ImageTexts.count = int(ImageTexts.records.size());
+  ImageTexts.current = std::clamp(ImageTexts.current, 0, ImageTexts.count - 1);
+  LogLine("BildanzeigeTexte=%d", ImageTexts.count);
+}
+
+bool SaveImageTexts(int insertAfter, int deleteAt) {
+  ImageTexts.records.resize(size_t(std::max(ImageTexts.count, 0)));
+  const std::string out = ImageTextsFileText(ImageTexts.records, insertAfter, deleteAt);
   const bool ok = kvfile_writetext(out, InAppData(kImageTextsFile).c_str());
   if (!ok) LogLine("could not write %s", kImageTextsFile);
   return ok;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The image texts in AppData, and the example copied there at first start.
@@ -31,6 +32,17 @@ struct ImageTextsRecord {
   int current = 0;  // the record being edited (currentImageText)
 };
 extern ImageTextsRecord ImageTexts;
+
+// The records of an "imagetext" file: records are separated by lines
+// holding "<p>", a line holding "<img src=" names the record's picture
+// ("none" when the record names none), every other line is text (an empty
+// line one blank, leading blanks of a record's first line dropped). At
+// least one record.
+std::vector<ImageTextRecord> ParseImageTexts(std::string_view bytes);
+// The file text of records, leaving out the record at `deleteAt` and adding
+// an empty record (picture "none") after the record at `insertAfter` (-1:
+// none); ParseImageTexts reads the records back.
+std::string ImageTextsFileText(const std::vector<ImageTextRecord>& records, int insertAfter, int deleteAt);
 
 // Fills the table from "imagetext": records are separated by lines holding
 // "<p>", a line holding "<img src=" names the record's picture (registered

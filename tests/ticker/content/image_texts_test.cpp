@@ -42,7 +42,7 @@ TEST_F(ImageTextsTest, RecordsBetweenSeparatorsWithPicturesAndTextRoundTrip) {
                                                 "Third, without a picture"}));
   EXPECT_EQ(ImageTexts.records[0].picture, "eximg_car.jpg");
   EXPECT_EQ(ImageTexts.records[1].picture, "pics/b.gif");
-  EXPECT_EQ(ImageTexts.records[2].picture, "");
+  EXPECT_EQ(ImageTexts.records[2].picture, "none");  // a record without a picture
   EXPECT_GT(ImageTexts.records[0].imageIndex, 0);
   EXPECT_EQ(ImageTexts.records[2].imageIndex, 0);
   EXPECT_EQ(Entry(ImageTexts.records[1].imageIndex).name, "pics/b.gif");
@@ -144,7 +144,7 @@ TEST_F(ImageTextsTest, ExportIsValidHtmlWithEveryRecordEscaped) {
                   "<img src=\"near.bmp\">\nZweite Gr\xC3\xBC\xC3\x9F" "e, caf\xE9\n<p>\n\n" +
                   "<img src=\"javascript:alert(1).jpg\">\nno picture\n<p>\n\n<img src=\"missing.gif\">\nlast\n");
   LoadImageTexts();
-  LoadImages(false);
+  LoadAll();
   const std::string page = PresentationHtml();
   EXPECT_NE(page.find("<img src=\"file://" + dir.path() + "/My%20Pictures/a.bmp\" alt=\"\" width=\"380\" height=\"140\">"),
             std::string::npos);
