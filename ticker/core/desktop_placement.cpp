@@ -9,6 +9,7 @@
 #include "ticker/core/status.h"
 #include "ticker/display/retracer.h"
 #include "ticker/display/scroller_window.h"
+#include "ticker/display/slide_show.h"
 #include "ticker/settings/settings_window.h"
 #include "toolkit/core/window/window.h"
 #include "toolkit/port/backend.h"
@@ -223,7 +224,6 @@ bool HideToTray(bool keepSettings) {
   const bool wasSuspended = TickerState.scrollSuspended;
   SuspendScrolling();
   if (!keepSettings) closeSettingsWindow();
-  // The slide-show window closes here once it exists.
   kvllgui_window* win = &LineWindow.window.llwin;
   kvllgui_settitle(win, kTrayTitle);
   if (!kvllgui_totray(win)) {
@@ -235,6 +235,7 @@ bool HideToTray(bool keepSettings) {
                                             : "No notification area (tray) runs: the line stays on the screen");
     return false;
   }
+  CloseSlideWindow();  // opened again from RestoreFromTray
   TickerState.inTray = true;
   return true;
 }

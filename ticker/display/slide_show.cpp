@@ -10,7 +10,10 @@
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
+#include "ticker/display/pointer_handling.h"
 #include "ticker/display/retracer.h"
+#include "ticker/display/scroller_window.h"
+#include "ticker/settings/settings_window.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/imagefile/imagefile.h"
 #include "toolkit/port/backend.h"
@@ -123,8 +126,15 @@ bool CreateSlideBackground() {
 }
 
 void MovePointerToCorner() {
-  kivo::port::backend().synthetic_input().move_pointer(DisplayOriginX() + ScreenWidth() - 1,
-                                                       DisplayOriginY() + ScreenHeight() - 1);
+  // A pointer resting on the line stops it: when the line lies in the
+  // bottom-right corner (docked at the bottom), the top-right corner.
+  const TickerSettingsRecord& s = TickerSettings;
+  const int x = ScreenWidth() - 1;
+  int y = ScreenHeight() - 1;
+  const int lineHeight = std::max(LineWindow.height, s.glyphHeight);
+  const bool onLine = x >= s.lineX && x < s.lineX + s.lineWidth && y >= s.lineY && y < s.lineY + lineHeight;
+  if (onLine) y = 0;
+  kivo::port::backend().synthetic_input().move_pointer(DisplayOriginX() + x, DisplayOriginY() + y);
 }
 
 void CloseSlideWindow() {
@@ -171,13 +181,12 @@ void SlideStep() {
 void HandleSlideEvent(int code) {
   if (!SlideShow.open) return;
   const kvWindow& w = SlideShow.window;
-  if (code == w.codes[3]) {
-    // Middle button: Step: hide the line to the tray (HideToTray).
+  if (code == w.codes[3]) {  // middle button down
+    HideLineOnRequest();
     return;
   }
-  if (code == w.codes[6]) {
-    // Right button: Step: close the settings window and open it through the
-    // password lock.
+  if (code == w.codes[6]) {  // right button up
+    OpenSettingsFromLine();
     return;
   }
   if (code == w.codes[2] && !SlideShow.positionOpen) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "support/test_support.h"
@@ -206,6 +207,19 @@ TEST_F(SlideShowTest, CancelPutsTheSlideBackAndDraggingMovesIt) {
   EXPECT_FALSE(SlideShow.positionOpen);
   EXPECT_EQ(TickerSettings.slideX, 100);
   EXPECT_EQ(TickerSettings.slideY, 50);
+}
+
+TEST_F(SlideShowTest, ThePointerIsParkedInACornerTheLineDoesNotCover) {
+  // A pointer resting on the line would stop it.
+  TickerSettings.lineX = 0;
+  TickerSettings.lineWidth = 800;
+  TickerSettings.glyphHeight = 30;
+  for (const auto& [lineY, cornerY] : {std::pair{570, 0}, std::pair{0, 599}}) {
+    TickerSettings.lineY = lineY;
+    MovePointerToCorner();
+    EXPECT_EQ(ctl().pointer_x(), 799) << lineY;
+    EXPECT_EQ(ctl().pointer_y(), cornerY) << lineY;
+  }
 }
 
 TEST(SlideRectangle, KeptOnTheScreen) {
