@@ -34,11 +34,12 @@ function(kivo_target_defaults target)
 endfunction()
 
 # kivo_add_program(name SOURCES...): one of the shipped programs, linked with kivo.
+# On Windows it is a window program (no console window opens with it).
 function(kivo_add_program name)
   add_executable(${name} ${ARGN})
   kivo_target_defaults(${name})
   target_link_libraries(${name} PRIVATE kivo kivo_main)
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR} WIN32_EXECUTABLE ON)
 endfunction()
 
 # kivo_add_test_dir(dir [LABELS l...] [LIBS lib...]): every *.cpp of a test folder
@@ -60,14 +61,21 @@ function(kivo_add_test_dir dir)
   # test programs share one precompiled header (tests/CMakeLists.txt).
   target_precompile_headers(${name} REUSE_FROM kivo_test_pch)
   set(props LABELS "${T_LABELS}" ENVIRONMENT "KIVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
-  if("x11" IN_LIST T_LABELS)
-    # One X server for all: x11 tests must not fight over focus and stacking.
+  if("x11" IN_LIST T_LABELS OR "win32" IN_LIST T_LABELS)
+    # One desktop for all: window tests must not fight over focus and stacking.
     list(APPEND props RESOURCE_LOCK xserver)
+  endif()
+  # A cross-compiled test program is listed through the emulator (Wine) when
+  # the tests run, not while building, so the build needs no Wine set-up.
+  set(discovery POST_BUILD)
+  if(CMAKE_CROSSCOMPILING)
+    set(discovery PRE_TEST)
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
     PROPERTIES ${props}
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT 60
+    DISCOVERY_MODE ${discovery})
 endfunction()
 
 # kivo_add_fuzzer(name SOURCES...): a libFuzzer target, built only with KIVO_FUZZ.

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "support/environment.h"
 #include "toolkit/core/font/font.h"
 #include "toolkit/core/runtime/runtime.h"
 #include "toolkit/port/backend.h"
@@ -45,10 +46,10 @@ OpenerRecorder::OpenerRecorder() {
   std::ofstream(script) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << out << ".part'\nmv '" << out << ".part' '" << out
                         << "'\n";
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-  setenv("KIVO_OPENER", script.c_str(), 1);
+  set_environment("KIVO_OPENER", script.c_str());
 }
 
-OpenerRecorder::~OpenerRecorder() { unsetenv("KIVO_OPENER"); }
+OpenerRecorder::~OpenerRecorder() { unset_environment("KIVO_OPENER"); }
 
 bool OpenerRecorder::called() const { return std::filesystem::exists(dir_.file("opened")); }
 

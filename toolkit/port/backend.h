@@ -6,8 +6,9 @@
 // kivo::port::backend(); it never includes a platform header.
 //
 // Choice at run time: the environment variable KIVO_BACKEND names a backend
-// ("x11" or "headless"); a named backend that cannot start is a hard error.
-// Without it the compiled backends are probed in order (x11 first) and the
+// ("x11", "win32" or "headless"); a named backend that cannot start is a hard
+// error. Without it the compiled backends are probed in order (x11 or win32
+// first) and the
 // first that answers is used; falling back to headless prints one line on
 // standard error.
 #pragma once

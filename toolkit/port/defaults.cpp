@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "toolkit/port/posix/services.h"
+#include "toolkit/port/os_services.h"
 
 namespace kivo::port {
 
@@ -56,7 +56,7 @@ bool LocalClipboard::get_text(std::string& utf8) {
 }
 
 void CommonBackend::fill_defaults() {
-  if (!clock_) clock_ = make_posix_clock();
+  if (!clock_) clock_ = make_os_clock();
   if (!windows_) windows_ = std::make_unique<NoWindows>();
   if (!monitors_) monitors_ = std::make_unique<ScreenOnlyMonitors>(*display_);
   if (!surfaces_) surfaces_ = std::make_unique<HeapSurfaces>();
@@ -66,16 +66,16 @@ void CommonBackend::fill_defaults() {
   if (!cursors_) cursors_ = std::make_unique<NoCursors>();
   if (!synthetic_input_) synthetic_input_ = std::make_unique<NoSyntheticInput>();
   if (!sound_) sound_ = std::make_unique<NoSound>();
-  if (!http_) http_ = make_posix_http();
-  if (!registry_) registry_ = make_posix_registry();
-  if (!shell_) shell_ = make_posix_shell();
-  if (!processes_) processes_ = make_posix_processes();
-  if (!picture_decoder_) picture_decoder_ = make_posix_picture_decoder();
-  if (!system_fonts_) system_fonts_ = make_posix_system_fonts();
+  if (!http_) http_ = make_os_http();
+  if (!registry_) registry_ = make_os_registry();
+  if (!shell_) shell_ = make_os_shell();
+  if (!processes_) processes_ = make_os_processes();
+  if (!picture_decoder_) picture_decoder_ = make_os_picture_decoder();
+  if (!system_fonts_) system_fonts_ = make_os_system_fonts();
   if (!dialogs_) dialogs_ = std::make_unique<NoDialogs>();
-  if (!system_info_) system_info_ = make_posix_system_info();
-  if (!files_) files_ = make_posix_files();
-  if (!text_codecs_) text_codecs_ = make_posix_text_codecs();
+  if (!system_info_) system_info_ = make_os_system_info();
+  if (!files_) files_ = make_os_files();
+  if (!text_codecs_) text_codecs_ = make_os_text_codecs();
 }
 
 }  // namespace kivo::port

@@ -165,8 +165,8 @@ class CommonBackend : public Backend {
   TextCodecs& text_codecs() override { return *text_codecs_; }
 
  protected:
-  // Supplies the operating-system services shared by all Linux backends
-  // (clock, downloads, processes, fonts, ...) and the "not available"
+  // Supplies the platform's operating-system services (os_services.h:
+  // clock, downloads, processes, fonts, ...) and the "not available"
   // defaults for every member still empty. display_ must be set first.
   void fill_defaults();
 

@@ -5,7 +5,7 @@
 #include "toolkit/port/backend.h"
 #include "toolkit/port/clock.h"
 #include "toolkit/port/headless/control.h"
-#include "toolkit/port/posix/services.h"
+#include "toolkit/port/os_services.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ TEST_F(VirtualClockTest, SwitchingIsRefusedWhileTimersRun) {
 }
 
 TEST(RealClock, PeriodicTimerKeepsAbsoluteDeadlines) {
-  auto clock = kivo::port::make_posix_clock();
+  auto clock = kivo::port::make_os_clock();
   std::atomic<int> count{0};
   auto bump = [](void* user) { static_cast<std::atomic<int>*>(user)->fetch_add(1); };
   const int64_t start = clock->now_ms();
@@ -119,7 +119,7 @@ TEST_F(VirtualClockTest, ScheduledTimerRunsAtTheDeadlinesItAsksFor) {
 }
 
 TEST(RealClock, ScheduledTimerSleepsUntilWoken) {
-  auto clock = kivo::port::make_posix_clock();
+  auto clock = kivo::port::make_os_clock();
   std::atomic<int> runs{0};
   auto run = [](void* user, int64_t now) -> int64_t {
     static_cast<std::atomic<int>*>(user)->fetch_add(1);

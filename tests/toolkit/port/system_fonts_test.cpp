@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "support/test_support.h"
-#include "toolkit/port/posix/services.h"
+#include "toolkit/port/os_services.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ using kivo::port::SystemGlyph;
 
 class SystemFontsTest : public ::testing::Test {
  protected:
-  std::unique_ptr<kivo::port::SystemFonts> fonts = kivo::port::make_posix_system_fonts();
+  std::unique_ptr<kivo::port::SystemFonts> fonts = kivo::port::make_os_system_fonts();
   int open(const char* face, int height, bool bold = false, int width = 0) {
     SystemFontRequest r;
     r.face = face;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "toolkit/port/posix/services.h"
+#include "toolkit/port/os_services.h"
 
 namespace kivo::port::headless {
 
-HeadlessClock::HeadlessClock() : real_(make_posix_clock()) {}
+HeadlessClock::HeadlessClock() : real_(make_os_clock()) {}
 
 HeadlessClock::~HeadlessClock() = default;
 

@@ -6,7 +6,7 @@
 
 #include "toolkit/port/backend_list.h"
 #include "toolkit/port/defaults.h"
-#include "toolkit/port/posix/services.h"
+#include "toolkit/port/os_services.h"
 #include "toolkit/port/x11/clipboard.h"
 #include "toolkit/port/x11/cursors.h"
 #include "toolkit/port/x11/desktop.h"
@@ -27,7 +27,7 @@ class X11Backend : public CommonBackend {
     auto display = std::make_unique<X11Display>(connection);
     X11Display& d = *display;
     display_ = std::move(display);
-    clock_ = make_posix_clock();
+    clock_ = make_os_clock();
     auto surfaces = std::make_unique<X11Surfaces>(connection);
     shared_memory_ = surfaces->shared_memory();
     surfaces_ = std::move(surfaces);

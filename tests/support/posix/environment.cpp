@@ -1,0 +1,10 @@
+#include "support/environment.h"
+
+#include <stdlib.h>
+
+namespace kivo::test {
+
+void set_environment(const char* name, const char* value) { setenv(name, value, 1); }
+void unset_environment(const char* name) { unsetenv(name); }
+
+}  // namespace kivo::test

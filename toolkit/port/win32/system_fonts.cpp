@@ -1,0 +1,187 @@
+// System fonts through GDI: a face is resolved by the font mapper as every
+// Windows program resolves it, glyphs come from GetGlyphOutline as hard-edged
+// (1 bit) bitmaps. A character the face lacks is looked up in a few faces
+// Windows ships for wide coverage.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "toolkit/port/win32/services.h"
+#include "toolkit/port/win32/wide.h"
+
+namespace kivo::port::win32 {
+namespace {
+
+constexpr const wchar_t* kFallbackFaces[] = {L"Segoe UI Symbol", L"Arial Unicode MS", L"MS Gothic", L"SimSun",
+                                             L"Tahoma"};
+
+struct OpenFont {
+  SystemFontRequest request;
+  HFONT font = nullptr;
+  SystemFontMetrics metrics;
+  std::map<std::wstring, HFONT> fallbacks;  // opened on demand
+};
+
+HFONT create_font(const SystemFontRequest& request, const std::wstring& face) {
+  LOGFONTW lf{};
+  lf.lfHeight = request.pixel_height;  // > 0 cell height, < 0 em height: GDI's own rule
+  lf.lfWidth = request.pixel_width;
+  lf.lfWeight = request.bold ? FW_BOLD : FW_NORMAL;
+  lf.lfItalic = request.italic ? TRUE : FALSE;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lf.lfOutPrecision = OUT_TT_ONLY_PRECIS;
+  lf.lfQuality = NONANTIALIASED_QUALITY;
+  lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+  lstrcpynW(lf.lfFaceName, face.c_str(), LF_FACESIZE);
+  return CreateFontIndirectW(&lf);
+}
+
+int CALLBACK add_family(const LOGFONTW* lf, const TEXTMETRICW*, DWORD type, LPARAM user) {
+  auto* names = reinterpret_cast<std::set<std::string>*>(user);
+  if ((type & TRUETYPE_FONTTYPE) || !(type & RASTER_FONTTYPE))
+    if (lf->lfFaceName[0] && lf->lfFaceName[0] != L'@') names->insert(narrow(lf->lfFaceName));
+  return 1;
+}
+
+class GdiSystemFonts : public SystemFonts {
+ public:
+  GdiSystemFonts() : dc_(CreateCompatibleDC(nullptr)) {}
+  ~GdiSystemFonts() override {
+    for (auto& [handle, font] : fonts_) release(font);
+    if (dc_) DeleteDC(dc_);
+  }
+
+  int open(const SystemFontRequest& request) override {
+    std::lock_guard lock(mutex_);
+    if (!dc_ || request.face.empty() || request.pixel_height == 0) return 0;
+    if (std::abs(request.pixel_height) > kSystemFontMaxPixels || request.pixel_width < 0 ||
+        request.pixel_width > kSystemFontMaxPixels)
+      return 0;
+    OpenFont font;
+    font.request = request;
+    font.font = create_font(request, widen(request.face));
+    if (!font.font) return 0;
+    HGDIOBJ old = SelectObject(dc_, font.font);
+    TEXTMETRICW tm{};
+    wchar_t face[LF_FACESIZE] = {};
+    const bool ok = GetTextMetricsW(dc_, &tm) && GetTextFaceW(dc_, LF_FACESIZE, face) > 0;
+    OUTLINETEXTMETRICW otm{};
+    otm.otmSize = sizeof otm;
+    const bool outline = GetOutlineTextMetricsW(dc_, sizeof otm, &otm) != 0;
+    SelectObject(dc_, old);
+    if (!ok) {
+      DeleteObject(font.font);
+      return 0;
+    }
+    SystemFontMetrics& m = font.metrics;
+    m.ascent = int(tm.tmAscent);
+    m.descent = int(tm.tmDescent);
+    m.height = m.ascent + m.descent;
+    m.max_advance = int(tm.tmMaxCharWidth);
+    m.underline_position = outline ? std::max(0, -int(otm.otmsUnderscorePosition)) : std::max(1, int(tm.tmDescent) / 2);
+    m.underline_thickness = outline ? std::max(1, int(otm.otmsUnderscoreSize)) : 1;
+    m.resolved = narrow(face);
+    if (tm.tmWeight >= FW_BOLD) m.resolved += " Bold";
+    if (tm.tmItalic) m.resolved += " Italic";
+    const int handle = ++last_handle_;
+    fonts_[handle] = std::move(font);
+    return handle;
+  }
+
+  void close(int handle) override {
+    std::lock_guard lock(mutex_);
+    auto it = fonts_.find(handle);
+    if (it == fonts_.end()) return;
+    release(it->second);
+    fonts_.erase(it);
+  }
+
+  SystemFontMetrics metrics(int handle) override {
+    std::lock_guard lock(mutex_);
+    auto it = fonts_.find(handle);
+    return it == fonts_.end() ? SystemFontMetrics() : it->second.metrics;
+  }
+
+  bool glyph(int handle, char32_t character, SystemGlyph& out) override {
+    std::lock_guard lock(mutex_);
+    out = SystemGlyph();
+    auto it = fonts_.find(handle);
+    if (it == fonts_.end() || character > 0xFFFF) return false;
+    OpenFont& font = it->second;
+    if (render(font.font, character, out, character < 0x20)) return true;
+    for (const wchar_t* face : kFallbackFaces) {
+      HFONT& fallback = font.fallbacks[face];
+      if (!fallback) fallback = create_font(font.request, face);
+      if (fallback && render(fallback, character, out, false)) return true;
+    }
+    return false;
+  }
+
+  std::vector<std::string> families() override {
+    std::lock_guard lock(mutex_);
+    std::set<std::string> names;
+    LOGFONTW lf{};
+    lf.lfCharSet = DEFAULT_CHARSET;
+    if (dc_) EnumFontFamiliesExW(dc_, &lf, add_family, reinterpret_cast<LPARAM>(&names), 0);
+    return {names.begin(), names.end()};
+  }
+
+ private:
+  // Renders with the face; false when it has no glyph for the character
+  // (unless `any` asks for whatever the face gives).
+  bool render(HFONT font, char32_t character, SystemGlyph& out, bool any) {
+    HGDIOBJ old = SelectObject(dc_, font);
+    const wchar_t wc = wchar_t(character);
+    WORD index = 0xFFFF;
+    bool present = GetGlyphIndicesW(dc_, &wc, 1, &index, GGI_MARK_NONEXISTING_GLYPHS) == 1 && index != 0xFFFF;
+    bool ok = false;
+    if (present || any) {
+      const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+      GLYPHMETRICS gm{};
+      const DWORD size = GetGlyphOutlineW(dc_, UINT(character), GGO_BITMAP, &gm, 0, nullptr, &identity);
+      if (size != GDI_ERROR) {
+        std::vector<uint8_t> bits(size);
+        if (size == 0 || GetGlyphOutlineW(dc_, UINT(character), GGO_BITMAP, &gm, size, bits.data(), &identity) != GDI_ERROR) {
+          out.advance = gm.gmCellIncX;
+          out.left = gm.gmptGlyphOrigin.x;
+          out.top = gm.gmptGlyphOrigin.y;
+          if (size > 0) {
+            out.width = int(gm.gmBlackBoxX);
+            out.height = int(gm.gmBlackBoxY);
+            const size_t stride = ((size_t(out.width) + 31) / 32) * 4;  // DWORD-aligned rows of bits
+            out.mask.assign(size_t(out.width) * out.height, 0);
+            for (int y = 0; y < out.height && (y + 1) * stride <= bits.size(); ++y)
+              for (int x = 0; x < out.width; ++x)
+                out.mask[size_t(y) * out.width + x] = (bits[y * stride + x / 8] >> (7 - x % 8)) & 1;
+          }
+          ok = true;
+        }
+      }
+    }
+    SelectObject(dc_, old);
+    return ok;
+  }
+
+  static void release(OpenFont& font) {
+    if (font.font) DeleteObject(font.font);
+    for (auto& [face, fallback] : font.fallbacks)
+      if (fallback) DeleteObject(fallback);
+    font.font = nullptr;
+    font.fallbacks.clear();
+  }
+
+  std::mutex mutex_;
+  HDC dc_;
+  std::map<int, OpenFont> fonts_;
+  int last_handle_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<SystemFonts> make_system_fonts() { return std::make_unique<GdiSystemFonts>(); }
+
+}  // namespace kivo::port::win32
