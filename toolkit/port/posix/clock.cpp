@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "toolkit/port/os_services.h"
 #include "toolkit/port/os_time.h"
 #include "toolkit/port/posix/services.h"
 

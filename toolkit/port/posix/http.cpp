@@ -18,14 +18,10 @@
 #include <mutex>
 
 #include "toolkit/port/posix/services.h"
+#include "toolkit/port/request_checks.h"
 
 namespace kivo::port {
 namespace {
-
-bool starts_with_nocase(const std::string& text, const char* prefix) {
-  size_t n = std::strlen(prefix);
-  return text.size() >= n && strncasecmp(text.c_str(), prefix, n) == 0;
-}
 
 // The answer on its way into the temporary file.
 struct Transfer {
@@ -141,18 +137,8 @@ class CurlHttp : public Http {
 
   HttpResult get(const HttpRequest& request) override {
     HttpResult result;
+    if (!check_http_request(request, result)) return result;
     const std::string& url = request.url;
-    result.is_http = starts_with_nocase(url, "http://") || starts_with_nocase(url, "https://");
-    if (!result.is_http && !starts_with_nocase(url, "ftp://")) {
-      result.failure = HttpFailure::BadUrl;
-      result.error = "only http, https and ftp addresses are fetched";
-      return result;
-    }
-    if (request.target_file.empty()) {
-      result.failure = HttpFailure::FileWrite;
-      result.error = "no file name";
-      return result;
-    }
     if (!open()) {
       result.failure = HttpFailure::NoAnswer;
       result.error = "the transfer library could not start";

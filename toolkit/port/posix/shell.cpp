@@ -17,6 +17,7 @@
 
 #include "toolkit/port/posix/services.h"
 #include "toolkit/port/posix/spawn.h"
+#include "toolkit/port/request_checks.h"
 
 namespace kivo::port {
 namespace {
@@ -39,18 +40,8 @@ bool spawn_detached(const std::vector<std::string>& args) {
 }
 
 std::vector<std::string> opener() {
-  std::vector<std::string> words;
-  const char* configured = std::getenv("KIVO_OPENER");
-  std::string text = configured && *configured ? configured : "xdg-open";
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t begin = text.find_first_not_of(" \t", pos);
-    if (begin == std::string::npos) break;
-    size_t end = text.find_first_of(" \t", begin);
-    if (end == std::string::npos) end = text.size();
-    words.push_back(text.substr(begin, end - begin));
-    pos = end;
-  }
+  std::vector<std::string> words = configured_opener();
+  if (words.empty()) words.push_back("xdg-open");
   return words;
 }
 

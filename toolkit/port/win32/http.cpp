@@ -11,18 +11,13 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstring>
 
+#include "toolkit/port/request_checks.h"
 #include "toolkit/port/win32/services.h"
 #include "toolkit/port/win32/wide.h"
 
 namespace kivo::port::win32 {
 namespace {
-
-bool starts_with_nocase(const std::string& text, const char* prefix) {
-  const size_t n = std::strlen(prefix);
-  return text.size() >= n && _strnicmp(text.c_str(), prefix, n) == 0;
-}
 
 std::string last_error_text(DWORD code) {
   wchar_t* text = nullptr;
@@ -117,18 +112,8 @@ class WinInetHttp : public Http {
 
   HttpResult get(const HttpRequest& request) override {
     HttpResult result;
+    if (!check_http_request(request, result)) return result;
     const std::string& url = request.url;
-    result.is_http = starts_with_nocase(url, "http://") || starts_with_nocase(url, "https://");
-    if (!result.is_http && !starts_with_nocase(url, "ftp://")) {
-      result.failure = HttpFailure::BadUrl;
-      result.error = "only http, https and ftp addresses are fetched";
-      return result;
-    }
-    if (request.target_file.empty()) {
-      result.failure = HttpFailure::FileWrite;
-      result.error = "no file name";
-      return result;
-    }
     const auto start = std::chrono::steady_clock::now();
     auto elapsed_ms = [&] {
       return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();

@@ -4,28 +4,13 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include <cstdlib>
-
+#include "toolkit/port/request_checks.h"
 #include "toolkit/port/win32/command_line.h"
 #include "toolkit/port/win32/services.h"
 #include "toolkit/port/win32/wide.h"
 
 namespace kivo::port::win32 {
 namespace {
-
-std::vector<std::string> words(const std::string& text) {
-  std::vector<std::string> out;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    const size_t begin = text.find_first_not_of(" \t", pos);
-    if (begin == std::string::npos) break;
-    size_t end = text.find_first_of(" \t", begin);
-    if (end == std::string::npos) end = text.size();
-    out.push_back(text.substr(begin, end - begin));
-    pos = end;
-  }
-  return out;
-}
 
 bool start_detached(const std::vector<std::string>& argv) {
   void* process = nullptr;
@@ -38,10 +23,8 @@ class Win32Shell : public Shell {
  public:
   bool open(const std::string& target) override {
     if (target.empty()) return false;
-    const char* configured = std::getenv("KIVO_OPENER");
-    if (configured && *configured) {
-      std::vector<std::string> argv = words(configured);
-      if (argv.empty()) return false;
+    std::vector<std::string> argv = configured_opener();
+    if (!argv.empty()) {
       argv.push_back(target);
       return start_detached(argv);
     }
