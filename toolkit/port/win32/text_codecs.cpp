@@ -49,6 +49,49 @@ std::wstring from_utf16(std::string_view bytes, bool big_endian) {
   return out;
 }
 
+// Bytes of the character that starts at `at` (a lead byte and its trail
+// bytes), at most what is left.
+size_t character_length(UINT cp, std::string_view bytes, size_t at) {
+  const auto lead = static_cast<unsigned char>(bytes[at]);
+  size_t length = 1;
+  if (cp == CP_UTF8) length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  else if (IsDBCSLeadByteEx(cp, lead)) length = 2;
+  return length < bytes.size() - at ? length : bytes.size() - at;
+}
+
+// Converts a piece strictly; false when it holds a byte sequence the page
+// does not define. Pages that cannot check (ISO-2022-JP and a few others
+// refuse the flag) convert as Windows does.
+bool convert_strict(UINT cp, const char* bytes, int size, std::wstring& wide) {
+  DWORD flags = MB_ERR_INVALID_CHARS;
+  int n = MultiByteToWideChar(cp, flags, bytes, size, nullptr, 0);
+  if (n <= 0 && GetLastError() == ERROR_INVALID_FLAGS) {
+    flags = 0;
+    n = MultiByteToWideChar(cp, flags, bytes, size, nullptr, 0);
+  }
+  if (n <= 0) return false;
+  const size_t old = wide.size();
+  wide.resize(old + size_t(n));
+  MultiByteToWideChar(cp, flags, bytes, size, wide.data() + old, n);
+  return true;
+}
+
+// Character by character (a lead byte takes its trail byte along): what the
+// page does not define becomes U+FFFD and the conversion goes on one byte
+// later. Windows itself would put the page's default character there.
+void convert_lenient(UINT cp, std::string_view bytes, std::wstring& wide) {
+  size_t at = 0;
+  while (at < bytes.size()) {
+    const size_t length = character_length(cp, bytes, at);
+    if (convert_strict(cp, bytes.data() + at, int(length), wide)) {
+      at += length;
+    } else {
+      wide += wchar_t(0xFFFD);
+      ++at;
+    }
+  }
+}
+
 class Win32Codecs : public TextCodecs {
  public:
   bool to_utf8(const std::string& charset, std::string_view bytes, std::string& utf8) override {
@@ -60,18 +103,20 @@ class Win32Codecs : public TextCodecs {
       utf8 = narrow(from_utf16(bytes, cp == 1201));
       return true;
     }
-    // Bytes the page does not define become U+FFFD (no MB_ERR_INVALID_CHARS);
-    // the text is converted in pieces so that no length overflows an int.
+    // Pieces of at most 16 MiB, cut where no character is split, so that no
+    // length overflows an int; a piece with undefined bytes goes the slow way.
     std::wstring wide;
     size_t at = 0;
     while (at < bytes.size()) {
-      size_t piece = bytes.size() - at < (1u << 24) ? bytes.size() - at : (1u << 24);
-      const int n = MultiByteToWideChar(cp, 0, bytes.data() + at, int(piece), nullptr, 0);
-      if (n <= 0) return false;
-      const size_t old = wide.size();
-      wide.resize(old + size_t(n));
-      MultiByteToWideChar(cp, 0, bytes.data() + at, int(piece), wide.data() + old, n);
-      at += piece;
+      size_t end = bytes.size() - at <= (1u << 24) ? bytes.size() : at + (1u << 24);
+      if (end < bytes.size()) {
+        size_t i = at;
+        while (i + character_length(cp, bytes, i) <= end) i += character_length(cp, bytes, i);
+        end = i;  // the character that would cross the cut starts the next piece
+      }
+      const std::string_view piece = bytes.substr(at, end - at);
+      if (!convert_strict(cp, piece.data(), int(piece.size()), wide)) convert_lenient(cp, piece, wide);
+      at = end;
     }
     utf8 = narrow(wide);
     return true;

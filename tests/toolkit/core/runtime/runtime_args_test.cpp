@@ -99,7 +99,7 @@ TEST_F(ArgumentVector, ProgramDirectoryIsTheFolderOfTheExecutable) {
   EXPECT_NE(dir.back(), '/');
   EXPECT_EQ(dir.find('\\'), std::string::npos);
   std::string argv0 = ::testing::internal::GetArgvs()[0];
-  std::string exe = argv0.substr(argv0.rfind('/') + 1);
+  std::string exe = argv0.substr(argv0.find_last_of("/\\") + 1);  // Windows names it with backslashes
   EXPECT_TRUE(std::filesystem::exists(dir + "/" + exe)) << dir << "/" << exe;
 }
 

@@ -52,23 +52,32 @@ TEST(Win32Registry, ValuesKeysAndTheRunKey) {
 TEST(Win32Processes, PipesExitCodesAndKill) {
   auto processes = make_os_processes();
   // cmd.exe reads its commands from the input pipe and answers on the output
-  // pipe; the exit code comes back through the process.
+  // pipe; it ends when its input is closed.
   const int handle = processes->spawn({{"cmd.exe", "/q"}, "", true});
   ASSERT_GT(handle, 0);
-  const std::string input = "echo a\"x\"b\r\nexit 7\r\n";
+  const std::string input = "echo a\"x\"b\r\n";
   EXPECT_EQ(processes->write(handle, input.data(), input.size()), long(input.size()));
+  processes->close_input(handle);
   std::string output;
   int code = -1;
   char buffer[256];
-  for (int i = 0; i < 1000; ++i) {
-    const long n = processes->read(handle, Stream::Output, buffer, sizeof buffer);
-    if (n > 0) output.append(buffer, size_t(n));
-    if (n < 0 && processes->exited(handle, code)) break;
+  bool ended = false;
+  for (int i = 0; i < 1000 && !ended; ++i) {
+    ended = processes->exited(handle, code);
+    // What the child wrote before it ended is still in the pipe.
+    for (long n; (n = processes->read(handle, Stream::Output, buffer, sizeof buffer)) > 0;) output.append(buffer, size_t(n));
     Sleep(10);
   }
+  EXPECT_TRUE(ended);
   EXPECT_NE(output.find("a\"x\"b"), std::string::npos) << output;
-  EXPECT_EQ(code, 7);
   processes->release(handle);
+
+  // The exit code comes back; arguments with blanks arrive as one.
+  const int exiting = processes->spawn({{"cmd.exe", "/c", "exit 7"}, "", true});
+  ASSERT_GT(exiting, 0);
+  for (int i = 0; i < 500 && !processes->exited(exiting, code); ++i) Sleep(10);
+  EXPECT_EQ(code, 7);
+  processes->release(exiting);
 
   EXPECT_EQ(processes->spawn({{"no-such-program-kivo.exe"}, "", true}), 0);
 

@@ -58,9 +58,11 @@ class Win32Windows : public ::testing::Test {
     return true;
   }
 
-  bool has_event(WindowEvent::Type type, WindowEvent* found = nullptr) {
+  // Whether an event of the type arrived (and, with `matches`, one it accepts).
+  bool has_event(WindowEvent::Type type, WindowEvent* found = nullptr,
+                 bool (*matches)(const WindowEvent&) = nullptr) {
     for (auto& [w, e] : events_)
-      if (e.type == type) {
+      if (e.type == type && (!matches || matches(e))) {
         if (found) *found = e;
         return true;
       }
@@ -91,8 +93,7 @@ TEST_F(Win32Windows, ClientAreaHasTheAskedSizeAndFramesSitOutside) {
 
   backend().windows().resize(bare, 400, 30);
   EXPECT_TRUE(pump_until([&] {
-    WindowEvent e;
-    return has_event(WindowEvent::Resized, &e) && e.width == 400 && e.height == 30;
+    return has_event(WindowEvent::Resized, nullptr, [](const WindowEvent& e) { return e.width == 400 && e.height == 30; });
   }));
 }
 
