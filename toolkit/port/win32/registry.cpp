@@ -73,6 +73,21 @@ bool delete_value(HKEY root, const std::wstring& sub, const std::wstring& name) 
   return ok;
 }
 
+// The program part of a command line (quoted, or up to the first blank) with
+// its slashes turned: Windows expects backslashes in the Run key, the toolkit
+// writes paths with forward slashes.
+std::string with_program_slashes(std::string command, char from, char to) {
+  size_t begin = 0, end = command.find(' ');
+  if (!command.empty() && command[0] == '"') {
+    begin = 1;
+    end = command.find('"', 1);
+  }
+  if (end == std::string::npos) end = command.size();
+  for (size_t i = begin; i < end; ++i)
+    if (command[i] == from) command[i] = to;
+  return command;
+}
+
 class Win32Registry : public Registry {
  public:
   bool read(const std::string& key, const std::string& name, std::string& value) override {
@@ -101,15 +116,18 @@ class Win32Registry : public Registry {
     return RegDeleteTreeW(root, sub.c_str()) == ERROR_SUCCESS && RegDeleteKeyW(root, sub.c_str()) != ERROR_ACCESS_DENIED;
   }
 
-  // The command text is what Windows runs: it is stored as it stands.
+  // The command text is what Windows runs, with the program's path in
+  // backslashes; reading gives the toolkit's form back.
   bool write_autostart(const std::string& name, const std::vector<std::string>& argv,
                        const std::string& command) override {
     if (name.empty() || argv.empty()) return false;
-    return write_value(HKEY_CURRENT_USER, kRunKey, widen(name), command);
+    return write_value(HKEY_CURRENT_USER, kRunKey, widen(name), with_program_slashes(command, '/', '\\'));
   }
 
   bool read_autostart(const std::string& name, std::string& command) override {
-    return read_value(HKEY_CURRENT_USER, kRunKey, widen(name), command);
+    if (!read_value(HKEY_CURRENT_USER, kRunKey, widen(name), command)) return false;
+    command = with_program_slashes(command, '\\', '/');
+    return true;
   }
 
   bool remove_autostart(const std::string& name) override {

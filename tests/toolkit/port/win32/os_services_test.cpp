@@ -38,11 +38,13 @@ TEST(Win32Registry, ValuesKeysAndTheRunKey) {
   EXPECT_FALSE(registry->remove_key("HKEY_CURRENT_USER")) << "a root is never removed";
   EXPECT_FALSE(registry->write("HKEY_NOWHERE\\x", "a", "b"));
 
-  // Autostart entries are values of the real Run key, holding the command.
-  const std::string command = "\"C:\\Program Files\\Vabrel\\vabrel.exe\" -autostart";
-  ASSERT_TRUE(registry->write_autostart("KivoTest", {"C:/Program Files/Vabrel/vabrel.exe", "-autostart"}, command));
+  // Autostart entries are values of the real Run key, holding the command
+  // with the program's path as Windows writes it.
+  const std::string command = "\"C:/Program Files/Vabrel/vabrel.exe\" -autostart -AppDir=C:/x";
+  ASSERT_TRUE(registry->write_autostart("KivoTest", {"C:/Program Files/Vabrel/vabrel.exe", "-autostart", "-AppDir=C:/x"},
+                                        command));
   ASSERT_TRUE(registry->read("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run", "KivoTest", value));
-  EXPECT_EQ(value, command);
+  EXPECT_EQ(value, "\"C:\\Program Files\\Vabrel\\vabrel.exe\" -autostart -AppDir=C:/x");
   ASSERT_TRUE(registry->read_autostart("KivoTest", value));
   EXPECT_EQ(value, command);
   EXPECT_TRUE(registry->remove_autostart("KivoTest"));
