@@ -32,6 +32,15 @@ BOOL CALLBACK add_window(HWND hwnd, LPARAM user) {
   GetWindowRect(hwnd, &r);
   w.rect = rect_of(r);
   w.is_desktop = hwnd == GetShellWindow() || hwnd == GetDesktopWindow();
+  wchar_t class_name[64] = {};
+  GetClassNameW(hwnd, class_name, int(std::size(class_name)));
+  w.is_dock = lstrcmpW(class_name, L"Shell_TrayWnd") == 0 || lstrcmpW(class_name, L"Shell_SecondaryTrayWnd") == 0;
+  w.maximised = IsZoomed(hwnd);
+  MONITORINFO mi{};
+  mi.cbSize = sizeof mi;
+  if (GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &mi))
+    w.full_screen = !w.minimised && r.left <= mi.rcMonitor.left && r.top <= mi.rcMonitor.top &&
+                    r.right >= mi.rcMonitor.right && r.bottom >= mi.rcMonitor.bottom;
   DWORD pid = 0;
   GetWindowThreadProcessId(hwnd, &pid);
   w.ours = pid == GetCurrentProcessId();

@@ -28,4 +28,17 @@ Key key_of_virtual_key(unsigned vk) {
   }
 }
 
+unsigned virtual_key_of(Key key, bool right_side) {
+  switch (key) {
+    case Key::Alt: return right_side ? VK_RMENU : VK_LMENU;
+    case Key::Shift: return right_side ? VK_RSHIFT : VK_LSHIFT;
+    case Key::Ctrl: return right_side ? VK_RCONTROL : VK_LCONTROL;
+    case Key::Unknown: return 0;
+    default: break;
+  }
+  for (unsigned vk = 1; vk < 256; ++vk)
+    if (key_of_virtual_key(vk) == key) return vk;
+  return 0;
+}
+
 }  // namespace kivo::port::win32
