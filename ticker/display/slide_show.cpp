@@ -112,8 +112,14 @@ void OpenSlideWindow() {
   if (!ImageTable.empty()) TickerState.slideState = kSlideStart;
   TickerState.slideRequest = false;
   if (OnPrimaryDisplay()) {
+    // On top, with the line still above it: window managers lift a focused
+    // borderless window that covers the whole screen over every other
+    // window (a full-screen program), so the focus goes to the line.
     kvllgui_raise(&SlideShow.window.llwin);
-    kvllgui_activate(&SlideShow.window.llwin);
+    if (LineWindow.open)
+      kvllgui_activate(&LineWindow.window.llwin);
+    else
+      kvllgui_activate(&SlideShow.window.llwin);
   }
 }
 
