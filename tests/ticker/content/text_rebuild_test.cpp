@@ -1,10 +1,16 @@
 // The ticker's rebuild of the text: "currenttext" in AppData through the
 // real glyph cache (colour slots, blank width, code table) into TickerText.
+#include <set>
+#include <vector>
+
+#include "support/local_servers.h"
 #include "support/test_support.h"
 #include "tests/ticker/content/content_test_support.h"
 #include "ticker/content/download_cycle.h"
 #include "ticker/content/feed_convert.h"
 #include "ticker/content/feed_list.h"
+#include "ticker/content/image_loader.h"
+#include "ticker/content/image_table.h"
 #include "ticker/content/text_assembly.h"
 #include "ticker/core/command_line.h"
 #include "ticker/core/folders.h"
@@ -14,6 +20,7 @@
 #include "ticker/display/frame_drawing.h"
 #include "ticker/display/glyph_cache.h"
 #include "toolkit/core/environment/environment.h"
+#include "toolkit/core/imagefile/imagefile.h"
 
 namespace {
 
@@ -105,6 +112,57 @@ TEST_F(TextRebuildTest, TextsFromTheWebCarryNoKeyMarkers) {
   ContentCycle.currentSource = "/home/user/slides.txt";
   RebuildText();
   EXPECT_EQ(TickerText.codes[size_t(TickerText.leadIn) + 1], kCodeKeyEnd + 12);
+}
+
+TEST_F(TextRebuildTest, PicturesOfTheTextAndThePictureDividerBetweenMessages) {
+  auto picture = [](const std::string& path, int w, int h) {
+    kvImage p("truecolor,xs=%d,ys=%d,nostdout", w, h);
+    p.clear(0x00FF00);
+    EXPECT_TRUE(kvpxmap_savetofile(&p, "%s", path.c_str()));
+  };
+  kivo::test::LocalHttpServer server;
+  picture(dir.file("served.png"), 60, 20);
+  server.route("/served.png", kivo::test::http_answer("200 OK", Slurp(dir.file("served.png"))));
+  picture(dir.file("local.bmp"), 100, 50);
+  ASSERT_TRUE(kvmkdir(dir.file("news/pics").c_str()));
+  picture(dir.file("news/pics/near.png"), 40, 40);
+  picture(dir.file(kDividerPictureName), 17, 9);
+  ContentCycle.currentSource = dir.file("news/today.txt");
+  TickerSettings.dividerOn = 1;
+  TickerSettings.dividerImage = 1;
+  TickerSettings.dividerText = " ";
+  Write("first <img src=\"" + dir.file("local.bmp") + "\">\nsecond <img src=\"" + server.url("/served.png") +
+        "\">\nthird <img src=\"pics/near.png\">\n");
+  ImageTable.clear();
+  RebuildText();
+  FinishPictureFetches(true);
+
+  // The picture positions in the order of the text: each message's picture,
+  // the divider before the second and the third message.
+  std::vector<int> shown;
+  for (size_t i = 0; TickerText.codes[i] != kCodeEnd; ++i)
+    if (TickerText.codes[i] == kCodePicture) shown.push_back(TickerText.image[i]);
+  ASSERT_EQ(shown.size(), 5u);
+  const int local = shown[0], divider = shown[1], served = shown[2], near = shown[4];
+  EXPECT_EQ(shown[3], divider);
+  EXPECT_EQ(std::set<int>(shown.begin(), shown.end()).size(), 4u);
+  EXPECT_EQ(ImageAt(divider)->name, kDividerPictureName);
+  const int g = TickerSettings.glyphHeight;
+  ASSERT_GT(g, 0);
+  const struct {
+    int index, w, h;
+  } expected[] = {{local, 2 * g, g}, {served, 3 * g, g}, {near, g, g}, {divider, 17, 9}};
+  for (const auto& e : expected) {
+    const ImageEntry* entry = ImageAt(e.index);
+    ASSERT_NE(entry, nullptr);
+    SCOPED_TRACE(entry->name);
+    EXPECT_TRUE(entry->loaded);
+    EXPECT_EQ(entry->picture.width(), e.w);
+    EXPECT_EQ(entry->picture.height(), e.h);
+  }
+  EXPECT_EQ(server.requests("/served.png"), 1);
+  CancelPictureFetches();
+  ImageTable.clear();
 }
 
 TEST_F(TextRebuildTest, AMissingTextIsEmpty) {
