@@ -55,8 +55,8 @@ SettingsPlaceInput CurrentPlaceInput() {
   // The desktop's own frame: with a fixed allowance a window at the bottom
   // of the work area reached below the screen where caption, borders and
   // status bar are larger than that.
-  in.frameAllowance =
-      kvsetting("windowcaptionheight") + 2 * kvsetting("windowbordersize") + guimetrics("statusbarheight");
+  in.frameAllowance = kvsetting("windowcaptionheight") + kvsetting("windowbordersize") + kvsetting("windowbottomsize") +
+                       guimetrics("statusbarheight");
   return in;
 }
 

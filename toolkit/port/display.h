@@ -17,6 +17,9 @@ struct SystemColours {
 struct FrameMetrics {
   int border = 4;          // width of a sizing frame
   int caption = 19;        // height of a title bar
+  int bottom = 4;          // height of the frame below the client area: a
+                           // window manager's grip can make it taller than
+                           // the sides
 };
 
 class Display {

@@ -44,6 +44,7 @@ int kvsetting(const char* name) {
   if (n == "screenys") return display().screen_height();
   if (n == "windowbordersize") return display().frame_metrics().border;
   if (n == "windowcaptionheight") return display().frame_metrics().caption;
+  if (n == "windowbottomsize") return display().frame_metrics().bottom;
   if (n == "maxwindowxs") return max_window_width();
   if (n == "maxwindowys") return max_window_height();
   std::printf("get setting: %s\n", name ? name : "");

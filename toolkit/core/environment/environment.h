@@ -12,7 +12,8 @@
 // ---- Metrics -----------------------------------------------------------------
 
 // "screenxs", "screenys", "windowbordersize", "windowcaptionheight",
-// "maxwindowxs", "maxwindowys". An unknown name prints "get setting: NAME" and gives 0.
+// "windowbottomsize" (the frame below the client area), "maxwindowxs",
+// "maxwindowys". An unknown name prints "get setting: NAME" and gives 0.
 int kvsetting(const char* name);
 
 // "menuheight", "toolbarheight", "statusbarheight", "scrollbarwidth",

@@ -28,9 +28,10 @@ int X11Display::screen_height() { return height_; }
 int X11Display::depth() { return DefaultDepth(connection_, screen_); }
 
 void X11Display::note_frame_extents(int left, int right, int top, int bottom) {
-  (void)right, (void)bottom;
+  (void)right;
   extents_.border = std::max(0, left);
   extents_.caption = std::max(0, top - left);
+  extents_.bottom = std::max(0, bottom);
   extents_known_ = true;
 }
 
@@ -38,13 +39,13 @@ FrameMetrics X11Display::frame_metrics() {
   if (extents_known_) return extents_;
   // Without a window manager nobody draws frames.
   std::vector<::Window> check;
-  if (!get_windows(connection_, root(), atoms_->_NET_SUPPORTING_WM_CHECK, check) || check.empty()) return {0, 0};
+  if (!get_windows(connection_, root(), atoms_->_NET_SUPPORTING_WM_CHECK, check) || check.empty()) return {0, 0, 0};
   if (!extents_asked_) {
     extents_asked_ = true;
     if (request_frame_extents()) return extents_;
   }
   // A window manager that does not tell: typical sizes.
-  return {4, 22};
+  return {4, 22, 4};
 }
 
 // Asks the window manager what frame it would give a normal window, on a

@@ -27,6 +27,7 @@ TEST_F(WindowProperties, FramedWindowSitsWhereAskedWithExactClientSize) {
   const port::FrameMetrics frame = backend().display().frame_metrics();
   EXPECT_EQ(frame.border, client.x - outer.x);
   EXPECT_EQ(frame.border + frame.caption, client.y - outer.y);
+  EXPECT_EQ(frame.bottom, outer.y + outer.height - (client.y + client.height));
   EXPECT_EQ(text(::Window(w), "_NET_WM_NAME"), "Ticker \xC3\xA4\xE2\x82\xAC");
   EXPECT_EQ(text(::Window(w), "WM_NAME"), "Ticker \xE4?");
 
