@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "toolkit/core/services/services.h"
+
 extern char** environ;
 
 namespace kivo::test {
@@ -226,6 +228,20 @@ LocalFtpServer::~LocalFtpServer() {
 
 std::string LocalFtpServer::url(const std::string& path) const {
   return "ftp://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+void bypass_proxies_for_local_servers() {
+  setenv("no_proxy", "127.0.0.1,localhost", 1);
+  setenv("NO_PROXY", "127.0.0.1,localhost", 1);
+}
+
+void use_short_download_limits() {
+  bypass_proxies_for_local_servers();
+  kvhttp_limits limits;
+  limits.connect_timeout_ms = 1000;
+  limits.total_timeout_ms = 1500;
+  limits.max_bytes = 1 << 20;
+  kvhttp_setlimits(limits);
 }
 
 }  // namespace kivo::test

@@ -28,6 +28,13 @@ HttpAnswer http_answer(const std::string& status, const std::string& body, const
 // The body compressed with gzip.
 std::string gzip(const std::string& data);
 
+// Downloads to 127.0.0.1 and localhost go straight to the local servers: no
+// proxy of the environment may stand between.
+void bypass_proxies_for_local_servers();
+// Short download limits for tests of slow and endless servers: 1 s to
+// connect, 1.5 s in all, 1 MiB. Proxies are bypassed as above.
+void use_short_download_limits();
+
 class LocalHttpServer {
  public:
   LocalHttpServer();  // listens on 127.0.0.1, a free port

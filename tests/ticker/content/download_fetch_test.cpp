@@ -26,13 +26,7 @@ class Fetch : public kivo::test::HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    setenv("no_proxy", "127.0.0.1,localhost", 1);
-    setenv("NO_PROXY", "127.0.0.1,localhost", 1);
-    kvhttp_limits limits;
-    limits.connect_timeout_ms = 1000;
-    limits.total_timeout_ms = 1500;
-    limits.max_bytes = 1 << 20;
-    kvhttp_setlimits(limits);
+    kivo::test::use_short_download_limits();
   }
   FetchOutcome Get(const std::string& source, int language = 0) {
     FetchJob job;

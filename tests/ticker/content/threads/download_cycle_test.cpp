@@ -44,8 +44,7 @@ class ContentCycleTest : public kivo::test::HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    setenv("no_proxy", "127.0.0.1,localhost", 1);
-    setenv("NO_PROXY", "127.0.0.1,localhost", 1);
+    kivo::test::bypass_proxies_for_local_servers();
     ResolveFolders(ParseTickerOptions({"-AppDir=" + dir.path(), "-FontDir=" + dir.path()}));
     ForgetCodeTable();
     TickerSettings = TickerSettingsRecord{};

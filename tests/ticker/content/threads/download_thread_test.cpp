@@ -31,8 +31,7 @@ class DownloadThreadTest : public kivo::test::HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    setenv("no_proxy", "127.0.0.1,localhost", 1);
-    setenv("NO_PROXY", "127.0.0.1,localhost", 1);
+    kivo::test::bypass_proxies_for_local_servers();
     kvfile_writetext("one\n", dir.file("one.txt").c_str());
     kvfile_writetext("two\n", dir.file("two.txt").c_str());
   }

@@ -29,14 +29,7 @@ class Download : public kivo::test::HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    // The servers are local: no proxy of the environment may stand between.
-    setenv("no_proxy", "127.0.0.1,localhost", 1);
-    setenv("NO_PROXY", "127.0.0.1,localhost", 1);
-    kvhttp_limits limits;
-    limits.connect_timeout_ms = 1000;
-    limits.total_timeout_ms = 1500;
-    limits.max_bytes = 1 << 20;
-    kvhttp_setlimits(limits);
+    kivo::test::use_short_download_limits();
   }
 
   void TearDown() override {

@@ -34,8 +34,7 @@ class HttpThreads : public ::testing::Test {
 };
 
 TEST_F(HttpThreads, ParallelDownloadsKeepTheirOwnTranscriptsAndFiles) {
-  setenv("no_proxy", "127.0.0.1,localhost", 1);
-  setenv("NO_PROXY", "127.0.0.1,localhost", 1);
+  kivo::test::bypass_proxies_for_local_servers();
   kivo::test::LocalHttpServer server;
   kivo::test::TempDir dir;
   constexpr int kThreads = 4;
@@ -80,7 +79,7 @@ TEST_F(HttpThreads, ParallelDownloadsKeepTheirOwnTranscriptsAndFiles) {
 }
 
 TEST_F(HttpThreads, LimitsChangeWhileDownloadsRun) {
-  setenv("no_proxy", "127.0.0.1,localhost", 1);
+  kivo::test::bypass_proxies_for_local_servers();
   kivo::test::LocalHttpServer server;
   kivo::test::TempDir dir;
   server.route("/a", kivo::test::http_answer("200 OK", "a"));
@@ -97,7 +96,7 @@ TEST_F(HttpThreads, LimitsChangeWhileDownloadsRun) {
 }
 
 TEST_F(HttpThreads, OnTheEntryThreadTheTransferRunsBesideThePump) {
-  setenv("no_proxy", "127.0.0.1,localhost", 1);
+  kivo::test::bypass_proxies_for_local_servers();
   kivo::test::LocalHttpServer server;
   kivo::test::TempDir dir;
   kivo::test::HttpAnswer slow = kivo::test::http_answer("200 OK", "late");
