@@ -348,9 +348,12 @@ TEST_F(PageEventsTest, ApplyButtonsTakeTheSlidesAndBoxesAboveThem) {
   TickerSettings.outlineColorFixed = 0;
   TickerSettings.outlineWidth = 1;
   OpenPage(2);
-  // A click on the slide's right part gives it the focus, a key moves it.
+  // A click 5 pixels into the slide's left end steps it down and gives it
+  // the focus, a key moves it.
   auto slideTo = [this](const char* name, kivo::port::Key k) {
-    Click(name, Page().find(name)->width - 5);
+    const int before = Page().getValue(name);
+    Click(name, 5);
+    EXPECT_EQ(Page().getValue(name), std::max(0, before - 5)) << name;
     Key(k);
   };
 
