@@ -23,20 +23,27 @@
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/desktop.h"
+#include "toolkit/port/monitors.h"
+#include "toolkit/port/windows.h"
 
 SettingsWindowRecord& SettingsWindow = *new SettingsWindowRecord;
 
 namespace {
 
+using kivo::port::Rect;
+
 constexpr int kScrollBarMargin = 20;        // presses this near the right edge are the scroll bar's
+// A window found this close to where the program put it was not moved.
+constexpr int kPlaceSlack = 2;
+constexpr int kParkedFarAway = -10000;
 
 int Clamp(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
 
-// The outer top-left corner of the window from its client area.
-int OuterX(kvWindow& win) { return kvllgui_clientx(&win.llwin) - kvsetting("windowbordersize"); }
-int OuterY(kvWindow& win) {
-  return kvllgui_clienty(&win.llwin) - kvsetting("windowcaptionheight") - kvsetting("windowbordersize");
-}
+// The window's frame as the desktop has it: its corner is where a window
+// is created or moved to.
+Rect OuterRect(kvWindow& win) { return kivo::port::backend().windows().outer_rect(win.llwin.handle); }
+int OuterX(kvWindow& win) { return OuterRect(win).x; }
+int OuterY(kvWindow& win) { return OuterRect(win).y; }
 
 void ShowStatusText(const std::string& text) { SettingsWindow.window->setStatusText(0, "%s", text.c_str()); }
 
@@ -58,6 +65,65 @@ SettingsPlaceInput CurrentPlaceInput() {
   in.frameAllowance = kvsetting("windowcaptionheight") + kvsetting("windowbordersize") + kvsetting("windowbottomsize") +
                        guimetrics("statusbarheight");
   return in;
+}
+
+Rect Intersection(const Rect& a, const Rect& b) {
+  const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+  const int right = std::min(a.x + a.width, b.x + b.width), bottom = std::min(a.y + a.height, b.y + b.height);
+  return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+// The usable part of the display under a screen point (the primary one when
+// none is there): the work area where it covers that display, otherwise
+// the whole display.
+Rect UsableAreaAt(int x, int y) {
+  const std::vector<kivo::port::MonitorInfo> monitors = kivo::port::backend().monitors().list();
+  Rect bounds = {0, 0, kvsetting("screenxs"), kvsetting("screenys")};
+  if (!monitors.empty()) bounds = monitors.front().bounds;
+  for (const kivo::port::MonitorInfo& m : monitors)
+    if (m.bounds.contains(x, y)) {
+      bounds = m.bounds;
+      break;
+    }
+  const Rect usable = Intersection(bounds, kivo::port::backend().desktop().work_area());
+  return usable.width > 0 && usable.height > 0 ? usable : bounds;
+}
+
+// A window the user placed opens where it was left, wholly on its display
+// and beside a docked line.
+void KeepUserPlaceInSight() {
+  SettingsWindowRecord& w = SettingsWindow;
+  SettingsKeepInput in;
+  in.x = w.x;
+  in.y = w.y;
+  in.outerWidth = w.width + 2 * kvsetting("windowbordersize");
+  in.outerHeight = w.height + CurrentPlaceInput().frameAllowance;
+  in.area = UsableAreaAt(w.x + in.outerWidth / 2, w.y + in.outerHeight / 2);
+  if (LineWindow.open && (TickerSettings.fixTop || TickerSettings.fixBottom)) {
+    const Rect line = kivo::port::backend().windows().outer_rect(LineWindow.window.llwin.handle);
+    if (Intersection(line, in.area).width > 0) {
+      in.lineTop = line.y;
+      in.lineBottom = line.y + line.height;
+    }
+  }
+  const SettingsPlace p = KeepSettingsWindowOnScreen(in);
+  w.x = p.x;
+  w.y = p.y;
+}
+
+// A window found away from where the program put it was moved by the user
+// (with the window manager's title bar): its place is kept from now on.
+// The window manager reports such moves like its own placement right after
+// a window appears, so the place is compared when the window closes.
+void TakeUserPlace() {
+  SettingsWindowRecord& w = SettingsWindow;
+  const Rect outer = OuterRect(*w.window);
+  // Some desktops park minimised windows far off the screen.
+  if (outer.width <= 0 || outer.x <= kParkedFarAway) return;
+  if (std::abs(outer.x - w.shownX) <= kPlaceSlack && std::abs(outer.y - w.shownY) <= kPlaceSlack) return;
+  w.x = outer.x;
+  w.y = outer.y;
+  w.userPlaced = true;
 }
 
 // The main tab bar, or in slave mode only the font.
@@ -101,6 +167,8 @@ void CreateWindow(bool german) {
                   w.y, w.width, w.height, "");
   w.window->setStatusLayout("90,10");
   w.window->setStatusText(1, "Version %s", kSettingsVersion);
+  w.shownX = w.x;
+  w.shownY = w.y;
   TickerState.settingsOpen = true;
   SetStatusBarOutput(&ShowStatusText);
 }
@@ -135,8 +203,10 @@ void LayOutPage() {
   win.thaw(true);
 }
 
-void CloseForGood() {
+// Closes the window; unless minimised, a place the user moved it to is kept.
+void CloseForGood(bool minimised = false) {
   SettingsWindowRecord& w = SettingsWindow;
+  if (!minimised) TakeUserPlace();
   w.closing = true;
   w.page.reset();  // its controls go while their window is still there
   w.window->close();
@@ -158,7 +228,7 @@ void HandleCloseButton() {
 }
 
 void HandleMinimised() {
-  closeSettingsWindow();
+  CloseForGood(true);
   ShowLineAgain();
   // The main loop opens the slide-show window again.
   if (TickerSettings.messageMode == kModePresentation) TickerState.slideRequest = true;
@@ -175,14 +245,6 @@ void HandleResized() {
   w.userPlaced = true;
   CloseForGood();
   openSettingsWindow(false);
-}
-
-void HandleMoved() {
-  SettingsWindowRecord& w = SettingsWindow;
-  const int x = OuterX(*w.window);
-  if (x < -99) return;  // minimised windows are moved far away
-  w.x = x;
-  w.y = OuterY(*w.window);
 }
 
 // Left press on the empty page starts a drag; moves drag the window.
@@ -208,6 +270,8 @@ bool HandlePointer(int code) {
       w.x = OuterX(win) + dx;
       w.y = OuterY(win) + dy;
       win.move(w.x, w.y);
+      w.shownX = w.x;
+      w.shownY = w.y;
       w.userPlaced = true;
     }
     return true;
@@ -238,6 +302,23 @@ SettingsPlace PlaceSettingsWindow(const SettingsPlaceInput& in) {
     }
   }
   if (in.slaveMode) p.height = kSettingsSlaveHeight;
+  return p;
+}
+
+SettingsPlace KeepSettingsWindowOnScreen(const SettingsKeepInput& in) {
+  SettingsPlace p{in.x, in.y, in.outerWidth, in.outerHeight};
+  const Rect& a = in.area;
+  int top = a.y, bottom = a.y + a.height;
+  if (in.lineBottom > in.lineTop) {
+    // The side of the line with room for the window, the lower one when
+    // the line lies in the upper half.
+    if (in.lineTop + in.lineBottom < 2 * a.y + a.height)
+      top = std::max(top, in.lineBottom);
+    else
+      bottom = std::min(bottom, in.lineTop);
+  }
+  p.x = std::max(a.x, std::min(in.x, a.x + a.width - in.outerWidth));
+  p.y = std::max(top, std::min(in.y, bottom - in.outerHeight));
   return p;
 }
 
@@ -274,6 +355,8 @@ void openSettingsWindow(bool askPassword) {
     w.x = p.x;
     w.y = p.y;
     w.placed = true;
+  } else if (!TickerState.settingsOpen) {
+    KeepUserPlaceInSight();
   }
   if (!TickerState.settingsOpen) CreateWindow(GermanTexts());
   LayOutPage();
@@ -297,7 +380,8 @@ void settingsEvent(int code) {
     return;
   }
   if (code == win.codes[0]) return HandleCloseButton();
-  if (code == win.movedCode) return HandleMoved();
+  // Moves are judged when the window closes (TakeUserPlace).
+  if (code == win.movedCode) return;
   if (code == win.minimisedCode) return HandleMinimised();
   switch (TickerState.settingsTab) {
     case kTabMessages: MessagesTabEvent(page, code); break;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "toolkit/port/geometry.h"
 #include "toolkit/widgets/guiscript.h"
 #include "toolkit/widgets/window.h"
 
@@ -29,6 +30,10 @@ struct SettingsWindowRecord {
   // resized the window (its place is then kept for later openings).
   int x = 0, y = 0, width = kSettingsMinWidth, height = 0;
   bool placed = false, userPlaced = false;
+  // Where the program last put the window's outer corner: the window found
+  // elsewhere when it closes was moved by the user (with the window
+  // manager's title bar, which tells the program nothing else).
+  int shownX = 0, shownY = 0;
   // Dragging on the empty page: non-zero while the left button is held,
   // with the page position where the press happened.
   int dragging = 0, dragX = 0, dragY = 0;
@@ -62,6 +67,18 @@ struct SettingsPlace {
   int x = 0, y = 0, width = 0, height = 0;
 };
 SettingsPlace PlaceSettingsWindow(const SettingsPlaceInput& in);
+
+// Keeps a window the user placed on the screen when it opens again: wholly
+// inside `area` (the work area of the display it is on), beside a docked
+// line whose rows [lineTop, lineBottom) it would cover (lineBottom 0: no
+// docked line there). Returns the outer corner.
+struct SettingsKeepInput {
+  int x = 0, y = 0;                    // the outer corner the user left
+  int outerWidth = 0, outerHeight = 0;
+  kivo::port::Rect area;
+  int lineTop = 0, lineBottom = 0;
+};
+SettingsPlace KeepSettingsWindowOnScreen(const SettingsKeepInput& in);
 
 // "Vabrel", with " (2nd instance)" or " (Main instance)" (German texts when
 // german) for a second line or a ticker that starts further lines.

@@ -2,6 +2,7 @@
 // the main tab bar and the page rows, dragging, resizing, minimising, the
 // close actions and slave mode.
 #include <filesystem>
+#include <functional>
 
 #include "settings_fixture.h"
 #include "ticker/core/settings_file.h"
@@ -49,6 +50,40 @@ TEST(SettingsPlacement, FirstOpeningKeepsClearOfTheLine) {
     EXPECT_EQ(p.y, c.want.y) << c.what;
     EXPECT_EQ(p.width, c.want.width) << c.what;
     EXPECT_EQ(p.height, c.want.height) << c.what;
+  }
+}
+
+TEST(SettingsPlacement, AWindowTheUserPlacedStaysWhollyOnItsDisplay) {
+  struct Case {
+    const char* what;
+    SettingsKeepInput in;
+    int x, y;
+  };
+  const kivo::port::Rect screen{0, 0, 1366, 768}, second{1366, 0, 1024, 768};
+  auto at = [](int x, int y, kivo::port::Rect area, int lineTop = 0, int lineBottom = 0) {
+    SettingsKeepInput in;
+    in.x = x;
+    in.y = y;
+    in.outerWidth = 748;
+    in.outerHeight = 600;
+    in.area = area;
+    in.lineTop = lineTop;
+    in.lineBottom = lineBottom;
+    return in;
+  };
+  const Case cases[] = {
+      {"inside the work area: where the user left it", at(100, 40, screen), 100, 40},
+      {"partly off the left and the bottom edge", at(-300, 500, screen), 0, 168},
+      {"partly off the right and the top edge", at(900, -50, screen), 618, 0},
+      {"larger than the work area: its top left corner", at(50, 50, {0, 0, 700, 500}), 0, 0},
+      {"over a line docked at the bottom: above it", at(200, 150, screen, 738, 768), 200, 138},
+      {"over a line docked at the top: below it", at(200, 10, screen, 0, 30), 200, 30},
+      {"on the second display: kept on that display", at(2200, 300, second), 1642, 168},
+  };
+  for (const Case& c : cases) {
+    const SettingsPlace p = KeepSettingsWindowOnScreen(c.in);
+    EXPECT_EQ(p.x, c.x) << c.what;
+    EXPECT_EQ(p.y, c.y) << c.what;
   }
 }
 
@@ -155,6 +190,90 @@ TEST_F(SettingsWindowTest, ResizingBelowTheLeastSizeKeepsItAndRemembersThePlace)
   Deliver();
   EXPECT_EQ(Info().outer.x, 100);
   EXPECT_EQ(Info().outer.y, 50);
+}
+
+// A window moved with the window manager's title bar (which tells the
+// program nothing but "moved") opens again where the user left it: after
+// F9 in the other language and after closing and opening. One never moved
+// is placed by the rules each time.
+TEST_F(SettingsWindowTest, AWindowTheUserMovedKeepsItsPlaceWhenOpenedAgain) {
+  enum class Again { F9, CloseAndOpen, CloseLineToTopAndOpen };
+  using kivo::port::headless::WindowInfo;
+  struct Case {
+    const char* what;
+    bool dockAtBottom;
+    bool move;
+    int x, y;  // where the user drags the frame
+    Again again;
+    std::function<void(const WindowInfo& window, const WindowInfo& line)> check;
+  };
+  const Case cases[] = {
+      {"moved, then F9", false, true, 100, 40, Again::F9,
+       [](const WindowInfo& w, const WindowInfo&) {
+         EXPECT_EQ(w.outer.x, 100);
+         EXPECT_EQ(w.outer.y, 40);
+         EXPECT_EQ(w.title, "Vabrel");
+         EXPECT_EQ(static_cast<kvTabBar*>(SettingsWindow.page->find("MainTab"))->tabs[1].label, "Einstellungen");
+       }},
+      {"moved, then closed and opened", false, true, 100, 40, Again::CloseAndOpen,
+       [](const WindowInfo& w, const WindowInfo&) {
+         EXPECT_EQ(w.outer.x, 100);
+         EXPECT_EQ(w.outer.y, 40);
+       }},
+      {"not moved: placed by the rules below the line now at the top", false, false, 0, 0,
+       Again::CloseLineToTopAndOpen,
+       [](const WindowInfo& w, const WindowInfo& line) {
+         EXPECT_FALSE(SettingsWindow.userPlaced);
+         EXPECT_EQ(w.outer.x, (1366 - kSettingsMinWidth) / 2);
+         EXPECT_GE(w.outer.y, line.outer.y + line.outer.height);
+       }},
+      {"moved partly off the screen: wholly on it again", false, true, -300, 600, Again::CloseAndOpen,
+       [](const WindowInfo& w, const WindowInfo&) {
+         EXPECT_EQ(w.outer.x, 0);
+         EXPECT_EQ(w.outer.y + w.outer.height, 768);
+       }},
+      {"moved over a line docked at the bottom: above it", true, true, 200, 300, Again::F9,
+       [](const WindowInfo& w, const WindowInfo& line) {
+         EXPECT_EQ(w.outer.x, 200);
+         EXPECT_EQ(w.outer.y + w.outer.height, line.outer.y);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    closeSettingsWindow();
+    SettingsWindow.placed = SettingsWindow.userPlaced = false;
+    TickerSettings.language = 0;
+    TickerSettings.fixBottom = c.dockAtBottom;
+    TickerSettings.lineY = 700;
+    OpenScrollerWin();
+    openSettingsWindow(false);
+    Deliver();
+    if (c.move) {
+      ctl().user_move(Win().llwin.handle, c.x, c.y);
+      Deliver();
+    }
+    switch (c.again) {
+      case Again::F9:
+        TickerSettings.language = 1;
+        ReopenSettingsWindow();
+        break;
+      case Again::CloseLineToTopAndOpen:
+        closeSettingsWindow();
+        TickerSettings.lineY = 0;
+        OpenScrollerWin();
+        openSettingsWindow(false);
+        break;
+      case Again::CloseAndOpen:
+        closeSettingsWindow();
+        openSettingsWindow(false);
+        break;
+    }
+    Deliver();
+    ASSERT_TRUE(TickerState.settingsOpen);
+    kivo::port::headless::WindowInfo line;
+    ctl().window(LineWindow.window.llwin.handle, line);
+    c.check(Info(), line);
+  }
 }
 
 TEST_F(SettingsWindowTest, MinimisingClosesTheWindowAndTheLineRuns) {
