@@ -104,4 +104,5 @@ class kvListBox : public kvControl {
   bool has_bar_ = false;
   bool refilling_ = false;
   int last_checked_ = -1;
+  int press_line_ = -1;  // the line of the last left press
 };

@@ -94,12 +94,16 @@ void kvListBox::pointer(int code, int px, int py) {
   const int row = std::clamp((cy - 4) / row_height_, 0, visible_rows_ - 1);
   const int i = top_ + row;
   if (i >= count()) return;
+  // A double click needs both presses on one line: the second of two quick
+  // presses on two neighbouring lines only selects.
+  const bool double_click = code == KV_MSG_LBUTTONDBL && i == press_line_;
+  if (code != KV_MSG_RBUTTONDOWN) press_line_ = i;
   if (chooseBox && cx < kvlistbox_check_room && code != KV_MSG_RBUTTONDOWN) {
     toggle(i);
     return;
   }
   select(i, true);
-  if (code == KV_MSG_LBUTTONDBL) fire(0, i);
+  if (double_click) fire(0, i);
   if (code == KV_MSG_RBUTTONDOWN) fire(codes[5], i);
 }
 

@@ -93,6 +93,9 @@ class kvView : public kvControl {
                         intptr_t a7);
   intptr_t pointer_event(int code, int x, int y);
   void pointer_move(int px, int py);
+  // The child (its region's object) under a page point that takes the
+  // pointer, 0 for none.
+  intptr_t child_at(int px, int py) const;
   intptr_t key_event(int code, int key);
   void wheel_event(int code);
   void move_focus();

@@ -32,6 +32,35 @@ int code_index(int message) {
 // release there, still reach it).
 const kvView* pressedView = nullptr;
 
+// Where the last left or right press went: the view and its child (0 for
+// the page itself). The window system reports a double click for two quick
+// presses close together in one window; the second press of two quick
+// clicks on two neighbouring controls is a press of its own.
+struct PressTarget {
+  const kvView* view = nullptr;
+  intptr_t object = 0;
+};
+PressTarget lastPress;
+
+bool is_press(int code) {
+  return code == KV_MSG_LBUTTONDOWN || code == KV_MSG_LBUTTONDBL || code == KV_MSG_RBUTTONDOWN ||
+         code == KV_MSG_RBUTTONDBL;
+}
+
+// Remembers the press's target; a double click on another target than the
+// press before becomes a single press.
+int note_press(int code, PressTarget target) {
+  const bool same = target.view == lastPress.view && target.object == lastPress.object;
+  lastPress = target;
+  if (same) return code;
+  if (code == KV_MSG_LBUTTONDBL) return KV_MSG_LBUTTONDOWN;
+  if (code == KV_MSG_RBUTTONDBL) return KV_MSG_RBUTTONDOWN;
+  return code;
+}
+
+// The target a press on a scroll bar counts as.
+constexpr intptr_t kScrollBarTarget = -1;
+
 bool inside(const kvViewRegion& r, int px, int py) {
   // Borders excluded.
   return r.x < px && px < r.x + r.width && r.y < py && py < r.y + r.height;
@@ -41,6 +70,7 @@ bool inside(const kvViewRegion& r, int px, int py) {
 
 void kivo::widgets::forget_pressed_view(const kvView* view) {
   if (pressedView == view) pressedView = nullptr;
+  if (lastPress.view == view) lastPress = {};
 }
 
 void kvView::lose_focus_of(int index) {
@@ -54,6 +84,7 @@ intptr_t kvView::pointer_event(int code, int hx, int hy) {
   for (kvScrollBar* bar : {&vbar, &hbar}) {
     const bool shown = bar == &vbar ? showsVertical : showsHorizontal;
     if (shown && (bar->busy() || (code != KV_MSG_POINTERMOVE && bar->contains(hx, hy)))) {
+      if (is_press(code)) code = note_press(code, {this, kScrollBarTarget});
       bar->pointer(code, hx, hy);
       return 1;
     }
@@ -65,10 +96,12 @@ intptr_t kvView::pointer_event(int code, int hx, int hy) {
   if (code == KV_MSG_LBUTTONUP && pressedView == this) pressedView = nullptr;
   if (!captured && !in_view && !held) return 0;
 
+  const int px = hx - ViewAccess::origin_x(*this), py = hy - ViewAccess::origin_y(*this);
+  if (is_press(code))
+    code = note_press(code, {this, captured ? regions[size_t(captureRegion)].object : child_at(px, py)});
   const bool left_press = code == KV_MSG_LBUTTONDOWN || code == KV_MSG_LBUTTONDBL;
   if (left_press) pressedView = this;
   if (left_press && !focused && host(KV_HOST_WANTFOCUS, region)) focused = true;
-  const int px = hx - ViewAccess::origin_x(*this), py = hy - ViewAccess::origin_y(*this);
   if (code != KV_MSG_POINTERMOVE) {
     screenPointerX = int(host(KV_HOST_SCREENX)) + hx;
     screenPointerY = int(host(KV_HOST_SCREENY)) + hy;
@@ -95,6 +128,12 @@ intptr_t kvView::pointer_event(int code, int hx, int hy) {
   const int index = code_index(code);
   if (index >= 0) fire(codes[index], px, py);
   return 1;
+}
+
+intptr_t kvView::child_at(int px, int py) const {
+  for (const kvViewRegion& r : regions)
+    if (r.in_use && r.mouse && inside(r, px, py)) return r.object;
+  return 0;
 }
 
 void kvView::pointer_move(int px, int py) {

@@ -90,7 +90,8 @@ intptr_t kvWindow::answer(int code, intptr_t a1, intptr_t a2, intptr_t a3, intpt
     case KV_MSG_KEYDOWN: fire(int(a1), KV_MSG_KEYDOWN, a1); break;
     case KV_MSG_KEYUP: fire(int(a1) + kvwindow_keyup_offset, KV_MSG_KEYUP, a1); break;
     case KV_MSG_POINTERMOVE: track_hover(int(a1), int(a2)); break;
-    case KV_MSG_LBUTTONDOWN: kivo::widgets::set_button_held(true); break;
+    case KV_MSG_LBUTTONDOWN:
+    case KV_MSG_LBUTTONDBL: kivo::widgets::set_button_held(true); break;
     case KV_MSG_LBUTTONUP: kivo::widgets::set_button_held(false); break;
     default: break;
   }
