@@ -49,19 +49,29 @@ bool Untouchable(const kivo::port::TopLevelWindow& w) {
   return w.ours || w.minimised || !w.visible || w.is_desktop || w.is_dock || w.maximised || w.full_screen;
 }
 
+bool LineOnPrimary() { return Retracer.currentDisplay <= 1; }
+
+// What the line's strip is cut from: the primary display's initial work
+// area, or another display as a whole.
+Rect LineDisplayArea() {
+  if (LineOnPrimary()) return InitialWorkArea();
+  return {DisplayOriginX(), DisplayOriginY(), Retracer.screenWidth.load(), Retracer.screenHeight.load()};
+}
+
 // Puts the reservation on the line window where the window manager derives
 // the work area from struts. False when nothing could be reserved now.
 bool ApplyStrut() {
   const kivo::port::WindowId line = LineHandle();
   if (!line) return false;
   const DesktopPlacementRecord& d = DesktopPlacement;
-  const Rect initial = InitialWorkArea();
+  const Rect area = LineDisplayArea();
   const int screenHeight = kivo::port::backend().display().screen_height();
-  // Struts count from the screen's edges; the strip spans the work area's width.
-  const int start = initial.x, end = initial.x + initial.width;
-  if (d.reservedBottom < initial.y + initial.height)
+  // Struts count from the screen's edges; the strip spans the area's width,
+  // so that a line on another display takes nothing from the primary one.
+  const int start = area.x, end = area.x + area.width;
+  if (d.reservedBottom < area.y + area.height)
     return Desktop().reserve_strip(line, kivo::port::Edge::Bottom, screenHeight - d.reservedBottom, start, end);
-  if (d.reservedTop > initial.y) return Desktop().reserve_strip(line, kivo::port::Edge::Top, d.reservedTop, start, end);
+  if (d.reservedTop > area.y) return Desktop().reserve_strip(line, kivo::port::Edge::Top, d.reservedTop, start, end);
   Desktop().release_strip(line);
   return true;
 }
@@ -102,26 +112,29 @@ Rect InitialWorkArea() {
 void ReserveWorkArea(bool moveWindows) {
   const TickerSettingsRecord& s = TickerSettings;
   DesktopPlacementRecord& d = DesktopPlacement;
-  const Rect initial = InitialWorkArea();
-  int top = initial.y, bottom = initial.y + initial.height;
-  const int left = initial.x, right = initial.x + initial.width;
+  const Rect area = LineDisplayArea();
+  int top = area.y, bottom = area.y + area.height;
+  const int left = area.x, right = area.x + area.width;
   if (s.lineY >= kBottomLineFrom)
-    bottom = s.lineY;
+    bottom = DisplayOriginY() + s.lineY;
   else
-    top = initial.y + LineHeight() + 2 * s.yOffset;
+    top = area.y + LineHeight() + 2 * s.yOffset;
   // A strip larger than the work area leaves at least one row.
-  top = std::clamp(top, initial.y, initial.y + initial.height - 1);
-  bottom = std::clamp(bottom, top + 1, initial.y + initial.height);
-  LogLine("change work area from: t=%4d b=%4d l=%4d r=%4d", initial.y, initial.y + initial.height, initial.x,
-          initial.x + initial.width);
+  top = std::clamp(top, area.y, area.y + area.height - 1);
+  bottom = std::clamp(bottom, top + 1, area.y + area.height);
+  LogLine("change work area from: t=%4d b=%4d l=%4d r=%4d", area.y, area.y + area.height, area.x,
+          area.x + area.width);
   LogLine("to:                    t=%4d b=%4d l=%4d r=%4d", top, bottom, left, right);
   d.reserved = true;
   d.reservedTop = top;
   d.reservedBottom = bottom;
   d.reservedLeft = left;
   d.reservedRight = right;
-  if (!Desktop().set_work_area({left, top, right - left, bottom - top}) && !ApplyStrut() && LineWindow.open)
-    LogLine("the window manager reserves no strip for the line");
+  d.reservedDisplay = Retracer.currentDisplay;
+  // A work area set by hand is the primary display's; elsewhere only the
+  // line window's strut reserves.
+  const bool set = LineOnPrimary() && Desktop().set_work_area({left, top, right - left, bottom - top});
+  if (!set && !ApplyStrut() && LineWindow.open) LogLine("the window manager reserves no strip for the line");
   if (moveWindows) MoveWindowsOutOfStrip();
 }
 
@@ -134,7 +147,17 @@ void RestoreWorkArea() {
 }
 
 void RenewReservationOnLine() {
-  if (DesktopPlacement.reserved) ApplyStrut();
+  const DesktopPlacementRecord& d = DesktopPlacement;
+  if (!d.reserved) return;
+  const bool samePlace = d.reservedDisplay == Retracer.currentDisplay || (d.reservedDisplay <= 1 && LineOnPrimary());
+  if (samePlace) {
+    ApplyStrut();
+    return;
+  }
+  // The line went to another display: the strip goes with it, the primary
+  // display's work area set by hand is given back.
+  if (d.reservedDisplay <= 1) Desktop().set_work_area(InitialWorkArea());
+  ReserveWorkArea(true);
 }
 
 void CheckDesktopSize() {
@@ -155,8 +178,9 @@ void CheckDesktopSize() {
     return;
   }
   // A hidden line's strut does not count (window managers read the struts of
-  // shown windows only): nothing to check until it is back.
-  if (TickerState.inTray || !LineWindow.open) return;
+  // shown windows only): nothing to check until it is back. The work area
+  // tells nothing of a strip on another display than the primary one.
+  if (TickerState.inTray || !LineWindow.open || !LineOnPrimary()) return;
   const Rect now = Desktop().work_area();
   const int top = now.y, bottom = now.y + now.height;
   const bool topBack = top < d.reservedTop && top >= initial.y;
@@ -192,6 +216,8 @@ bool PlanWindowMove(const kivo::port::TopLevelWindow& w, int top, int bottom, Re
 void MoveWindowsOutOfStrip() {
   const DesktopPlacementRecord& d = DesktopPlacement;
   for (const kivo::port::TopLevelWindow& w : Desktop().top_levels()) {
+    // Only windows on the line's display, beside the strip.
+    if (w.rect.x >= d.reservedRight || w.rect.x + w.rect.width <= d.reservedLeft) continue;
     Rect moved;
     if (!PlanWindowMove(w, d.reservedTop, d.reservedBottom, moved)) continue;
     LogLine("move window: \"%s\" top=%d->%d bottom=%d->%d", w.title.substr(0, kTitleMax).c_str(), w.rect.y, moved.y,

@@ -25,9 +25,12 @@ struct DesktopPlacementRecord {
   // both are read at the first use when ReadInitialWorkArea did not run.
   kivo::port::Rect initialBounds;
   bool initialKnown = false;
-  // The work area is changed by the ticker, and the one it set.
+  // The work area is changed by the ticker, and the one it set: the rows
+  // [reservedTop, reservedBottom) and columns [reservedLeft, reservedRight)
+  // left free on the display the line ran on (the retracer's numbering).
   bool reserved = false;
   int reservedTop = 0, reservedBottom = 0, reservedLeft = 0, reservedRight = 0;
+  int reservedDisplay = 0;
   // The visibility the auto-hide schedule decided last: -1 none yet, 0
   // hidden, 1 visible.
   int autoHideVisible = -1;
@@ -40,14 +43,16 @@ void ReadInitialWorkArea();
 kivo::port::Rect InitialWorkArea();
 
 // Reserves the strip of the line (at the top, or at the bottom when lineY is
-// 400 or more) and, with moveWindows, moves overlapping windows out of it.
+// 400 or more) on the display it runs on and, with moveWindows, moves
+// overlapping windows out of it.
 void ReserveWorkArea(bool moveWindows);
 // Gives the initial work area back.
 void RestoreWorkArea();
 // Once a second while reserved: reserves again when the strip was given
 // back or the screen changed its size.
 void CheckDesktopSize();
-// After the line window was opened anew: its reservation moves with it.
+// After the line window was opened anew: its reservation moves with it,
+// to another display too.
 void RenewReservationOnLine();
 
 // The window mover's decision for one window and the reserved rows

@@ -14,6 +14,7 @@
 #include "ticker/settings/settings_tab.h"
 #include "toolkit/core/imagefile/imagefile.h"
 #include "toolkit/core/services/services.h"
+#include "toolkit/widgets/listbox.h"
 #include "toolkit/widgets/slide.h"
 
 using kivo::port::Key;
@@ -287,6 +288,73 @@ TEST_F(PageEventsTest, SecondLineHasNoStartControlsAndOneMonitorNoList) {
   EXPECT_EQ(Page().find("cbAutostart"), nullptr);
   OpenPage(15);
   EXPECT_EQ(Page().find("lbMonitore"), nullptr);
+}
+
+// Two displays side by side: the Monitor page lists both; choosing one
+// moves the line there, a docked line with its reserved strip, and back.
+TEST_F(PageEventsTest, TheMonitorListMovesTheLineAndItsStripToTheChosenDisplay) {
+  kivo::port::headless::ScreenConfig screen;
+  screen.width = 1366 + 1024;
+  screen.height = 768;
+  screen.monitors = {{"VIRTUAL-1", {0, 0, 1366, 768}}, {"VIRTUAL-2", {1366, 0, 1024, 768}}};
+  ctl().set_screen(screen);
+  DesktopPlacement = DesktopPlacementRecord{};
+  RetracerInit(0);
+  TickerSettings.fixBottom = 1;
+  TickerSettings.resizeDesktop = 1;
+  OpenScrollerWin();
+  ReserveWorkArea(false);
+  const int h = LineHeight();
+
+  // A window reaching the bottom edge on each display.
+  const auto onFirst = ctl().add_foreign({"Editor", {100, 500, 600, 268}});
+  const auto onSecond = ctl().add_foreign({"Viewer", {1500, 500, 600, 268}});
+  auto bottomOf = [this](kivo::port::WindowId id) {
+    kivo::port::headless::WindowInfo info;
+    ctl().window(id, info);
+    return info.outer.y + info.outer.height;
+  };
+
+  OpenPage(15);
+  ASSERT_EQ(Page().kindOf("lbMonitore"), kvGUIKind::ListBox);
+  auto* list = static_cast<kvListBox*>(Page().find("lbMonitore"));
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->line(0), "VIRTUAL-1");
+  EXPECT_EQ(list->line(1), "VIRTUAL-2");
+  EXPECT_EQ(list->getValue(), 0);
+
+  struct Display {
+    int index;
+    kivo::port::Rect bounds;
+  };
+  for (const Display& d : {Display{1, {1366, 0, 1024, 768}}, Display{0, {0, 0, 1366, 768}}}) {
+    SCOPED_TRACE(d.index);
+    if (!TickerState.settingsOpen) OpenPage(15);
+    list = static_cast<kvListBox*>(Page().find("lbMonitore"));
+    Click("lbMonitore", 20, 4 + d.index * list->rowHeight() + list->rowHeight() / 2);
+    EXPECT_EQ(TickerSettings.displayIndex, d.index);
+    ASSERT_TRUE(LineWindow.open);
+    kivo::port::headless::WindowInfo line;
+    ctl().window(LineWindow.window.llwin.handle, line);
+    EXPECT_EQ(line.outer, (kivo::port::Rect{d.bounds.x, 768 - h, d.bounds.width, h}));
+    // The strip along the bottom edge under the line, on its display only.
+    const auto strips = ctl().reserved_strips();
+    ASSERT_EQ(strips.size(), 1u);
+    EXPECT_EQ(strips[0].window, LineWindow.window.llwin.handle);
+    EXPECT_EQ(strips[0].edge, kivo::port::Edge::Bottom);
+    EXPECT_EQ(strips[0].thickness, h);
+    EXPECT_EQ(strips[0].start, d.bounds.x);
+    EXPECT_EQ(strips[0].end, d.bounds.x + d.bounds.width);
+    // The primary display's work area keeps only the strip of a line on it.
+    const kivo::port::Rect area = kivo::port::backend().desktop().work_area();
+    EXPECT_EQ(area.height, d.index == 0 ? 768 - h : 768);
+    EXPECT_TRUE(DesktopPlacement.reserved);
+    // Windows on the line's display make way for the strip, others stay.
+    EXPECT_EQ(bottomOf(d.index == 0 ? onFirst : onSecond), 768 - h);
+    if (d.index == 1) {
+      EXPECT_EQ(bottomOf(onFirst), 768);
+    }
+  }
 }
 
 TEST_F(PageEventsTest, QuickSetExamples) {

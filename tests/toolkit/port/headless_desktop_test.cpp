@@ -194,6 +194,18 @@ TEST_F(VirtualDesktopTest, StripsShrinkTheWorkAreaUntilReleased) {
   ctl().set_screen(screen);
   EXPECT_TRUE(desktop.set_work_area({0, 0, 800, 560}));
   EXPECT_EQ(desktop.work_area(), (Rect{0, 0, 800, 560}));
+
+  // Two monitors: a strip along the second one's stretch of the bottom edge
+  // is not the primary's; one across both is.
+  screen.work_area_settable = false;
+  screen.width = 1800;
+  screen.monitors = {{"ONE", {0, 0, 800, 600}}, {"TWO", {800, 0, 1000, 600}}};
+  ctl().set_screen(screen);
+  WindowId b = open(900, 0, 100, 100);
+  EXPECT_TRUE(desktop.reserve_strip(b, Edge::Bottom, 40, 800, 1800));
+  EXPECT_EQ(desktop.work_area(), (Rect{0, 0, 800, 600}));
+  EXPECT_TRUE(desktop.reserve_strip(b, Edge::Bottom, 40, 0, 1800));
+  EXPECT_EQ(desktop.work_area(), (Rect{0, 0, 800, 560}));
 }
 
 TEST_F(VirtualDesktopTest, TrayIconsReportClicksAndVanishWithTheirWindow) {

@@ -132,6 +132,7 @@ class HeadlessBackend : public CommonBackend, public Control {
   WindowId focused_window() override { return vd_->focused_window(); }
   WindowId capturing_window() override { return vd_->capturing_window(); }
   std::vector<TrayIconInfo> tray_icons() override { return vd_->tray_icons(); }
+  std::vector<StripInfo> reserved_strips() override { return vd_->reserved_strips(); }
   PointerShape pointer_shape() override { return vd_->pointer_shape(); }
   std::vector<uint32_t> window_pixels(WindowId w, int& width, int& height) override {
     return vd_->window_pixels(w, width, height);

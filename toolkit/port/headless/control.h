@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "toolkit/port/cursors.h"
+#include "toolkit/port/desktop.h"
 #include "toolkit/port/display.h"
 #include "toolkit/port/geometry.h"
 #include "toolkit/port/windows.h"
@@ -65,6 +66,14 @@ struct WindowInfo {
   int stacking = 0;         // 0 = topmost
   int presents = 0;         // Windows::present calls that reached the window
   bool has_icon = false;
+};
+
+// A strip a window reserves along an edge of the screen (a strut): its
+// thickness from that edge and the stretch [start, end) along it.
+struct StripInfo {
+  WindowId window = 0;
+  Edge edge = Edge::Bottom;
+  int thickness = 0, start = 0, end = 0;
 };
 
 struct TrayIconInfo {
@@ -163,6 +172,7 @@ class Control {
   virtual WindowId focused_window() = 0;
   virtual WindowId capturing_window() = 0;
   virtual std::vector<TrayIconInfo> tray_icons() = 0;
+  virtual std::vector<StripInfo> reserved_strips() = 0;
   virtual PointerShape pointer_shape() = 0;
   // The pixels a window's client area shows (0x00RRGGBB, width × height).
   virtual std::vector<uint32_t> window_pixels(WindowId window, int& width, int& height) = 0;

@@ -174,8 +174,12 @@ Rect VirtualDesktop::work_area_locked() {
   if (!screen_.monitors.empty()) base = screen_.monitors.front().bounds;
   int left = base.x, top = base.y, right = base.x + base.width, bottom = base.y + base.height;
   // Strips are measured from the edges of the whole screen, as window
-  // managers read reserved struts.
+  // managers read reserved struts; a strip along another monitor's stretch
+  // of the edge leaves this one's work area alone.
   for (const auto& [id, s] : strips_) {
+    const bool across = s.edge == Edge::Top || s.edge == Edge::Bottom;
+    const int from = across ? base.x : base.y, to = across ? base.x + base.width : base.y + base.height;
+    if (s.end > s.start && (s.end <= from || s.start >= to)) continue;
     switch (s.edge) {
       case Edge::Top: top = std::max(top, s.thickness); break;
       case Edge::Bottom: bottom = std::min(bottom, screen_.height - s.thickness); break;
@@ -462,6 +466,13 @@ bool VirtualDesktop::reserve_strip(WindowId id, Edge edge, int thickness, int st
 void VirtualDesktop::release_strip(WindowId id) {
   std::lock_guard lock(mutex_);
   strips_.erase(id);
+}
+
+std::vector<StripInfo> VirtualDesktop::reserved_strips() {
+  std::lock_guard lock(mutex_);
+  std::vector<StripInfo> list;
+  for (const auto& [id, s] : strips_) list.push_back({id, s.edge, s.thickness, s.start, s.end});
+  return list;
 }
 
 bool VirtualDesktop::set_work_area(const Rect& area) {

@@ -63,6 +63,7 @@ class VirtualDesktop {
   Rect work_area();
   bool reserve_strip(WindowId id, Edge edge, int thickness, int start, int end);
   void release_strip(WindowId id);
+  std::vector<StripInfo> reserved_strips();
   bool set_work_area(const Rect& area);
   std::vector<TopLevelWindow> top_levels();
   bool move_foreign(WindowId id, const Rect& rect);
