@@ -187,9 +187,8 @@ void on_port_event(void*, port::WindowId handle, const WindowEvent& e) {
     case WindowEvent::Character: translate_character(e, send); break;
     case WindowEvent::FilesDropped:
       if (!e.files.empty()) {
-        std::string first = e.files.front();
-        if (first.size() > size_t(kvdroppedfile_max)) first.resize(size_t(kvdroppedfile_max));
-        state().dropped_file = first;
+        const std::string& first = e.files.front();
+        state().dropped_file = first.size() <= size_t(kvdroppedfile_max) ? first : std::string();
         send(KV_MSG_DROPPED, 0, 0);
       }
       break;

@@ -199,8 +199,11 @@ int kvllgui_registered();
 // ---- Process-wide state ------------------------------------------------------------
 
 int kvgetmodifiers();
+// The first file of the last drop. Names up to the platform's path limit
+// arrive whole; a longer one is refused (the name is empty), since a cut
+// path names another file.
 const char* kvgetdroppedfile();
-constexpr int kvdroppedfile_max = 259;
+constexpr int kvdroppedfile_max = 4096;
 
 int kvdd_enumerate();
 const char* kvdd_devicename(int i);

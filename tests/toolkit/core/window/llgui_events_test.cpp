@@ -108,9 +108,15 @@ TEST_F(LlguiEvents, ThreeDroppedFilesGiveOneMessageAndTheFirstName) {
   ctl().drop_files(sx(5), sy(5), {"/home/u/logo.bmp", "/home/u/b.gif", "/home/u/c.jpg"});
   EXPECT_EQ(pump(), (std::vector<Message>{{2061, 0, 0}}));
   EXPECT_STREQ(kvgetdroppedfile(), "/home/u/logo.bmp");
-  ctl().drop_files(sx(5), sy(5), {std::string(400, 'x')});
-  pump();
-  EXPECT_EQ(std::string(kvgetdroppedfile()).size(), size_t(kvdroppedfile_max));
+  // Long names arrive whole up to the path limit; a longer one would name
+  // another file when cut, and is refused.
+  auto path = [](size_t length) { return "/" + std::string(length - 1, 'd'); };
+  for (const auto& [name, kept] : {std::pair{path(300), path(300)}, std::pair{path(4096), path(4096)},
+                                   std::pair{path(4097), std::string()}}) {
+    ctl().drop_files(sx(5), sy(5), {name});
+    EXPECT_EQ(pump(), (std::vector<Message>{{2061, 0, 0}})) << name.size();
+    EXPECT_EQ(kvgetdroppedfile(), kept) << name.size();
+  }
 }
 
 TEST_F(LlguiEvents, MinimiseGivesNoResizeAndRestoreAsksForDrawing) {
