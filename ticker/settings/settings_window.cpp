@@ -284,11 +284,12 @@ bool HandlePointer(int code) {
 SettingsPlace PlaceSettingsWindow(const SettingsPlaceInput& in) {
   SettingsPlace p;
   p.width = kSettingsMinWidth;
-  p.height = Clamp(in.maxWindowHeight - 100, 400, 800);
+  const bool kept = in.keptHeight > 0;
+  p.height = kept ? in.keptHeight : Clamp(in.maxWindowHeight - 100, 400, 800);
   p.x = (in.screenWidth - p.width) / 2;
   if (!in.lineOnPrimary) {
     p.y = 0;
-    p.height = Clamp(in.maxWindowHeight - 50, 400, 800);
+    if (!kept) p.height = Clamp(in.maxWindowHeight - 50, 400, 800);
   } else {
     const int y0 = (in.screenHeight - (p.height + in.frameAllowance)) / 2;
     const int lineBottom = in.lineY + in.lineHeight + 2 * in.yOffset;
@@ -347,7 +348,9 @@ void openSettingsWindow(bool askPassword) {
   // The slide show covers the primary display: it makes way for the window.
   if (TickerSettings.messageMode == kModePresentation && LineOnPrimaryDisplay()) CloseSlideWindow();
   if (!w.userPlaced) {
-    const SettingsPlace p = PlaceSettingsWindow(CurrentPlaceInput());
+    SettingsPlaceInput in = CurrentPlaceInput();
+    if (w.placed && !TickerState.slaveMode) in.keptHeight = w.height;
+    const SettingsPlace p = PlaceSettingsWindow(in);
     if (!w.placed || TickerState.slaveMode) {
       w.width = p.width;
       w.height = p.height;

@@ -52,7 +52,7 @@ extern SettingsWindowRecord& SettingsWindow;
 // F5 saves the window's contents under this name in AppData.
 constexpr const char* kSettingsImageFile = "screen.bmp";
 
-// Where a first opening puts the window.
+// Where an opening puts a window the user has not placed.
 struct SettingsPlaceInput {
   int screenWidth = 0, screenHeight = 0;
   int maxWindowHeight = 0;   // the maximal window area's height
@@ -62,6 +62,9 @@ struct SettingsPlaceInput {
   bool slaveMode = false;
   // What the window adds around its page: caption, borders, status bar.
   int frameAllowance = 30;
+  // A later opening: the page height the window keeps (0: the first
+  // opening sizes it). The place is worked out for the height it will have.
+  int keptHeight = 0;
 };
 struct SettingsPlace {
   int x = 0, y = 0, width = 0, height = 0;

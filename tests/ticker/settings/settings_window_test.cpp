@@ -21,7 +21,7 @@ TEST(SettingsPlacement, FirstOpeningKeepsClearOfTheLine) {
     SettingsPlaceInput in;
     SettingsPlace want;
   };
-  auto input = [](int maxH, int lineY, bool primary = true, bool slave = false) {
+  auto input = [](int maxH, int lineY, bool primary = true, bool slave = false, int kept = 0) {
     SettingsPlaceInput in;
     in.screenWidth = 1366;
     in.screenHeight = 768;
@@ -32,6 +32,7 @@ TEST(SettingsPlacement, FirstOpeningKeepsClearOfTheLine) {
     in.lineHeight = 30;
     in.yOffset = 2;
     in.slaveMode = slave;
+    in.keptHeight = kept;
     return in;
   };
   const Case cases[] = {
@@ -43,6 +44,12 @@ TEST(SettingsPlacement, FirstOpeningKeepsClearOfTheLine) {
       {"small screens keep 400 pixels", input(450, 700), {313, 169, 740, 400}},
       {"line on another display", input(768, 0, false), {313, 0, 740, 718}},
       {"slave mode", input(768, 700, true, true), {313, 0, 740, 500}},
+      // The line docked at the bottom after the first opening sized the
+      // window 668 high: placed as if 598 high (y0 = 70) it would reach
+      // 70 + 668 + 30 = 768, over the line; by its own height it stays clear.
+      {"a later opening keeps its height and is placed by it", input(698, 718, true, false, 668),
+       {313, 0, 740, 668}},
+      {"a later opening on another display keeps its height", input(768, 0, false, false, 600), {313, 0, 740, 600}},
   };
   for (const Case& c : cases) {
     const SettingsPlace p = PlaceSettingsWindow(c.in);
