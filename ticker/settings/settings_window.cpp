@@ -111,18 +111,27 @@ void KeepUserPlaceInSight() {
   w.y = p.y;
 }
 
+// A move report: where the window is now, unless parked far off the screen
+// (some desktops do that with minimised windows).
+void NoteMoved() {
+  SettingsWindowRecord& w = SettingsWindow;
+  const Rect outer = OuterRect(*w.window);
+  if (outer.width <= 0 || outer.x <= kParkedFarAway) return;
+  w.seenX = outer.x;
+  w.seenY = outer.y;
+}
+
 // A window found away from where the program put it was moved by the user
 // (with the window manager's title bar): its place is kept from now on.
 // The window manager reports such moves like its own placement right after
-// a window appears, so the place is compared when the window closes.
-void TakeUserPlace() {
+// a window appears, so the place is compared when the window closes: where
+// it is then, or for a minimised window where it was last seen.
+void TakeUserPlace(bool minimised) {
   SettingsWindowRecord& w = SettingsWindow;
-  const Rect outer = OuterRect(*w.window);
-  // Some desktops park minimised windows far off the screen.
-  if (outer.width <= 0 || outer.x <= kParkedFarAway) return;
-  if (std::abs(outer.x - w.shownX) <= kPlaceSlack && std::abs(outer.y - w.shownY) <= kPlaceSlack) return;
-  w.x = outer.x;
-  w.y = outer.y;
+  if (!minimised) NoteMoved();
+  if (std::abs(w.seenX - w.shownX) <= kPlaceSlack && std::abs(w.seenY - w.shownY) <= kPlaceSlack) return;
+  w.x = w.seenX;
+  w.y = w.seenY;
   w.userPlaced = true;
 }
 
@@ -167,8 +176,8 @@ void CreateWindow(bool german) {
                   w.y, w.width, w.height, "");
   w.window->setStatusLayout("90,10");
   w.window->setStatusText(1, "Version %s", kSettingsVersion);
-  w.shownX = w.x;
-  w.shownY = w.y;
+  w.shownX = w.seenX = w.x;
+  w.shownY = w.seenY = w.y;
   TickerState.settingsOpen = true;
   SetStatusBarOutput(&ShowStatusText);
 }
@@ -203,10 +212,11 @@ void LayOutPage() {
   win.thaw(true);
 }
 
-// Closes the window; unless minimised, a place the user moved it to is kept.
+// Closes the window (being minimised, or on purpose); a place the user
+// moved it to is kept.
 void CloseForGood(bool minimised = false) {
   SettingsWindowRecord& w = SettingsWindow;
-  if (!minimised) TakeUserPlace();
+  TakeUserPlace(minimised);
   w.closing = true;
   w.page.reset();  // its controls go while their window is still there
   w.window->close();
@@ -270,8 +280,8 @@ bool HandlePointer(int code) {
       w.x = OuterX(win) + dx;
       w.y = OuterY(win) + dy;
       win.move(w.x, w.y);
-      w.shownX = w.x;
-      w.shownY = w.y;
+      w.shownX = w.seenX = w.x;
+      w.shownY = w.seenY = w.y;
       w.userPlaced = true;
     }
     return true;
@@ -384,7 +394,7 @@ void settingsEvent(int code) {
   }
   if (code == win.codes[0]) return HandleCloseButton();
   // Moves are judged when the window closes (TakeUserPlace).
-  if (code == win.movedCode) return;
+  if (code == win.movedCode) return NoteMoved();
   if (code == win.minimisedCode) return HandleMinimised();
   switch (TickerState.settingsTab) {
     case kTabMessages: MessagesTabEvent(page, code); break;

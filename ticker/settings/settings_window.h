@@ -34,6 +34,9 @@ struct SettingsWindowRecord {
   // elsewhere when it closes was moved by the user (with the window
   // manager's title bar, which tells the program nothing else).
   int shownX = 0, shownY = 0;
+  // Where the window was at its last move report (a minimised window's own
+  // place may be reported as elsewhere).
+  int seenX = 0, seenY = 0;
   // Dragging on the empty page: non-zero while the left button is held,
   // with the page position where the press happened.
   int dragging = 0, dragX = 0, dragY = 0;

@@ -204,7 +204,7 @@ TEST_F(SettingsWindowTest, ResizingBelowTheLeastSizeKeepsItAndRemembersThePlace)
 // F9 in the other language and after closing and opening. One never moved
 // is placed by the rules each time.
 TEST_F(SettingsWindowTest, AWindowTheUserMovedKeepsItsPlaceWhenOpenedAgain) {
-  enum class Again { F9, CloseAndOpen, CloseLineToTopAndOpen };
+  enum class Again { F9, CloseAndOpen, CloseLineToTopAndOpen, MinimiseAndOpen };
   using kivo::port::headless::WindowInfo;
   struct Case {
     const char* what;
@@ -233,6 +233,11 @@ TEST_F(SettingsWindowTest, AWindowTheUserMovedKeepsItsPlaceWhenOpenedAgain) {
          EXPECT_FALSE(SettingsWindow.userPlaced);
          EXPECT_EQ(w.outer.x, (1366 - kSettingsMinWidth) / 2);
          EXPECT_GE(w.outer.y, line.outer.y + line.outer.height);
+       }},
+      {"moved, then minimised and opened", false, true, 100, 40, Again::MinimiseAndOpen,
+       [](const WindowInfo& w, const WindowInfo&) {
+         EXPECT_EQ(w.outer.x, 100);
+         EXPECT_EQ(w.outer.y, 40);
        }},
       {"moved partly off the screen: wholly on it again", false, true, -300, 600, Again::CloseAndOpen,
        [](const WindowInfo& w, const WindowInfo&) {
@@ -272,6 +277,12 @@ TEST_F(SettingsWindowTest, AWindowTheUserMovedKeepsItsPlaceWhenOpenedAgain) {
         break;
       case Again::CloseAndOpen:
         closeSettingsWindow();
+        openSettingsWindow(false);
+        break;
+      case Again::MinimiseAndOpen:
+        ctl().minimise(Win().llwin.handle);
+        Deliver();
+        ASSERT_FALSE(TickerState.settingsOpen);
         openSettingsWindow(false);
         break;
     }
