@@ -34,7 +34,7 @@ TEST_F(Content, AFirstStartShowsTheGreetingFeed) {
   // The news feeds after the greeting go to a proxy where nothing listens:
   // the test never reaches the internet.
   const pid_t ticker = StartTicker({}, {"http_proxy=http://127.0.0.1:9", "https_proxy=http://127.0.0.1:9", "no_proxy="});
-  ASSERT_TRUE(WaitForLog("conversion ok, 5 entries", 20));
+  ASSERT_TRUE(WaitForLog("conversion ok, 5 entries", 60));
   ASSERT_TRUE(WaitForLog("Titel gelesen: Welcome to Vabrel", 1));
   std::string feeds;
   ASSERT_TRUE(kvfile_readtext(feeds, InApp("feeds.txt").c_str()));

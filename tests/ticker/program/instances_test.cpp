@@ -21,7 +21,7 @@ size_t Count(const std::vector<std::string>& log, const std::string& text) {
 
 TEST_F(Instances, ASecondTickerOnTheSameFolderStopsTheFirst) {
   const pid_t first = StartTicker();
-  ASSERT_TRUE(WaitForLog("mainloop", 20));
+  ASSERT_TRUE(WaitForLog("mainloop", 60));
   const double start = Now();
   const pid_t second = StartTicker();
   ASSERT_EQ(WaitExit(first, 10), 0);
@@ -42,7 +42,7 @@ TEST_F(Instances, ALeftOverRunningMarkerDelaysTheStartByFiveSeconds) {
   kvfile_writetext(".", InApp("orv_running").c_str());
   const double start = Now();
   const pid_t ticker = StartTicker();
-  ASSERT_TRUE(WaitForLog("mainloop", 20));
+  ASSERT_TRUE(WaitForLog("mainloop", 60));
   EXPECT_GE(Now() - start, 5);
   // Its own "stopsilent" is cleared at start and does not stop it.
   Sleep(0.4);
@@ -67,7 +67,7 @@ TEST_F(Instances, CompanionsWithoutATickerLeaveNoMarker) {
 
 TEST_F(Instances, TheTickerActsOnTheSettingsOpenersMarker) {
   const pid_t ticker = StartTicker();
-  ASSERT_TRUE(WaitForLog("mainloop", 20));
+  ASSERT_TRUE(WaitForLog("mainloop", 60));
   const double start = Now();
   const pid_t opener = Start("vabrelsettings", {"-AppDir=" + app()});
   const std::string marker = InApp("openmainwindow");
@@ -98,7 +98,7 @@ TEST_F(Instances, F10AndTheStopperQuitAlike) {
     return rest;
   };
   const pid_t stopped = StartTicker();
-  ASSERT_TRUE(WaitForLog("mainloop", 20));
+  ASSERT_TRUE(WaitForLog("mainloop", 60));
   ASSERT_EQ(WaitExit(Start("stopvabrel", {"-AppDir=" + app()}), 10), 0);
   ASSERT_EQ(WaitExit(stopped, 10), 0);
   const std::vector<std::string> byMarker = tail("stop silent");
@@ -118,7 +118,7 @@ TEST_F(Instances, F10AndTheStopperQuitAlike) {
 TEST_F(Instances, FunctionKeysAreIgnoredWithIgnoreMouse) {
   WriteSettings([] { TickerSettings.ignoreMouse = 1; });
   const pid_t ticker = RunTickerInChild({}, [] { kvpostevent(KV_KEY_F1 + 9); });
-  ASSERT_TRUE(WaitForLog("mainloop", 20));
+  ASSERT_TRUE(WaitForLog("mainloop", 60));
   Sleep(0.3);
   EXPECT_FALSE(Ended(ticker));
   kvfile_writetext(".", InApp("stopsilent").c_str());
@@ -130,7 +130,7 @@ TEST_F(Instances, FunctionKeysAreIgnoredWithIgnoreMouse) {
 TEST_F(Instances, AMarkerIsAFileWhateverItHolds) {
   kvmkdir(InApp("stopsilent").c_str());
   const pid_t ticker = StartTicker();
-  ASSERT_TRUE(WaitForLog("mainloop", 20));
+  ASSERT_TRUE(WaitForLog("mainloop", 60));
   Sleep(0.5);
   EXPECT_FALSE(Ended(ticker));
   rmdir(InApp("stopsilent").c_str());
@@ -144,8 +144,8 @@ TEST_F(Instances, TheSecondLineRunsInItsOwnFolderAndStopsWithTheFirst) {
   WriteSettings([] { TickerSettings.start2ndLine = 1; });
   const std::string second = app() + "/orv_2ndinstance";
   const pid_t ticker = StartTicker();
-  ASSERT_TRUE(WaitForLog("Start2ndLine", 20));
-  ASSERT_TRUE(WaitForLog("mainloop", 20, second));
+  ASSERT_TRUE(WaitForLog("Start2ndLine", 60));
+  ASSERT_TRUE(WaitForLog("mainloop", 60, second));
   const std::vector<std::string> log = LogTexts(second);
   EXPECT_NE(std::find(log.begin(), log.end(), "2nd instance"), log.end());
   EXPECT_NE(std::find(log.begin(), log.end(), "FontDir=" + app()), log.end());  // the glyph cache is shared

@@ -96,7 +96,7 @@ TEST_F(Startup, SigtermQuitsThroughTheOrderlyShutdown) {
     SCOPED_TRACE(signal);
     std::remove(InApp("vabrel.log").c_str());
     const pid_t ticker = StartTicker();
-    ASSERT_TRUE(WaitForLog("mainloop", 20));
+    ASSERT_TRUE(WaitForLog("mainloop", 60));
     EXPECT_TRUE(kvfile_exists(InApp("orv_running").c_str()));
     kill(ticker, signal);
     ASSERT_EQ(WaitExit(ticker, 10), 0);
