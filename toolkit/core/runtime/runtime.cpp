@@ -2,6 +2,7 @@
 // messages. Timers and the periodic tick are in timers.cpp.
 #include "toolkit/core/runtime/runtime.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -53,7 +54,8 @@ struct Runtime {
   std::thread::id entry_thread = std::this_thread::get_id();
 
   void (*first_redraw)() = nullptr;
-  void (*child_poll)() = nullptr;
+  bool (*child_poll)() = nullptr;
+  bool children_running = false;  // the last child poll found children
   void (*tempfiles)() = nullptr;
   void (*about)(const char*) = nullptr;
 };
@@ -397,7 +399,17 @@ void kvmainloop() {
 
 static void deliver_background_work() {
   kivo::core::deliver_ticks();
-  if (rt().child_poll) rt().child_poll();
+  if (rt().child_poll) rt().children_running = rt().child_poll();
+}
+
+// Children's output is read by polling: while children run the wait stays
+// as short as a tick.
+constexpr int kChildPollMs = 10;
+
+void kvidle_wait() {
+  int ms = kivo::core::idle_wait_ms();
+  if (rt().children_running) ms = std::min(ms, kChildPollMs);
+  display().wait_pending(ms);
 }
 
 void kvpump() {
@@ -415,9 +427,9 @@ void kvidle() {
     if (r.count) return;
     if (d.dispatch_one()) return;
     if (r.count) return;
-    // Wait for the window system until the tick is due again: an event ends
-    // the wait early.
-    d.wait_pending(kivo::core::idle_wait_ms());
+    // Wait for the window system until a timer is due: an event ends the
+    // wait early.
+    kvidle_wait();
     if (r.count || d.has_pending()) return;
     // A timer callback or a hook may have quit the program.
     if (!r.running) return;
@@ -450,7 +462,7 @@ void kvwindows_closed() {
 int kvwindows_open() { return rt().open_windows; }
 
 void kvset_firstredraw_hook(void (*hook)()) { rt().first_redraw = hook; }
-void kvset_childpoll_hook(void (*hook)()) { rt().child_poll = hook; }
+void kvset_childpoll_hook(bool (*hook)()) { rt().child_poll = hook; }
 void kvset_tempfiles_hook(void (*hook)()) { rt().tempfiles = hook; }
 void kvset_about_hook(void (*hook)(const char*)) { rt().about = hook; }
 
@@ -488,7 +500,7 @@ void kvwait_ms(int milliseconds) {
   }
   while (g_waiting) {
     kvpump();
-    port_clock().sleep_us(10000);
+    if (g_waiting) kvidle_wait();
   }
   kvtimer_remove(object, 0);
 }

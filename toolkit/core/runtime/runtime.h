@@ -74,6 +74,9 @@ int kvwaitfor_list(int count, const int* codes);
 void kvmainloop();
 void kvpump();
 void kvidle();
+// Sleeps until the next timer is due or a window-system event waits, without
+// dispatching anything (entry thread; the wait of a dialog's own loop).
+void kvidle_wait();
 void kvyield();
 int kvnewid();
 
@@ -101,8 +104,9 @@ int kvwindows_open();
 // Hook the window framework installs: broadcasts the first-time redraw to
 // every host that asked for it. Called once, when the display becomes live.
 void kvset_firstredraw_hook(void (*hook)());
-// Hook that polls child processes (installed by the process service).
-void kvset_childpoll_hook(void (*hook)());
+// Hook that polls child processes (installed by the process service); it
+// returns true while children run, which keeps the idle wait short.
+void kvset_childpoll_hook(bool (*hook)());
 // Hook that closes and deletes the temporary files (installed by the
 // temporary-file service); the exit sequence runs it after the exit hooks.
 void kvset_tempfiles_hook(void (*hook)());
@@ -128,6 +132,8 @@ constexpr int kvtimer_message = 2029;
 int kvtimer_add(kvcallback callback, intptr_t object, int interval, intptr_t key);
 void kvtimer_remove(intptr_t object, intptr_t key);
 void kvtimer_change(int interval, intptr_t object, intptr_t key);
+// True while the table holds an entry for (object, key).
+bool kvtimer_active(intptr_t object, intptr_t key);
 
 // Starts the periodic tick: function(1) is called once per tick on the
 // entry thread, rate ticks per second.
@@ -145,7 +151,11 @@ class kvTimer {
   kvTimer(const kvTimer&) = delete;
   kvTimer& operator=(const kvTimer&) = delete;
 
+  // Starts or re-arms the timer; stop() takes it out of the table (a timer
+  // that is not needed costs no wake-ups).
   void start(int interval);
+  void stop();
+  bool running() const;
   int interval = 0;
   int code = 0;
 };

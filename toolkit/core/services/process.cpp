@@ -97,9 +97,11 @@ bool deliver_output(int index, const std::string& text) {
   return s.in_use && s.generation == generation;
 }
 
-void poll_children() {
+// Returns true while a slot holds a child (the entry thread's idle wait then
+// stays short, so that output is collected soon).
+bool poll_children() {
   Table& t = table();
-  if (t.polling) return;  // a callback pumped messages: the outer pass goes on
+  if (t.polling) return true;  // a callback pumped messages: the outer pass goes on
   t.polling = true;
   for (int i = 0; i < kvrun_slots; ++i) {
     Slot& s = t.slots[i];
@@ -125,6 +127,9 @@ void poll_children() {
     if (callback) callback(object, kvrun_msg_ended, exit_code, i, 0, 0, 0, 0, 0, 0);
   }
   t.polling = false;
+  for (const Slot& s : t.slots)
+    if (s.in_use) return true;
+  return false;
 }
 
 bool has_exe_extension(const std::string& name) {

@@ -1,9 +1,12 @@
 // The 10 ms tick, the timer table, kvTimer and timed waits, in virtual time.
+#include <algorithm>
+#include <map>
 #include <vector>
 
 #include "support/test_support.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/runtime/runtime.h"
+#include "toolkit/core/runtime/runtime_internal.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/clock.h"
 
@@ -51,6 +54,81 @@ TEST_F(Timers, IntervalsAreMetInTenMillisecondStepsWithTheSurplusCarried) {
   EXPECT_EQ(g_firings.at, (std::vector<int64_t>{30, 50, 80, 100}));
 }
 
+// Which timer fired when: the object's address names the timer.
+std::map<intptr_t, std::vector<int64_t>> g_by_timer;
+
+intptr_t record_by_timer(intptr_t object, int, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
+                         intptr_t, intptr_t) {
+  g_by_timer[object].push_back(kvmillis() - g_firings.start);
+  return 0;
+}
+
+TEST_F(Timers, SleepingUntilTheNextDueTimerFiresExactlyAsTickingEveryMillisecond) {
+  static int objects[4];
+  const int intervals[4] = {40, 70, 230, 1000};
+  constexpr int kRunMs = 3000;
+  auto start_all = [&] {
+    g_by_timer.clear();
+    g_firings.start = kvmillis();
+    for (int i = 0; i < 4; ++i)
+      ASSERT_GE(kvtimer_add(record_by_timer, reinterpret_cast<intptr_t>(&objects[i]), intervals[i], 0), 0);
+  };
+
+  start_all();
+  run_ms(kRunMs);
+  const auto every_ms = g_by_timer;
+  // Each interval in 10 ms ticks with the surplus carried: on average exact.
+  const size_t expected[4] = {75, 42, 13, 3};
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(every_ms.at(reinterpret_cast<intptr_t>(&objects[i])).size(), expected[i]) << intervals[i];
+
+  // The same timers on a loop that sleeps as long as the idle wait allows:
+  // every wake-up finds a timer due, and the firings fall on the same times.
+  kvruntime_reset();
+  start_all();
+  const int64_t end = g_firings.start + kRunMs;
+  for (;;) {
+    const int64_t wait = kivo::core::ms_until_next_tick_work();
+    ASSERT_GT(wait, 0) << "nothing pending between passes";
+    if (kvmillis() + wait > end) break;
+    advance_ms(wait);
+    size_t before = 0;
+    for (const auto& [object, at] : g_by_timer) before += at.size();
+    kvpump();
+    size_t after = 0;
+    for (const auto& [object, at] : g_by_timer) after += at.size();
+    ASSERT_GT(after, before) << "woke at " << kvmillis() - g_firings.start << " ms with nothing due";
+  }
+  EXPECT_EQ(g_by_timer, every_ms);
+}
+
+TEST_F(Timers, IdleWaitLastsUntilTheFirstEntryComesDue) {
+  using kivo::core::ms_until_next_tick_work;
+  EXPECT_EQ(ms_until_next_tick_work(), -1) << "no tick yet";
+  static int slow, fast;
+  const int64_t start = kvmillis();
+  kvtimer_add(record, reinterpret_cast<intptr_t>(&slow), 1000, 0);
+  EXPECT_EQ(ms_until_next_tick_work(), 1000);
+  advance_ms(333);
+  EXPECT_EQ(ms_until_next_tick_work(), 667) << "ticks that passed unseen count";
+  EXPECT_EQ(kivo::core::idle_wait_ms(), 1) << "a virtual clock is waited on in 1 ms steps";
+  kvpump();
+  EXPECT_EQ(ms_until_next_tick_work(), 667) << "passing the idle ticks changes nothing";
+  // A shorter timer added now starts at the current tick's phase: its 45 ms
+  // are five ticks, the fifth 7 + 40 ms from now.
+  kvtimer_add(record, reinterpret_cast<intptr_t>(&fast), 45, 0);
+  EXPECT_EQ(ms_until_next_tick_work(), 47);
+  advance_ms(47);
+  EXPECT_EQ(ms_until_next_tick_work(), 0) << "a due tick waits for delivery";
+  kvpump();
+  EXPECT_EQ(kvmillis() - start, 380);
+  EXPECT_EQ(ms_until_next_tick_work(), 40) << "fast: 5 ms carried, four ticks more";
+  kvtimer_remove(reinterpret_cast<intptr_t>(&fast), 0);
+  EXPECT_EQ(ms_until_next_tick_work(), 620);
+  kvtimer_remove(reinterpret_cast<intptr_t>(&slow), 0);
+  EXPECT_EQ(ms_until_next_tick_work(), -1) << "an empty table never comes due";
+}
+
 TEST_F(Timers, LateTicksAreCaughtUpTenPerPump) {
   g_firings = {};
   static int object;
@@ -62,6 +140,50 @@ TEST_F(Timers, LateTicksAreCaughtUpTenPerPump) {
   kvpump();
   kvpump();
   EXPECT_EQ(g_firings.count, 30);
+}
+
+TEST_F(Timers, AfterAStallALongTimerCatchesUpOneFiringPerPass) {
+  g_firings = {};
+  static int object;
+  kvtimer_add(record, reinterpret_cast<intptr_t>(&object), 1000, 0);
+  advance_ms(20000);
+  std::vector<int> per_pass;
+  for (int pass = 0; pass < 25; ++pass) {
+    const int before = g_firings.count;
+    kvpump();
+    per_pass.push_back(g_firings.count - before);
+  }
+  std::vector<int> expected(25, 0);
+  std::fill(expected.begin(), expected.begin() + 20, 1);
+  EXPECT_EQ(per_pass, expected);
+}
+
+// The first firing of timer 1 starts timer 2 and slows itself down.
+intptr_t rearrange(intptr_t object, int, intptr_t key, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
+                   intptr_t) {
+  g_firings.at.push_back(kvmillis() - g_firings.start);
+  if (key == 1 && g_firings.at.size() == 1) {
+    kvtimer_add(rearrange, object, 30, 2);
+    kvtimer_change(500, object, 1);
+  }
+  if (key == 2) kvtimer_remove(object, 2);
+  return 0;
+}
+
+TEST_F(Timers, TimersAddedAndChangedInACallbackSetTheNextWait) {
+  g_firings = {};
+  g_firings.start = kvmillis();
+  static int object;
+  kvtimer_add(rearrange, reinterpret_cast<intptr_t>(&object), 100, 1);
+  // The loop sleeps exactly as long as the idle wait says. Timer 2 sits
+  // after timer 1 in the table and so takes the tick it was added in.
+  for (;;) {
+    const int64_t wait = kivo::core::ms_until_next_tick_work();
+    if (kvmillis() + wait - g_firings.start > 1200) break;
+    advance_ms(wait);
+    kvpump();
+  }
+  EXPECT_EQ(g_firings.at, (std::vector<int64_t>{100, 120, 600, 1100}));
 }
 
 TEST_F(Timers, PendingTicksAreCappedAtTenThousand) {

@@ -1,5 +1,5 @@
-// The periodic tick in real time: the timer thread counts, the entry thread
-// delivers. Runs under ThreadSanitizer too.
+// The periodic tick in real time: the entry thread counts the ticks from the
+// clock and delivers them. Runs under ThreadSanitizer too.
 #include "support/test_support.h"
 #include "toolkit/core/runtime/runtime.h"
 #include "toolkit/port/backend.h"
@@ -9,7 +9,7 @@ namespace {
 
 int g_ticks = 0;
 
-TEST(RealTimeTick, TimerThreadTicksAreDeliveredOnTheEntryThread) {
+TEST(RealTimeTick, ClockTicksAreDeliveredOnTheEntryThread) {
   ASSERT_TRUE(kivo::port::use_backend("headless"));
   kvruntime_reset();
   auto& clock = kivo::port::backend().clock();
@@ -21,11 +21,10 @@ TEST(RealTimeTick, TimerThreadTicksAreDeliveredOnTheEntryThread) {
     kvpump();
     clock.sleep_us(1000);
   }
-  kvcleanup(0);  // the exit hook stops the timer thread
+  kvcleanup(0);  // the exit hook stops the tick
   const int64_t elapsed = clock.now_ms() - start;
   EXPECT_GE(g_ticks, int(elapsed / 10) - 5);
   EXPECT_LE(g_ticks, int(elapsed / 10) + 1);
-  kvpump();  // a tick counted just before the stop may still be delivered
   const int after = g_ticks;
   clock.sleep_us(50000);
   kvpump();
