@@ -43,6 +43,22 @@ void RestoreFromTrayEvent() {
 
 void AdvanceTenths() { TickerState.tenthsCounter = (TickerState.tenthsCounter + 1) % 10; }
 
+// The tenths matter only while the frame clock draws a blinking separator:
+// looked at every fifth of a second.
+void KeepTenthsTimer(kvTimer& tenth) {
+  const bool wanted = TickerState.colonDrawn.exchange(false);
+  if (wanted && !tenth.running()) tenth.start(kTenthTimerMs);
+  if (!wanted && tenth.running()) tenth.stop();
+}
+
+// The slide timer runs while a slide moves in; every turn that may have
+// started or ended the animation looks.
+void KeepSlideTimer(kvTimer& slide) {
+  const bool moving = TickerState.slideState != kSlideIdle;
+  if (moving && !slide.running()) slide.start(kSlideTimerMs);
+  if (!moving && slide.running()) slide.stop();
+}
+
 // The markers the companions and a new ticker drop into AppData.
 void ActOnMarkers() {
   if (MarkerPresent(InAppData(kMarkerStopSilent))) {
@@ -139,6 +155,7 @@ void RunMainLoop(TickerTimers& timers) {
     HandleFrameNotices();  // what the frame clock left: log lines, capture, empty text
     if (event == LineWindow.window.trayCode) RestoreFromTrayEvent();                              // 8
     if (fifth) OnFifthTimer();                                                                      // 9
+    if (fifth) KeepTenthsTimer(timers.tenth);
     if (fifth && !TickerState.scrollSuspended && !TickerSettings.dontStopMouse) HandleHover();       // 10
     if (TickerState.settingsOpen) settingsEvent(event);                                              // 11
     if (!TickerSettings.ignoreMouse && event >= KV_KEY_F1 && event <= KV_KEY_F1 + 9)               // 12
@@ -153,5 +170,6 @@ void RunMainLoop(TickerTimers& timers) {
     if (event == timers.slide.code && TickerState.slideState != 0) SlideStep();                    // 18
     if (SlideShow.open) HandleSlideEvent(event);                                                    // 19
     if (SlideShow.positionOpen) HandlePositionEvent(event);
+    KeepSlideTimer(timers.slide);
   }
 }

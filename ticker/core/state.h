@@ -37,6 +37,9 @@ struct TickerStateRecord {
   std::atomic<int> secondsCounter{0};
   // 0..9, advanced every 100 ms (the blinking time separator).
   std::atomic<int> tenthsCounter{0};
+  // The frame clock drew a blinking time separator since the main loop last
+  // looked: the 100 ms timer runs only while one is on the line.
+  std::atomic<bool> colonDrawn{false};
   // Creating a font failed; later colours fall back to the text colour.
   std::atomic<bool> fontsDegraded{false};
   // The slide-show window is to be (re)opened; state of its animation.

@@ -5,12 +5,13 @@
 #include "toolkit/core/runtime/runtime.h"
 
 // The four timers of the main loop; each posts its code into the toolkit's
-// event queue.
+// event queue. The last two run only while they have work: every firing
+// wakes the process.
 struct TickerTimers {
   kvTimer second;  // 1000 ms: once-a-second housekeeping
   kvTimer fifth;   // 200 ms: markers, downloads, hover handling
-  kvTimer tenth;   // 100 ms: tenthsCounter
-  kvTimer slide;   // 20 ms: slide-in animation of the slide show
+  kvTimer tenth;   // 100 ms: tenthsCounter, while a blinking separator is on the line
+  kvTimer slide;   // 20 ms: slide-in animation of the slide show, while a slide moves in
 };
 constexpr int kSecondTimerMs = 1000;
 constexpr int kFifthTimerMs = 200;

@@ -205,6 +205,7 @@ int GlyphFor(int code) {
     case kCodeClockColon:
       // Hidden during the first half of every second.
       blink = TickerState.tenthsCounter < 5;
+      TickerState.colonDrawn = true;
       return ':';
     default: break;
   }

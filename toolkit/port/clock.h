@@ -1,5 +1,5 @@
-// Time: a monotonic clock, sleeping, and the periodic timer that drives the
-// toolkit's 10 ms tick and the ticker's 1 ms frame clock.
+// Time: a monotonic clock (the toolkit counts its 10 ms ticks from it),
+// sleeping, periodic timers and the scheduled timer of the frame clock.
 #pragma once
 
 #include <cstdint>

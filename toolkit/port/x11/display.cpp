@@ -2,6 +2,8 @@
 
 #include <X11/Xatom.h>
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,9 +21,13 @@ X11Display::X11Display(::Display* connection)
   XSelectInput(connection_, root(), attributes.your_event_mask | PropertyChangeMask | StructureNotifyMask);
   width_ = DisplayWidth(connection_, screen_);
   height_ = DisplayHeight(connection_, screen_);
+  wake_fd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 }
 
-X11Display::~X11Display() { XCloseDisplay(connection_); }
+X11Display::~X11Display() {
+  XCloseDisplay(connection_);
+  if (wake_fd_ >= 0) close(wake_fd_);
+}
 
 int X11Display::screen_width() { return width_; }
 int X11Display::screen_height() { return height_; }
@@ -87,9 +93,31 @@ bool X11Display::has_pending() { return XPending(connection_) > 0; }
 
 bool X11Display::wait_pending(int timeout_ms) {
   if (XPending(connection_) > 0) return true;
-  pollfd fd{ConnectionNumber(connection_), POLLIN, 0};
-  if (poll(&fd, 1, timeout_ms < 0 ? 0 : timeout_ms) <= 0) return false;
+  // Announce the sleep, then look at the queue once more: an event another
+  // thread's call read before the announcement is seen here, one it reads
+  // after it comes with a wake (wake_if_events_queued).
+  sleeping_.store(true);
+  if (XEventsQueued(connection_, QueuedAfterReading) > 0) {
+    sleeping_.store(false);
+    return true;
+  }
+  pollfd fds[2] = {{ConnectionNumber(connection_), POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+  const int ready = poll(fds, wake_fd_ >= 0 ? 2 : 1, timeout_ms < 0 ? 0 : timeout_ms);
+  sleeping_.store(false);
+  if (ready > 0 && (fds[1].revents & POLLIN)) {
+    uint64_t count = 0;
+    if (read(wake_fd_, &count, sizeof count) < 0) count = 0;  // emptied: the next wake counts anew
+  }
   return XPending(connection_) > 0;
+}
+
+void X11Display::wake_if_events_queued() {
+  if (wake_fd_ < 0 || !sleeping_.load()) return;
+  if (XEventsQueued(connection_, QueuedAfterReading) <= 0) return;
+  const uint64_t one = 1;
+  if (write(wake_fd_, &one, sizeof one) < 0) {
+    // The counter is full only if nobody read it for ages: a wake waits anyway.
+  }
 }
 
 bool X11Display::wait_for_event(int timeout_ms, const std::function<bool(const XEvent&)>& match, XEvent& out) {

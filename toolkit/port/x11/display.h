@@ -3,6 +3,7 @@
 
 #include <X11/Xlib.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -46,6 +47,13 @@ class X11Display : public Display {
   // the latest one it was told about.
   void note_frame_extents(int left, int right, int top, int bottom);
 
+  // For calls on other threads (the frame clock presenting the line): a
+  // reply they waited for may have brought events into Xlib's queue, where
+  // the entry thread's wait on the connection does not see them. Call this
+  // after such a call; it wakes the entry thread if it sleeps in
+  // wait_pending() while events are queued.
+  void wake_if_events_queued();
+
   // Waits up to timeout_ms for an event that `match` accepts and removes it
   // from the queue; every other event stays queued in order.
   bool wait_for_event(int timeout_ms, const std::function<bool(const XEvent&)>& match, XEvent& out);
@@ -66,6 +74,10 @@ class X11Display : public Display {
   bool extents_known_ = false;
   bool extents_asked_ = false;
   FrameMetrics extents_{};
+  // wait_pending() sleeps on the connection and on this eventfd; the flag
+  // says it does (set before it last looks at Xlib's queue).
+  int wake_fd_ = -1;
+  std::atomic<bool> sleeping_{false};
 };
 
 }  // namespace kivo::port::x11

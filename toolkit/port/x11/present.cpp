@@ -78,6 +78,9 @@ void X11Windows::present(WindowId window, const Surface& surface, int src_x, int
   if (!put_surface(::Window(window), surface, src_x, src_y, width, height, dst_x, dst_y, true)) return;
   // A round trip: when it returns the server has read every pixel.
   if (wait) XSync(dpy_, False);
+  // Xlib reads what the server sent while it waits for a reply (and when its
+  // output buffer is full): input for the entry thread may now be queued.
+  display_.wake_if_events_queued();
 }
 
 void X11Windows::free_vblank_pixmaps(Win& w) {
@@ -128,6 +131,7 @@ bool X11Windows::present_on_vblank(WindowId window, const Surface& surface, int 
   XFixesDestroyRegion(dpy_, update);
   // A round trip: the server has read the surface when it returns.
   XSync(dpy_, False);
+  display_.wake_if_events_queued();
   return true;
 }
 
