@@ -173,6 +173,30 @@ bool X11Desktop::move_foreign(WindowId window, const Rect& rect) {
   return frame;
 }
 
+// The client under a point of the screen: the windows along the point's
+// path from the frame down, a few round trips where the search of the whole
+// frame costs one per window (a window manager's frame has dozens). Over the
+// frame's own decorations the path holds no client: the search decides.
+::Window X11Desktop::client_at(::Window frame, int x, int y) {
+  ::Window w = frame;
+  for (int depth = 0; depth < 4 && w != None; ++depth) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy_, w, atoms_.WM_STATE, 0, 0, False, AnyPropertyType, &type, &format, &count, &after,
+                           &data) == Success) {
+      if (data) XFree(data);
+      if (type != None) return w;
+    }
+    int inner_x = 0, inner_y = 0;
+    ::Window child = None;
+    if (!XTranslateCoordinates(dpy_, display_.root(), w, x, y, &inner_x, &inner_y, &child)) break;
+    w = child;
+  }
+  return client_of(frame);
+}
+
 WindowId X11Desktop::window_at(int x, int y) {
   ErrorTrap trap(dpy_);
   ::Window root = None, parent = None, *children = nullptr;
@@ -190,7 +214,7 @@ WindowId X11Desktop::window_at(int x, int y) {
   }
   if (children) XFree(children);
   if (found == None) return 0;
-  return WindowId(client_of(found));
+  return WindowId(client_at(found, x, y));
 }
 
 bool X11Desktop::bring_to_front(WindowId window) {
