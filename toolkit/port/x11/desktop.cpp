@@ -198,6 +198,14 @@ bool X11Desktop::move_foreign(WindowId window, const Rect& rect) {
 }
 
 WindowId X11Desktop::window_at(int x, int y) {
+  // The server names the topmost mapped window at the point in one round
+  // trip; a frame keeps its client, so the last answer is reused for it.
+  // (The hover handling asks five times a second.)
+  int inner_x = 0, inner_y = 0;
+  ::Window top = None;
+  XTranslateCoordinates(dpy_, display_.root(), display_.root(), x, y, &inner_x, &inner_y, &top);
+  if (top == None) return 0;
+  if (top == last_top_) return WindowId(last_client_);
   ErrorTrap trap(dpy_);
   ::Window root = None, parent = None, *children = nullptr;
   unsigned n = 0;
@@ -214,7 +222,12 @@ WindowId X11Desktop::window_at(int x, int y) {
   }
   if (children) XFree(children);
   if (found == None) return 0;
-  return WindowId(client_at(found, x, y));
+  const ::Window client = client_at(found, x, y);
+  if (found == top && !trap.failed()) {
+    last_top_ = top;
+    last_client_ = client;
+  }
+  return WindowId(client);
 }
 
 bool X11Desktop::bring_to_front(WindowId window) {

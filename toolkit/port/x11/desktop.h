@@ -34,6 +34,7 @@ class X11Desktop : public Desktop {
   // The managed window inside a child of the root window (the frame), or
   // the child itself when nothing inside is managed.
   ::Window client_of(::Window frame);
+  // The managed window under a point inside the frame.
   ::Window client_at(::Window frame, int x, int y);
   bool frame_extents(::Window window, int extents[4]);
   Rect primary_bounds();
@@ -42,6 +43,10 @@ class X11Desktop : public Desktop {
   X11Windows& windows_;
   ::Display* dpy_;
   const Atoms& atoms_;
+  // window_at's last answer: the topmost child of the root at the point and
+  // its client.
+  ::Window last_top_ = None;
+  ::Window last_client_ = None;
 };
 
 }  // namespace kivo::port::x11
