@@ -146,21 +146,26 @@ bool X11Desktop::move_foreign(WindowId window, const Rect& rect) {
   return !trap.failed();
 }
 
+// A window manager marks the windows it manages with WM_STATE.
+bool X11Desktop::managed(::Window w) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(dpy_, w, atoms_.WM_STATE, 0, 0, False, AnyPropertyType, &type, &format, &count, &after,
+                         &data) != Success)
+    return false;
+  if (data) XFree(data);
+  return type != None;
+}
+
 ::Window X11Desktop::client_of(::Window frame) {
   // Breadth-first: the nearest window with WM_STATE is the client.
   std::vector<::Window> level{frame};
   for (int depth = 0; depth < 4 && !level.empty(); ++depth) {
     std::vector<::Window> next;
     for (::Window w : level) {
-      Atom type = None;
-      int format = 0;
-      unsigned long count = 0, after = 0;
-      unsigned char* data = nullptr;
-      if (XGetWindowProperty(dpy_, w, atoms_.WM_STATE, 0, 0, False, AnyPropertyType, &type, &format, &count, &after,
-                             &data) == Success) {
-        if (data) XFree(data);
-        if (type != None) return w;
-      }
+      if (managed(w)) return w;
       ::Window root = None, parent = None, *children = nullptr;
       unsigned n = 0;
       if (XQueryTree(dpy_, w, &root, &parent, &children, &n)) {
@@ -180,15 +185,7 @@ bool X11Desktop::move_foreign(WindowId window, const Rect& rect) {
 ::Window X11Desktop::client_at(::Window frame, int x, int y) {
   ::Window w = frame;
   for (int depth = 0; depth < 4 && w != None; ++depth) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(dpy_, w, atoms_.WM_STATE, 0, 0, False, AnyPropertyType, &type, &format, &count, &after,
-                           &data) == Success) {
-      if (data) XFree(data);
-      if (type != None) return w;
-    }
+    if (managed(w)) return w;
     int inner_x = 0, inner_y = 0;
     ::Window child = None;
     if (!XTranslateCoordinates(dpy_, display_.root(), w, x, y, &inner_x, &inner_y, &child)) break;

@@ -34,6 +34,7 @@ class X11Desktop : public Desktop {
   // The managed window inside a child of the root window (the frame), or
   // the child itself when nothing inside is managed.
   ::Window client_of(::Window frame);
+  bool managed(::Window w);
   // The managed window under a point inside the frame.
   ::Window client_at(::Window frame, int x, int y);
   bool frame_extents(::Window window, int extents[4]);
