@@ -43,21 +43,6 @@ void RestoreFromTrayEvent() {
 
 void AdvanceTenths() { TickerState.tenthsCounter = (TickerState.tenthsCounter + 1) % 10; }
 
-// The tenths matter only while the frame clock draws a blinking separator:
-// looked at every fifth of a second.
-void KeepTenthsTimer(kvTimer& tenth) {
-  const bool wanted = TickerState.colonDrawn.exchange(false);
-  if (wanted && !tenth.running()) tenth.start(kTenthTimerMs);
-  if (!wanted && tenth.running()) tenth.stop();
-}
-
-// The slide timer runs while a slide moves in; every turn that may have
-// started or ended the animation looks.
-void KeepSlideTimer(kvTimer& slide) {
-  const bool moving = TickerState.slideState != kSlideIdle;
-  if (moving && !slide.running()) slide.start(kSlideTimerMs);
-  if (!moving && slide.running()) slide.stop();
-}
 
 // The markers the companions and a new ticker drop into AppData.
 void ActOnMarkers() {
@@ -120,6 +105,18 @@ void OnSecondTimer() {
 }
 
 }  // namespace
+
+void KeepTenthsTimer(kvTimer& tenth) {
+  const bool wanted = TickerState.colonDrawn.exchange(false);
+  if (wanted && !tenth.running()) tenth.start(kTenthTimerMs);
+  if (!wanted && tenth.running()) tenth.stop();
+}
+
+void KeepSlideTimer(kvTimer& slide) {
+  const bool moving = TickerState.slideState != kSlideIdle;
+  if (moving && !slide.running()) slide.start(kSlideTimerMs);
+  if (!moving && slide.running()) slide.stop();
+}
 
 void RunMainLoop(TickerTimers& timers) {
   while (kvrunning()) {

@@ -27,3 +27,10 @@ void StartUp(TickerTimers& timers);
 // The main loop: one event code per turn, through every check in order.
 // Returns when the line's window closes (QuitTicker normally ends first).
 void RunMainLoop(TickerTimers& timers);
+
+// Steps of the main loop that start and stop the timers which run only
+// while they have work: the 100 ms timer while the frame clock has drawn a
+// blinking separator since the last look (every fifth of a second), the
+// 20 ms timer while a slide moves in (every turn).
+void KeepTenthsTimer(kvTimer& tenth);
+void KeepSlideTimer(kvTimer& slide);
