@@ -140,7 +140,7 @@ bool kvtimer_active(intptr_t object, intptr_t key);
 void kvtick_start(void (*function)(int), int rate);
 // Coarse mode (a 50 ms window-system timer drives the tick) is in use.
 bool kvtick_coarse();
-// Ticks counted by the timer thread and not delivered yet.
+// Ticks due by the clock and not delivered yet (entry thread).
 unsigned kvtick_pending();
 
 class kvTimer {
