@@ -413,7 +413,7 @@ int64_t FrameClockTickOnFrameThread(int64_t now_us) {
   const int newPeriod = std::max(1, Retracer.period.load());
   int64_t next = c.t0 + (c.lastPeriodCount + 1) * newPeriod * 10;
   if (LineStandsStillOnFrameThread()) {
-    next = now_us + int64_t(kIdleWakeMs) * 1000;
+    next = now_us + int64_t(TickerState.scrollSuspended ? kSuspendedWakeMs : kIdleWakeMs) * 1000;
     const int pause = TickerState.pauseCountdown;
     if (pause > 0 && !TickerState.scrollSuspended) next = std::min<int64_t>(next, now_us + int64_t(pause) * 1000);
   } else {

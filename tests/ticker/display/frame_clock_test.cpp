@@ -157,7 +157,9 @@ TEST_F(FrameClockTest, WakeUpsStayFewWhileNothingMoves) {
     wakes = Retracer.wakeUps;
     frames = Retracer.framesDrawn;
     advance_ms(10000);
-    EXPECT_LE(Retracer.wakeUps - wakes, 10 * (1000 / kIdleWakeMs) + 1) << "mode " << mode;
+    // Suspended, the clock waits for ResumeScrolling to wake it.
+    const int rest = mode == 0 ? kSuspendedWakeMs : kIdleWakeMs;
+    EXPECT_LE(Retracer.wakeUps - wakes, 10 * (1000 / rest) + 1) << "mode " << mode;
     TickerState.scrollSuspended = false;
     TickerState.inTray = false;
     TickerState.textShown = true;
