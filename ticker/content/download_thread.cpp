@@ -11,6 +11,7 @@
 #include "ticker/content/feed_convert.h"
 #include "ticker/core/state.h"
 #include "toolkit/core/environment/environment.h"
+#include "toolkit/core/runtime/runtime.h"
 #include "toolkit/core/services/services.h"
 
 namespace fs = std::filesystem;
@@ -206,6 +207,8 @@ void RunThread(std::string folder, DownloadPacing pacing) {
     TickerState.downloadDone = true;
     TickerState.downloadBusy = false;
     TickerState.downloadReportReady = true;
+    // The main loop takes the result on its next turn: give it one now.
+    kvwake();
     const int pause = outcome.cancelled ? 0 : outcome.ok ? pacing.afterJobMs : pacing.afterFailureMs;
     notBefore = Clock::now() + std::chrono::milliseconds(pause);
   }

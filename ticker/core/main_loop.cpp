@@ -148,7 +148,10 @@ void RunMainLoop(TickerTimers& timers) {
       TickerState.reloadRequest = false;
       TickerState.textShown = true;
     }
-    if (!TickerState.textShown && TickerState.newTextReady) TickerState.reloadRequest = true;       // 7
+    if (!TickerState.textShown && TickerState.newTextReady) {                                       // 7
+      TickerState.reloadRequest = true;
+      kvwake();  // step 6 of the next turn rebuilds: that turn comes at once
+    }
     HandleFrameNotices();  // what the frame clock left: log lines, capture, empty text
     if (event == LineWindow.window.trayCode) RestoreFromTrayEvent();                              // 8
     if (fifth) OnFifthTimer();                                                                      // 9

@@ -14,6 +14,7 @@
 #include "ticker/core/log.h"
 #include "ticker/core/state.h"
 #include "ticker/display/frame_drawing.h"
+#include "toolkit/core/runtime/runtime.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/clock.h"
 #include "toolkit/port/monitors.h"
@@ -246,6 +247,12 @@ void SecondStepOnFrameThread(ClockState& c) {
   c.idleThisSecond = LineStandsStillOnFrameThread();
 }
 
+// The line stands still until the main loop has rebuilt the text: its turn
+// comes at once instead of at its next timer.
+void RequestReloadOnFrameThread() {
+  if (!TickerState.reloadRequest.exchange(true)) kvwake();
+}
+
 // One frame step: a timed step draws only while the scan line is not usable.
 void FrameStepOnFrameThread(ClockState& c, bool synced) {
   if (!synced && Retracer.scanLineUsable) return;
@@ -268,9 +275,9 @@ void FrameStepOnFrameThread(ClockState& c, bool synced) {
     if (TickerState.pauseCountdown == 0 && !TickerState.reloadRequest)
       ScrollPosition.fetch_add(ScrollStep(FrameParams.speed));
     TickerState.downloadPending = true;
-    if (TickerState.textEnd && TickerState.newTextReady) TickerState.reloadRequest = true;
+    if (TickerState.textEnd && TickerState.newTextReady) RequestReloadOnFrameThread();
     if (FrameParams.speed == 0 && TickerState.newTextReady && TickerState.secondsCounter > 4) {
-      TickerState.reloadRequest = true;
+      RequestReloadOnFrameThread();
       TickerState.secondsCounter = 0;
     }
     // Frames follow the beam just below the line, or just after the blank

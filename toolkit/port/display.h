@@ -45,6 +45,10 @@ class Display {
   // Returns true if one is waiting.
   virtual bool wait_pending(int timeout_ms) = 0;
 
+  // Ends a wait_pending() that runs now, or else the next one, at once.
+  // Any thread may call it (a worker that has a result for the entry thread).
+  virtual void wake() = 0;
+
   // Removes one waiting event, translates it and delivers it to the window
   // it belongs to (see windows.h). Returns false if none was waiting.
   virtual bool dispatch_one() = 0;

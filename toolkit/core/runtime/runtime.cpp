@@ -3,6 +3,7 @@
 #include "toolkit/core/runtime/runtime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -406,10 +407,25 @@ static void deliver_background_work() {
 // as short as a tick.
 constexpr int kChildPollMs = 10;
 
+namespace {
+std::atomic<bool> g_wake_asked{false};
+}  // namespace
+
+void kvwake() {
+  if (!g_wake_asked.exchange(true)) display().wake();
+}
+
 void kvidle_wait() {
   int ms = kivo::core::idle_wait_ms();
   if (rt().children_running) ms = std::min(ms, kChildPollMs);
   display().wait_pending(ms);
+}
+
+// A wake another thread asked for becomes a code in the queue.
+static bool take_wake() {
+  if (!g_wake_asked.exchange(false)) return false;
+  kvpostevent(kvwake_code);
+  return true;
 }
 
 void kvpump() {
@@ -430,7 +446,7 @@ void kvidle() {
     // Wait for the window system until a timer is due: an event ends the
     // wait early.
     kvidle_wait();
-    if (r.count || d.has_pending()) return;
+    if (take_wake() || r.count || d.has_pending()) return;
     // A timer callback or a hook may have quit the program.
     if (!r.running) return;
   }

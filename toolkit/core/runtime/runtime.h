@@ -77,6 +77,10 @@ void kvidle();
 // Sleeps until the next timer is due or a window-system event waits, without
 // dispatching anything (entry thread; the wait of a dialog's own loop).
 void kvidle_wait();
+// Any thread: ends the entry thread's idle wait and gives its event loop a
+// turn (kvgetevent returns kvwake_code once for any number of calls before).
+void kvwake();
+constexpr int kvwake_code = 2030;
 void kvyield();
 int kvnewid();
 

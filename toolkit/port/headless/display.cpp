@@ -29,8 +29,17 @@ bool HeadlessDisplay::wait_pending(int timeout_ms) {
   }
   std::unique_lock lock(mutex_);
   if (timeout_ms > 0)
-    arrived_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [this] { return !queue_.empty(); });
+    arrived_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [this] { return woken_ || !queue_.empty(); });
+  woken_ = false;
   return !queue_.empty();
+}
+
+void HeadlessDisplay::wake() {
+  {
+    std::lock_guard lock(mutex_);
+    woken_ = true;
+  }
+  arrived_.notify_all();
 }
 
 bool HeadlessDisplay::dispatch_one() {

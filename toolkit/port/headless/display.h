@@ -30,6 +30,7 @@ class HeadlessDisplay : public Display {
 
   bool has_pending() override;
   bool wait_pending(int timeout_ms) override;
+  void wake() override;
   bool dispatch_one() override;
   void flush() override {}
 
@@ -42,6 +43,7 @@ class HeadlessDisplay : public Display {
   std::mutex mutex_;
   std::condition_variable arrived_;
   std::deque<std::function<void()>> queue_;
+  bool woken_ = false;  // wake() was called since the last wait
 };
 
 }  // namespace kivo::port::headless

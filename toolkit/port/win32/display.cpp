@@ -43,6 +43,13 @@ bool Win32Display::has_pending() {
   return windows_.has_queued() || PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
 }
 
+Win32Display::Win32Display(Win32Windows& windows) : windows_(windows), thread_id_(GetCurrentThreadId()) {}
+
+void Win32Display::wake() {
+  // An empty thread message: the wait ends, dispatching it does nothing.
+  PostThreadMessageW(DWORD(thread_id_), WM_NULL, 0, 0);
+}
+
 bool Win32Display::wait_pending(int timeout_ms) {
   if (has_pending()) return true;
   if (timeout_ms <= 0) return false;

@@ -9,7 +9,8 @@ namespace kivo::port::win32 {
 
 class Win32Display : public Display {
  public:
-  explicit Win32Display(Win32Windows& windows) : windows_(windows) {}
+  // Made on the thread that pumps the messages.
+  explicit Win32Display(Win32Windows& windows);
   int screen_width() override;
   int screen_height() override;
   int depth() override;
@@ -17,12 +18,14 @@ class Win32Display : public Display {
   SystemColours system_colours() override;
   bool has_pending() override;
   bool wait_pending(int timeout_ms) override;
+  void wake() override;
   bool dispatch_one() override;
   void flush() override;
   bool capture_screen(int x, int y, int width, int height, uint32_t* pixels, int stride) override;
 
  private:
   Win32Windows& windows_;
+  unsigned long thread_id_;  // the pumping thread, which wake() posts to
 };
 
 }  // namespace kivo::port::win32

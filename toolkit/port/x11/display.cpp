@@ -111,13 +111,16 @@ bool X11Display::wait_pending(int timeout_ms) {
   return XPending(connection_) > 0;
 }
 
-void X11Display::wake_if_events_queued() {
-  if (wake_fd_ < 0 || !sleeping_.load()) return;
-  if (XEventsQueued(connection_, QueuedAfterReading) <= 0) return;
+void X11Display::wake() {
   const uint64_t one = 1;
-  if (write(wake_fd_, &one, sizeof one) < 0) {
+  if (wake_fd_ >= 0 && write(wake_fd_, &one, sizeof one) < 0) {
     // The counter is full only if nobody read it for ages: a wake waits anyway.
   }
+}
+
+void X11Display::wake_if_events_queued() {
+  if (wake_fd_ < 0 || !sleeping_.load()) return;
+  if (XEventsQueued(connection_, QueuedAfterReading) > 0) wake();
 }
 
 bool X11Display::wait_for_event(int timeout_ms, const std::function<bool(const XEvent&)>& match, XEvent& out) {

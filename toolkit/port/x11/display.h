@@ -26,6 +26,7 @@ class X11Display : public Display {
   SystemColours system_colours() override;
   bool has_pending() override;
   bool wait_pending(int timeout_ms) override;
+  void wake() override;
   bool dispatch_one() override;
   void flush() override;
   bool capture_screen(int x, int y, int width, int height, uint32_t* pixels, int stride) override;

@@ -1,6 +1,9 @@
 // The periodic tick in real time: the entry thread counts the ticks from the
 // clock and delivers them. Runs under ThreadSanitizer too.
 #include "support/test_support.h"
+
+#include <thread>
+
 #include "toolkit/core/runtime/runtime.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/clock.h"
@@ -40,6 +43,24 @@ TEST(RealTimeTick, TimedWaitInRealTime) {
   const int64_t waited = clock.now_ms() - start;
   EXPECT_GE(waited, 100);
   EXPECT_LT(waited, 1000);
+  kvcleanup(0);
+}
+
+TEST(RealTimeTick, AWakeFromAnotherThreadGivesTheEventLoopATurn) {
+  ASSERT_TRUE(kivo::port::use_backend("headless"));
+  kvruntime_reset();
+  // Without the wake the loop would sleep until this timer fires.
+  kvTimer fallback(5000);
+  std::thread worker([] {
+    for (int i = 0; i < 3; ++i) kvwake();
+  });
+  EXPECT_EQ(kvgetevent(), kvwake_code);
+  worker.join();
+  // Any number of wakes before a turn make one code.
+  kvwake();
+  kvwake();
+  EXPECT_EQ(kvgetevent(), kvwake_code);
+  EXPECT_EQ(kvpollevent(), 0);
   kvcleanup(0);
 }
 
