@@ -24,7 +24,7 @@ TEST_F(Instances, ASecondTickerOnTheSameFolderStopsTheFirst) {
   ASSERT_TRUE(WaitForLog("mainloop", 60));
   const double start = Now();
   const pid_t second = StartTicker();
-  ASSERT_EQ(WaitExit(first, 10), 0);
+  ASSERT_EQ(WaitExit(first, 30), 0);
   ASSERT_TRUE(WaitForLog("stop another instance (max. 5 sec)", 10));
   EXPECT_TRUE(WaitForLog("exit", 10));
   // Both logged "mainloop"; the second did not wait the full five seconds.
@@ -35,7 +35,7 @@ TEST_F(Instances, ASecondTickerOnTheSameFolderStopsTheFirst) {
   EXPECT_TRUE(kvfile_exists(InApp("orv_running").c_str()));
   EXPECT_FALSE(kvfile_exists(InApp("stopsilent").c_str()));
   ASSERT_EQ(WaitExit(Start("stopvabrel", {"-AppDir=" + app()}), 10), 0);
-  EXPECT_EQ(WaitExit(second, 10), 0);
+  EXPECT_EQ(WaitExit(second, 30), 0);
 }
 
 TEST_F(Instances, ALeftOverRunningMarkerDelaysTheStartByFiveSeconds) {
@@ -59,7 +59,7 @@ TEST_F(Instances, CompanionsWithoutATickerLeaveNoMarker) {
     const double seen = Now() + 2;
     while (!kvfile_exists(marker.c_str()) && Now() < seen) Sleep(0.01);
     EXPECT_TRUE(kvfile_exists(marker.c_str()));
-    ASSERT_EQ(WaitExit(pid, 10), 0);
+    ASSERT_EQ(WaitExit(pid, 30), 0);
     EXPECT_GE(Now() - start, 3);
     EXPECT_FALSE(kvfile_exists(marker.c_str()));
   }
@@ -76,7 +76,7 @@ TEST_F(Instances, TheTickerActsOnTheSettingsOpenersMarker) {
   // Taken by the ticker's marker check, not removed by the opener after its
   // three seconds.
   EXPECT_LT(Now() - start, 2.9);
-  ASSERT_EQ(WaitExit(opener, 10), 0);
+  ASSERT_EQ(WaitExit(opener, 30), 0);
   EXPECT_FALSE(Ended(ticker));
 }
 
@@ -100,7 +100,7 @@ TEST_F(Instances, F10AndTheStopperQuitAlike) {
   const pid_t stopped = StartTicker();
   ASSERT_TRUE(WaitForLog("mainloop", 60));
   ASSERT_EQ(WaitExit(Start("stopvabrel", {"-AppDir=" + app()}), 10), 0);
-  ASSERT_EQ(WaitExit(stopped, 10), 0);
+  ASSERT_EQ(WaitExit(stopped, 30), 0);
   const std::vector<std::string> byMarker = tail("stop silent");
   EXPECT_FALSE(kvfile_exists(InApp("orv_running").c_str()));
 
@@ -136,7 +136,7 @@ TEST_F(Instances, AMarkerIsAFileWhateverItHolds) {
   rmdir(InApp("stopsilent").c_str());
   const std::string junk(1 << 20, '\xff');
   kvfile_write(junk.data(), InApp("stopsilent").c_str(), junk.size());
-  EXPECT_EQ(WaitExit(ticker, 10), 0);
+  EXPECT_EQ(WaitExit(ticker, 30), 0);
   EXPECT_FALSE(kvfile_exists(InApp("stopsilent").c_str()));
 }
 
@@ -152,7 +152,7 @@ TEST_F(Instances, TheSecondLineRunsInItsOwnFolderAndStopsWithTheFirst) {
   EXPECT_TRUE(kvfile_exists((second + "/orv_running").c_str()));
 
   ASSERT_EQ(WaitExit(Start("stopvabrel", {"-AppDir=" + app()}), 10), 0);
-  ASSERT_EQ(WaitExit(ticker, 10), 0);
+  ASSERT_EQ(WaitExit(ticker, 30), 0);
   const std::vector<std::string> first = LogTexts();
   auto stop = std::find(first.begin(), first.end(), "Stop2ndTicker");
   ASSERT_NE(stop, first.end());

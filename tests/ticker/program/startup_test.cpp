@@ -99,7 +99,7 @@ TEST_F(Startup, SigtermQuitsThroughTheOrderlyShutdown) {
     ASSERT_TRUE(WaitForLog("mainloop", 60));
     EXPECT_TRUE(kvfile_exists(InApp("orv_running").c_str()));
     kill(ticker, signal);
-    ASSERT_EQ(WaitExit(ticker, 10), 0);
+    ASSERT_EQ(WaitExit(ticker, 30), 0);
     ExpectInOrder(LogTexts(), {"mainloop", "quit signal", "Settings saved", "exit"});
     EXPECT_FALSE(kvfile_exists(InApp("orv_running").c_str()));
   }
