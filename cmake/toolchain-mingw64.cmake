@@ -31,5 +31,7 @@ add_compile_options(-Wno-format)
 
 find_program(KIVO_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(KIVO_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${KIVO_WINE})
+  # Through tools/wine-run: a console host Wine leaves behind must not hold
+  # ctest's output pipe open.
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run ${KIVO_WINE})
 endif()
