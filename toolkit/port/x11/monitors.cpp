@@ -64,15 +64,6 @@ X11Monitors::X11Monitors(X11Display& display, Clock& clock) : display_(display),
   int event_base = 0, error_base = 0, major = 0, minor = 0;
   present_ = XPresentQueryExtension(conn_, &present_opcode_, &event_base, &error_base) &&
              XPresentQueryVersion(conn_, &major, &minor);
-  // The list is read again when the server says the screen changed, not at
-  // every call: reading it takes several round trips, and the desktop-size
-  // check asks for it a few times a second even while the line rests.
-  if (XRRQueryExtension(conn_, &event_base, &error_base) && XRRQueryVersion(conn_, &major, &minor) &&
-      (major > 1 || minor >= 2)) {
-    randr_event_base_ = event_base;
-    XRRSelectInput(conn_, DefaultRootWindow(conn_),
-                   RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
-  }
   std::lock_guard lock(mutex_);
   refresh_locked();
 }
@@ -89,7 +80,6 @@ int64_t X11Monitors::monotonic_us() {
 
 void X11Monitors::refresh_locked() {
   listed_at_us_ = monotonic_us();
-  list_stale_ = false;
   std::vector<MonitorInfo> found;
   if (conn_) found = randr_monitors(conn_, DefaultRootWindow(conn_));
   if (found.empty()) {
@@ -132,23 +122,16 @@ void X11Monitors::refresh_locked() {
   if (conn_) XFlush(conn_);
 }
 
-void X11Monitors::refresh_if_changed_locked() {
-  if (!conn_) return;
-  drain_locked();
-  const bool told = randr_event_base_ >= 0;
-  if (list_stale_ || monotonic_us() - listed_at_us_ > (told ? kListSafetyAgeUs : kListAgeUs)) refresh_locked();
-}
-
 std::vector<MonitorInfo> X11Monitors::list() {
   std::lock_guard lock(mutex_);
-  refresh_if_changed_locked();
+  refresh_locked();
   std::vector<MonitorInfo> out;
   for (const Output& o : outputs_) out.push_back(o.info);
   return out;
 }
 
 X11Monitors::Output* X11Monitors::output_locked(int index) {
-  refresh_if_changed_locked();
+  if (monotonic_us() - listed_at_us_ > kListAgeUs) refresh_locked();
   if (index < 0 || size_t(index) >= outputs_.size()) return nullptr;
   return &outputs_[size_t(index)];
 }
@@ -178,12 +161,6 @@ void X11Monitors::drain_locked() {
   while (XPending(conn_) > 0) {
     XEvent event;
     XNextEvent(conn_, &event);
-    if (randr_event_base_ >= 0 && (event.type == randr_event_base_ + RRScreenChangeNotify ||
-                                   event.type == randr_event_base_ + RRNotify)) {
-      XRRUpdateConfiguration(&event);
-      list_stale_ = true;
-      continue;
-    }
     if (event.type != GenericEvent || event.xcookie.extension != present_opcode_) continue;
     if (!XGetEventData(conn_, &event.xcookie)) continue;
     if (event.xcookie.evtype == PresentCompleteNotify) {

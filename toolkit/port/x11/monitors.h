@@ -48,7 +48,6 @@ class X11Monitors : public Monitors {
   };
 
   void refresh_locked();
-  void refresh_if_changed_locked();
   Output* output_locked(int index);
   void drain_locked();
   void take_completion(uint32_t serial, uint64_t ust, uint64_t msc);
@@ -66,14 +65,11 @@ class X11Monitors : public Monitors {
   uint32_t next_serial_ = 1;
   std::vector<Output> outputs_;
   int64_t listed_at_us_ = 0;
-  int randr_event_base_ = -1;  // screen-change events come to conn_ (-1: no RandR)
-  bool list_stale_ = true;     // the server told of a change since the last reading
 
   static constexpr int kWaitMs = 100;           // longest wait for one retrace
   static constexpr int kMaxFailures = 3;        // then the server has no vertical blank for us
   static constexpr int64_t kAnchorAgeUs = 250000;  // re-anchor this often
-  static constexpr int64_t kListAgeUs = 2000000;   // without RandR events: re-read this often
-  static constexpr int64_t kListSafetyAgeUs = 10000000;  // with them: still re-read this often
+  static constexpr int64_t kListAgeUs = 2000000;   // monitors re-read at most this often
 };
 
 }  // namespace kivo::port::x11

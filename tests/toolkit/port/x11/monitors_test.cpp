@@ -3,10 +3,6 @@
 // answers must agree with each other whichever way the server goes.
 #include "x11_fixture.h"
 
-#include <X11/extensions/Xrandr.h>
-
-#include <cstring>
-
 namespace kivo::test {
 namespace {
 
@@ -59,45 +55,6 @@ TEST_F(Monitors, VerticalBlankAnswersAgree) {
   port::VblankTiming later;
   ASSERT_TRUE(monitors.vblank_timing(0, later));
   EXPECT_GE(later.last_vblank_us, timing.last_vblank_us + 8 * timing.period_us);
-}
-
-// Sets the first CRTC to a mode of the given size (made if the server lacks
-// it), as a user changing the resolution would.
-void SetMonitorSize(::Display* d, unsigned width, unsigned height) {
-  const ::Window root = DefaultRootWindow(d);
-  XRRScreenResources* res = XRRGetScreenResourcesCurrent(d, root);
-  ASSERT_TRUE(res && res->ncrtc > 0 && res->noutput > 0);
-  RRMode mode = 0;
-  for (int i = 0; i < res->nmode; ++i)
-    if (res->modes[i].width == width && res->modes[i].height == height) mode = res->modes[i].id;
-  if (!mode) {
-    XRRModeInfo info;
-    std::memset(&info, 0, sizeof info);
-    std::string name = std::to_string(width) + "x" + std::to_string(height);
-    info.width = width;
-    info.height = height;
-    info.dotClock = 74250000;
-    info.hTotal = width + 370;
-    info.vTotal = height + 30;
-    info.name = name.data();
-    info.nameLength = unsigned(name.size());
-    mode = XRRCreateMode(d, root, &info);
-    XRRAddOutputMode(d, res->outputs[0], mode);
-  }
-  EXPECT_EQ(XRRSetCrtcConfig(d, res, res->crtcs[0], CurrentTime, 0, 0, mode, RR_Rotate_0, res->outputs, 1), 0);
-  XSync(d, False);
-  XRRFreeScreenResources(res);
-}
-
-// The list is not read from the server at every call but again when the
-// server tells of a change: a new resolution shows at once.
-TEST_F(Monitors, ListFollowsAResolutionChange) {
-  auto& monitors = backend().monitors();
-  ASSERT_EQ(monitors.list().front().bounds, (port::Rect{0, 0, 1920, 1080}));
-  SetMonitorSize(raw_, 1280, 720);
-  EXPECT_TRUE(wait_property([&] { return monitors.list().front().bounds == port::Rect{0, 0, 1280, 720}; }));
-  SetMonitorSize(raw_, 1920, 1080);
-  EXPECT_TRUE(wait_property([&] { return monitors.list().front().bounds == port::Rect{0, 0, 1920, 1080}; }));
 }
 
 TEST_F(Monitors, UnknownMonitorHasNoVerticalBlank) {
