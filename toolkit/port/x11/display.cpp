@@ -120,7 +120,10 @@ void X11Display::wake() {
 
 void X11Display::wake_if_events_queued() {
   if (wake_fd_ < 0 || !sleeping_.load()) return;
-  if (XEventsQueued(connection_, QueuedAfterReading) > 0) wake();
+  // Only Xlib's own queue matters: what still waits on the socket wakes the
+  // sleeper's poll by itself. (Reading here would cost the drawing thread a
+  // failed read of the socket for each request Xlib still tracks.)
+  if (XEventsQueued(connection_, QueuedAlready) > 0) wake();
 }
 
 bool X11Display::wait_for_event(int timeout_ms, const std::function<bool(const XEvent&)>& match, XEvent& out) {
