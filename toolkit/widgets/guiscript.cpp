@@ -57,10 +57,10 @@ const char* kvguikind_name(kvGUIKind kind) {
 
 // ---- Life of a page ------------------------------------------------------------------
 
-kvGUIScript::kvGUIScript() : state_(std::make_unique<Layout>()) {
-  kvfont_loadfamilies();
-  init_state();
-}
+// A page holds no fonts until it runs: run() registers the Arial family and
+// takes its fonts then. (Pages live in long-lived objects of programs that
+// may never show one; the families cost megabytes once parsed.)
+kvGUIScript::kvGUIScript() : state_(std::make_unique<Layout>()) {}
 
 kvGUIScript::kvGUIScript(const char* markup, ...) : kvGUIScript() {
   va_list args;
