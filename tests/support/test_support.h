@@ -57,3 +57,14 @@ class HeadlessTest : public ::testing::Test {
 bool use_x11_or_skip();
 
 }  // namespace kivo::test
+
+// Ends the test (or its set-up) unless an X server answers: skipped, or with
+// KIVO_REQUIRE_X11=1 failed fatally, so that neither the rest of the set-up
+// nor the test body runs on a connection that does not exist.
+#define KIVO_X11_OR_SKIP()                                                   \
+  do {                                                                       \
+    if (!::kivo::test::use_x11_or_skip()) {                                  \
+      if (::testing::Test::HasFailure()) GTEST_FAIL() << "no X server";       \
+      GTEST_SKIP() << "no X server";                                         \
+    }                                                                        \
+  } while (0)

@@ -42,7 +42,7 @@ class PlacementX11 : public X11Test {
  protected:
   void SetUp() override {
     X11Test::SetUp();
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFailure()) return;  // no X server (or a required one did not answer)
     kvruntime_reset();
     ResolveFolders(ParseTickerOptions({"-AppDir=" + dir.path(), "-FontDir=" + dir.path()}));
     TickerSettings = TickerSettingsRecord{};

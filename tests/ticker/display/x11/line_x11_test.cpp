@@ -27,7 +27,7 @@ namespace {
 class LineX11 : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!kivo::test::use_x11_or_skip()) GTEST_SKIP() << "no X server";
+    KIVO_X11_OR_SKIP();
     kvruntime_reset();
     SmallLineSettings(dir.path(), 800);
     TickerSettings.fontSpec = "Arial,points=16,bold";

@@ -31,7 +31,7 @@ void pump_until(Done done, int timeout_ms = 5000) {
 }
 
 TEST(X11Clipboard, OtherProgramsReadOurTextWhileWePump) {
-  if (!kivo::test::use_x11_or_skip()) GTEST_SKIP() << "no X server";
+  KIVO_X11_OR_SKIP();
   Peer peer;
   ASSERT_NE(peer.dpy, nullptr);
   const std::string text = "Gr\xc3\xbc\xc3\x9f" "e \xe2\x9c\x93\r\nline two";
@@ -65,7 +65,7 @@ TEST(X11Clipboard, OtherProgramsReadOurTextWhileWePump) {
 }
 
 TEST(X11Clipboard, WeReadAnotherProgramsTextAndLoseOwnership) {
-  if (!kivo::test::use_x11_or_skip()) GTEST_SKIP() << "no X server";
+  KIVO_X11_OR_SKIP();
   kvclipboard_set("ours first");
   pump_until([] { return true; });
 

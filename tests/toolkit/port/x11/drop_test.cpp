@@ -32,7 +32,7 @@ class Drop : public X11Test {
  protected:
   void SetUp() override {
     X11Test::SetUp();
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFailure()) return;  // no X server (or a required one did not answer)
     window_ = open(spec(200, 200, 300, 200));
     ASSERT_NE(window_, 0u);
     source_ = XCreateSimpleWindow(raw_, root_, 0, 0, 10, 10, 0, 0, 0);

@@ -11,7 +11,7 @@ class Input : public X11Test {
  protected:
   void SetUp() override {
     X11Test::SetUp();
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFailure()) return;  // no X server (or a required one did not answer)
     window_ = open_focused(spec(100, 100, 300, 200));
     ASSERT_NE(window_, 0u);
     client_ = windows().client_rect(window_);

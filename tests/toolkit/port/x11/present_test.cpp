@@ -51,7 +51,7 @@ class Present : public X11Test {
  protected:
   void SetUp() override {
     X11Test::SetUp();
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFailure()) return;  // no X server (or a required one did not answer)
     auto s = spec(100, 100, 320, 64);
     s.caption = false;
     s.sizing_frame = false;

@@ -11,7 +11,7 @@ class TrayTest : public X11Test {
  protected:
   void SetUp() override {
     X11Test::SetUp();
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFailure()) return;  // no X server (or a required one did not answer)
     window_ = open(spec(100, 100, 200, 100, "owner"));
     ASSERT_NE(window_, 0u);
     icon_.assign(16 * 16, 0xCC2200);

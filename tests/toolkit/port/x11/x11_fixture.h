@@ -33,7 +33,7 @@ namespace kivo::test {
 class X11Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!use_x11_or_skip()) GTEST_SKIP() << "no X server";
+    KIVO_X11_OR_SKIP();
     raw_ = XOpenDisplay(nullptr);
     ASSERT_NE(raw_, nullptr);
     root_ = DefaultRootWindow(raw_);

@@ -18,7 +18,7 @@ class GuiScriptX11 : public X11Test {
  protected:
   void SetUp() override {
     X11Test::SetUp();
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFailure()) return;  // no X server (or a required one did not answer)
     kvruntime_reset();
     kivo::core::reset_llgui();
     kivo::widgets::reset_framework();

@@ -23,7 +23,7 @@ class TextClipboardX11 : public WidgetX11Test {
  protected:
   void SetUp() override {
     WidgetX11Test::SetUp();
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFailure()) return;  // no X server (or a required one did not answer)
     open("Clipboard,x=100,y=100,xs=400,ys=260,noquit");
   }
   void ctrl(KeySym letter) {

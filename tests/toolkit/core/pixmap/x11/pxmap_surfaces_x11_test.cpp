@@ -7,7 +7,7 @@
 namespace {
 
 TEST(PxmapSurfacesX11, SameResultsAsHeadless) {
-  if (!kivo::test::use_x11_or_skip()) GTEST_SKIP() << "no X server";
+  KIVO_X11_OR_SKIP();
   kivo::test::check_surface_pixmaps();
 }
 

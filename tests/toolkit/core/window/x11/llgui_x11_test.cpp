@@ -20,7 +20,7 @@ class LlguiX11 : public X11Test {
  protected:
   void SetUp() override {
     X11Test::SetUp();
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFailure()) return;  // no X server (or a required one did not answer)
     kvruntime_reset();
     kivo::core::reset_llgui();
   }

@@ -13,7 +13,7 @@ namespace kivo::test {
 namespace {
 
 TEST(VblankThread, FrameClockThreadAndMainThreadTogether) {
-  if (!use_x11_or_skip()) GTEST_SKIP() << "no X server";
+  KIVO_X11_OR_SKIP();
   auto& backend = port::backend();
   auto& monitors = backend.monitors();
   std::atomic<bool> stop{false};
