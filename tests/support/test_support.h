@@ -47,7 +47,7 @@ class HeadlessTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
-  // Advances virtual time; periodic timers fire on the way.
+  // Advances virtual time; the clock's scheduled timers fire on the way.
   void advance_ms(int64_t ms);
 };
 

@@ -1,14 +1,10 @@
 // Time: a monotonic clock (the toolkit counts its 10 ms ticks from it),
-// sleeping, periodic timers and the scheduled timer of the frame clock.
+// sleeping and the scheduled timer of the frame clock.
 #pragma once
 
 #include <cstdint>
 
 namespace kivo::port {
-
-// Called on the timer's own thread (or, in virtual time, on the thread that
-// advances the clock). It must only touch atomics.
-using PeriodicCallback = void (*)(void* user);
 
 // Called on the timer's own thread (or, in virtual time, on the thread that
 // advances the clock) at the deadline it asked for; returns the next
@@ -28,18 +24,9 @@ class Clock {
   // clock by that much instead of blocking, so an idle loop still moves on.
   virtual void sleep_us(int64_t us) = 0;
 
-  // Smallest period start_periodic supports, in milliseconds.
+  // Smallest interval in milliseconds the clock times reliably; the
+  // runtime's 10 ms tick falls back to its coarse timer above 40.
   virtual int min_period_ms() = 0;
-
-  // Starts a periodic timer: callback(user) runs every period_ms on absolute
-  // deadlines (start + k * period), so that a late firing does not shift the
-  // ones after it. A period below min_period_ms() is raised to it. Returns a
-  // handle > 0, or 0 if no timer could be started.
-  virtual int start_periodic(int period_ms, PeriodicCallback callback, void* user) = 0;
-
-  // Stops the timer; when the call returns the callback no longer runs and is
-  // not running. Unknown handles are ignored.
-  virtual void stop_periodic(int handle) = 0;
 
   // Starts a self-scheduling timer for work that wakes only when something
   // can change (the frame clock): callback(user, now) runs at `first_us` and
@@ -52,7 +39,8 @@ class Clock {
   // Any thread may call it; unknown handles are ignored.
   virtual void wake_scheduled(int handle) = 0;
 
-  // Stops a scheduled timer like stop_periodic.
+  // Stops a scheduled timer; when the call returns the callback no longer
+  // runs and is not running. Unknown handles are ignored.
   virtual void stop_scheduled(int handle) = 0;
 
   // Smallest distance between two runs of a scheduled timer.

@@ -1,7 +1,7 @@
-// The clock of real operating systems: one thread per timer, sleeping to
-// absolute deadlines of the platform's monotonic clock (os_time.h).
+// The clock of real operating systems: one thread per scheduled timer,
+// sleeping to absolute deadlines of the platform's monotonic clock
+// (os_time.h).
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -13,28 +13,6 @@
 
 namespace kivo::port {
 namespace {
-
-struct PeriodicTimer {
-  int64_t period_ns = 0;
-  PeriodicCallback callback = nullptr;
-  void* user = nullptr;
-  std::atomic<bool> stop{false};
-  std::thread thread;
-
-  void run() {
-    int64_t next = os_monotonic_ns() + period_ns;
-    while (!stop.load(std::memory_order_acquire)) {
-      os_sleep_until_ns(next);
-      if (stop.load(std::memory_order_acquire)) break;
-      callback(user);
-      next += period_ns;
-      // After a long stall (suspend, debugger) start afresh instead of
-      // firing thousands of times in a row.
-      int64_t now = os_monotonic_ns();
-      if (now - next > 1000 * period_ns) next = now + period_ns;
-    }
-  }
-};
 
 // A timer that sleeps until the deadline its callback returned, or until
 // someone wakes it. The wait is a timed wait on a condition variable of the
@@ -73,12 +51,6 @@ class ThreadClock : public Clock {
  public:
   ThreadClock() : origin_ns_(os_monotonic_ns()) {}
   ~ThreadClock() override {
-    std::map<int, std::unique_ptr<PeriodicTimer>> timers;
-    {
-      std::lock_guard lock(mutex_);
-      timers.swap(timers_);
-    }
-    for (auto& [handle, timer] : timers) halt(*timer);
     std::vector<int> scheduled;
     {
       std::lock_guard lock(mutex_);
@@ -96,33 +68,6 @@ class ThreadClock : public Clock {
   }
 
   int min_period_ms() override { return 1; }
-
-  int start_periodic(int period_ms, PeriodicCallback callback, void* user) override {
-    if (!callback) return 0;
-    if (period_ms < 1) period_ms = 1;
-    auto timer = std::make_unique<PeriodicTimer>();
-    timer->period_ns = int64_t(period_ms) * 1000000;
-    timer->callback = callback;
-    timer->user = user;
-    PeriodicTimer* raw = timer.get();
-    std::lock_guard lock(mutex_);
-    int handle = ++last_handle_;
-    timers_[handle] = std::move(timer);
-    raw->thread = std::thread([raw] { raw->run(); });
-    return handle;
-  }
-
-  void stop_periodic(int handle) override {
-    std::unique_ptr<PeriodicTimer> timer;
-    {
-      std::lock_guard lock(mutex_);
-      auto it = timers_.find(handle);
-      if (it == timers_.end()) return;
-      timer = std::move(it->second);
-      timers_.erase(it);
-    }
-    halt(*timer);
-  }
 
   int start_scheduled(int64_t first_us, ScheduledCallback callback, void* user) override {
     if (!callback) return 0;
@@ -170,14 +115,8 @@ class ThreadClock : public Clock {
   bool is_virtual() override { return false; }
 
  private:
-  static void halt(PeriodicTimer& timer) {
-    timer.stop.store(true, std::memory_order_release);
-    if (timer.thread.joinable()) timer.thread.join();
-  }
-
   const int64_t origin_ns_;
   std::mutex mutex_;
-  std::map<int, std::unique_ptr<PeriodicTimer>> timers_;
   std::map<int, std::unique_ptr<ScheduledTimer>> scheduled_;
   int last_handle_ = 0;
 };

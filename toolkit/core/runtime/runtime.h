@@ -5,9 +5,9 @@
 // event queue, message pumping, the 10 ms tick with its timer table, timed
 // waits and exit hooks.
 //
-// Everything here runs on the thread that entered the program. The only
-// exception is the periodic timer, whose thread only adds to an atomic
-// counter of pending ticks; the ticks are delivered on the entry thread.
+// Everything here runs on the thread that entered the program. No thread
+// of its own counts the ticks: the entry thread reads them from the port
+// clock whenever it looks.
 #pragma once
 
 #include <cstdint>

@@ -23,7 +23,7 @@ bool HeadlessClock::is_virtual() {
 bool HeadlessClock::set_virtual(bool on) {
   std::lock_guard lock(mutex_);
   if (on == virtual_) return true;
-  if (!virtual_timers_.empty() || !real_timers_.empty() || !real_scheduled_.empty()) return false;
+  if (!virtual_timers_.empty() || !real_scheduled_.empty()) return false;
   if (on) virtual_now_us_ = real_->now_us();
   virtual_ = on;
   return true;
@@ -37,32 +37,6 @@ void HeadlessClock::sleep_us(int64_t us) {
   real_->sleep_us(us);
 }
 
-int HeadlessClock::start_periodic(int period_ms, PeriodicCallback callback, void* user) {
-  if (!callback) return 0;
-  if (period_ms < 1) period_ms = 1;
-  std::lock_guard lock(mutex_);
-  if (!virtual_) {
-    int handle = real_->start_periodic(period_ms, callback, user);
-    if (handle) real_timers_.push_back(handle);
-    return handle;
-  }
-  int handle = ++last_handle_ + (1 << 24);  // apart from the real clock's handles
-  int64_t period = int64_t(period_ms) * 1000;
-  virtual_timers_.push_back({handle, period, virtual_now_us_ + period, callback, user});
-  return handle;
-}
-
-void HeadlessClock::stop_periodic(int handle) {
-  std::lock_guard lock(mutex_);
-  auto real = std::find(real_timers_.begin(), real_timers_.end(), handle);
-  if (real != real_timers_.end()) {
-    real_timers_.erase(real);
-    real_->stop_periodic(handle);
-    return;
-  }
-  std::erase_if(virtual_timers_, [handle](const VirtualTimer& t) { return t.handle == handle; });
-}
-
 int HeadlessClock::start_scheduled(int64_t first_us, ScheduledCallback callback, void* user) {
   if (!callback) return 0;
   std::lock_guard lock(mutex_);
@@ -71,8 +45,8 @@ int HeadlessClock::start_scheduled(int64_t first_us, ScheduledCallback callback,
     if (handle) real_scheduled_.push_back(handle);
     return handle;
   }
-  const int handle = ++last_handle_ + (1 << 24);
-  virtual_timers_.push_back({handle, 0, std::max(first_us, virtual_now_us_), nullptr, user, callback});
+  const int handle = ++last_handle_ + (1 << 24);  // apart from the real clock's handles
+  virtual_timers_.push_back({handle, std::max(first_us, virtual_now_us_), callback, user});
   return handle;
 }
 
@@ -83,7 +57,7 @@ void HeadlessClock::wake_scheduled(int handle) {
     return;
   }
   for (VirtualTimer& t : virtual_timers_)
-    if (t.handle == handle && t.scheduled) t.next_us = std::min(t.next_us, virtual_now_us_);
+    if (t.handle == handle) t.next_us = std::min(t.next_us, virtual_now_us_);
 }
 
 void HeadlessClock::stop_scheduled(int handle) {
@@ -108,22 +82,15 @@ void HeadlessClock::advance_us(int64_t us) {
                                  [](const VirtualTimer& a, const VirtualTimer& b) { return a.next_us < b.next_us; });
     if (next == virtual_timers_.end() || next->next_us > target) break;
     virtual_now_us_ = std::max(virtual_now_us_, next->next_us);
-    void* user = next->user;
-    if (ScheduledCallback scheduled = next->scheduled) {
-      // The deadline is parked far ahead while the callback runs (it may
-      // wake or stop its own timer); then the one it returns is set.
-      const int handle = next->handle;
-      next->next_us = INT64_MAX;
-      const int64_t asked = scheduled(user, virtual_now_us_);
-      for (VirtualTimer& t : virtual_timers_)
-        if (t.handle == handle)
-          t.next_us = std::max(t.next_us == INT64_MAX ? asked : std::min(asked, t.next_us),
-                               virtual_now_us_ + kMinScheduledStepUs);
-      continue;
-    }
-    next->next_us += next->period_us;
-    PeriodicCallback callback = next->callback;
-    callback(user);
+    // The deadline is parked far ahead while the callback runs (it may wake
+    // or stop its own timer); then the one it returns is set.
+    const int handle = next->handle;
+    next->next_us = INT64_MAX;
+    const int64_t asked = next->callback(next->user, virtual_now_us_);
+    for (VirtualTimer& t : virtual_timers_)
+      if (t.handle == handle)
+        t.next_us = std::max(t.next_us == INT64_MAX ? asked : std::min(asked, t.next_us),
+                             virtual_now_us_ + kMinScheduledStepUs);
   }
   virtual_now_us_ = target;
 }

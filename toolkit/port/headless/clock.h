@@ -19,8 +19,6 @@ class HeadlessClock : public Clock {
   int64_t now_us() override;
   void sleep_us(int64_t us) override;
   int min_period_ms() override { return 1; }
-  int start_periodic(int period_ms, PeriodicCallback callback, void* user) override;
-  void stop_periodic(int handle) override;
   int start_scheduled(int64_t first_us, ScheduledCallback callback, void* user) override;
   void wake_scheduled(int handle) override;
   void stop_scheduled(int handle) override;
@@ -32,11 +30,9 @@ class HeadlessClock : public Clock {
  private:
   struct VirtualTimer {
     int handle;
-    int64_t period_us;
     int64_t next_us;
-    PeriodicCallback callback;
+    ScheduledCallback callback;
     void* user;
-    ScheduledCallback scheduled = nullptr;  // set for self-scheduling timers
   };
 
   std::unique_ptr<Clock> real_;
@@ -44,7 +40,6 @@ class HeadlessClock : public Clock {
   bool virtual_ = false;
   int64_t virtual_now_us_ = 0;
   std::vector<VirtualTimer> virtual_timers_;
-  std::vector<int> real_timers_;
   std::vector<int> real_scheduled_;
   int last_handle_ = 0;
 };

@@ -97,10 +97,10 @@ class Control {
  public:
   virtual ~Control() = default;
 
-  // Virtual time: the clock stands still until advanced by hand, periodic
+  // Virtual time: the clock stands still until advanced by hand, scheduled
   // timers fire exactly at their deadlines inside advance_us(), and sleeping
   // advances the clock instead of blocking. Switching is refused (false)
-  // while periodic timers run.
+  // while scheduled timers run.
   virtual bool set_virtual_time(bool on) = 0;
   virtual void advance_us(int64_t us) = 0;
   void advance_ms(int64_t ms) { advance_us(ms * 1000); }

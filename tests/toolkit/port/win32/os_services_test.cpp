@@ -197,16 +197,35 @@ TEST(Win32SystemFonts, GdiGivesMetricsAndHardEdgedGlyphs) {
   EXPECT_EQ(fonts->open({"Arial", 100000, 0, false, false}), 0) << "oversized requests are refused";
 }
 
-TEST(Win32Clock, PeriodicTimersKeepTheirDeadlines) {
+// The frame clock's timer on Windows: runs on the deadlines it asks for,
+// never before them, and sleeping lasts at least the time asked for.
+TEST(Win32Clock, ScheduledTimerKeepsItsDeadlinesAndSleepsAtLeastAsAsked) {
   auto clock = make_os_clock();
-  std::atomic<int> ticks{0};
-  const int64_t start = clock->now_ms();
-  const int handle = clock->start_periodic(10, [](void* user) { ++*static_cast<std::atomic<int>*>(user); }, &ticks);
+  struct Runs {
+    int64_t next_us = 0;
+    std::vector<int64_t> at_us;
+    std::atomic<int> count{0};
+    static int64_t run(void* user, int64_t now) {
+      auto* self = static_cast<Runs*>(user);
+      if (self->count.load() >= 5) return now + 10'000'000;
+      self->at_us.push_back(now);
+      self->count.fetch_add(1);
+      return self->next_us += 10'000;
+    }
+  } runs;
+  const int64_t start = clock->now_us();
+  runs.next_us = start + 10'000;
+  const int handle = clock->start_scheduled(runs.next_us, Runs::run, &runs);
   ASSERT_GT(handle, 0);
-  while (ticks.load() < 5 && clock->now_ms() - start < 5000) clock->sleep_us(1000);
-  clock->stop_periodic(handle);
-  EXPECT_GE(ticks.load(), 5);
-  EXPECT_GE(clock->now_ms() - start, 45) << "five ticks of 10 ms take about 50 ms";
+  while (runs.count.load() < 5 && clock->now_us() - start < 5'000'000) clock->sleep_us(1000);
+  clock->stop_scheduled(handle);
+  ASSERT_EQ(runs.at_us.size(), 5u);
+  for (size_t i = 0; i < runs.at_us.size(); ++i)
+    EXPECT_GE(runs.at_us[i], start + 10'000 * int64_t(i + 1)) << "run " << i << " came before its deadline";
+
+  const int64_t before = clock->now_us();
+  clock->sleep_us(20'000);
+  EXPECT_GE(clock->now_us() - before, 20'000);
 }
 
 }  // namespace
