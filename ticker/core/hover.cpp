@@ -31,8 +31,7 @@ void BringLineToFront(kivo::port::WindowId line) {
 void HandleHover() {
   kivo::port::Desktop& desktop = kivo::port::backend().desktop();
   const kivo::port::WindowId line = LineWindow.open ? LineWindow.window.llwin.handle : 0;
-  int x = 0, y = 0;
-  if (!line || !desktop.pointer_position(x, y) || desktop.window_at(x, y) != line) {
+  if (!line || !desktop.pointer_over(line)) {
     TickerState.pauseCountdown = 0;
     return;
   }

@@ -59,6 +59,15 @@ class Desktop {
 
   // Current pointer position on the screen.
   virtual bool pointer_position(int& x, int& y) = 0;
+
+  // Whether the pointer is on `window` where nothing covers it. Backends that
+  // follow the pointer through the window system's enter and leave events
+  // answer from them without asking the window system (the hover handling
+  // asks five times a second).
+  virtual bool pointer_over(WindowId window) {
+    int x = 0, y = 0;
+    return window && pointer_position(x, y) && window_at(x, y) == window;
+  }
 };
 
 }  // namespace kivo::port

@@ -232,6 +232,7 @@ bool X11Desktop::bring_to_front(WindowId window) {
   ErrorTrap trap(dpy_);
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(dpy_, ::Window(window), &attributes)) return false;
+  windows_.forget_active_window();  // the next look asks the server again
   if (wm_supports(dpy_, display_.root(), atoms_, atoms_._NET_ACTIVE_WINDOW)) {
     send_to_root(dpy_, display_.root(), ::Window(window), atoms_._NET_ACTIVE_WINDOW, kSourcePager,
                  long(windows_.last_input_time()), 0);
@@ -243,9 +244,14 @@ bool X11Desktop::bring_to_front(WindowId window) {
 }
 
 WindowId X11Desktop::foreground() {
+  // The root window reports every change of _NET_ACTIVE_WINDOW: the value
+  // read last holds until the next report.
+  if (const auto known = windows_.active_window(); known && *known != None) return WindowId(*known);
   std::vector<::Window> active;
-  if (get_windows(dpy_, display_.root(), atoms_._NET_ACTIVE_WINDOW, active) && !active.empty() && active[0])
-    return WindowId(active[0]);
+  if (get_windows(dpy_, display_.root(), atoms_._NET_ACTIVE_WINDOW, active)) {
+    windows_.note_active_window(active.empty() ? None : active[0]);
+    if (!active.empty() && active[0]) return WindowId(active[0]);
+  }
   ::Window focus = None;
   int revert = 0;
   XGetInputFocus(dpy_, &focus, &revert);
@@ -261,6 +267,13 @@ WindowId X11Desktop::foreground() {
     focus = parent;
   }
   return 0;
+}
+
+bool X11Desktop::pointer_over(WindowId window) {
+  if (const auto inside = windows_.pointer_inside(window)) return *inside;
+  const bool over = Desktop::pointer_over(window);
+  if (!over) windows_.note_pointer_outside(window);
+  return over;
 }
 
 bool X11Desktop::pointer_position(int& x, int& y) {

@@ -24,6 +24,9 @@ class X11Desktop : public Desktop {
   bool bring_to_front(WindowId window) override;
   WindowId foreground() override;
   bool pointer_position(int& x, int& y) override;
+  // From the crossing events of our windows; a look at the server only
+  // while a grab hides them.
+  bool pointer_over(WindowId window) override;
 
   // The window manager derives the work area from struts.
   bool can_reserve();

@@ -62,7 +62,12 @@ bool X11Windows::on_event(XEvent& event) {
     }
     case ConfigureNotify: on_configure(*w); return true;
     case MapNotify: w->mapped = true; return true;
-    case UnmapNotify: w->mapped = false; return true;
+    case UnmapNotify:
+      w->mapped = false;
+      w->pointer = Win::Pointer::Outside;  // mapped again under the pointer, it is entered
+      return true;
+    case EnterNotify:
+    case LeaveNotify: on_crossing(*w, event.xcrossing); return true;
     case PropertyNotify:
       if (event.xproperty.atom == atoms_._NET_FRAME_EXTENTS) {
         read_extents(*w);
@@ -199,9 +204,37 @@ void X11Windows::on_state_change(Win& w) {
   }
 }
 
+// The server reports every change of the window under the pointer: the
+// pointer moved, or a window was mapped, unmapped or restacked under it.
+// Crossings a grab causes are made up (the pointer stays where it is) and
+// while another client holds the pointer no crossing reaches us: after one
+// the place is unknown until the next real crossing or a look.
+void X11Windows::on_crossing(Win& w, const XCrossingEvent& c) {
+  if (c.mode == NotifyGrab) {
+    w.pointer = Win::Pointer::Unknown;
+    return;
+  }
+  // A leave into a window inside ours leaves the pointer in ours.
+  const bool inside = c.type == EnterNotify || c.detail == NotifyInferior;
+  w.pointer = inside ? Win::Pointer::Inside : Win::Pointer::Outside;
+}
+
+std::optional<bool> X11Windows::pointer_inside(WindowId window) {
+  const Win* w = find(::Window(window));
+  if (!w || w->pointer == Win::Pointer::Unknown) return std::nullopt;
+  return w->pointer == Win::Pointer::Inside;
+}
+
+void X11Windows::note_pointer_outside(WindowId window) {
+  if (Win* w = find(::Window(window))) w->pointer = Win::Pointer::Outside;
+}
+
 void X11Windows::on_active_window_change() {
   std::vector<::Window> active;
-  get_windows(dpy_, display_.root(), atoms_._NET_ACTIVE_WINDOW, active);
+  if (get_windows(dpy_, display_.root(), atoms_._NET_ACTIVE_WINDOW, active))
+    note_active_window(active.empty() ? None : active[0]);
+  else
+    forget_active_window();
   const ::Window now = active.empty() ? None : active[0];
   for (WindowId wid : our_windows()) {
     Win* w = find(::Window(wid));

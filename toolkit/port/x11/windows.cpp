@@ -181,7 +181,8 @@ WindowId X11Windows::create(const WindowSpec& spec) {
 
   XSetWindowAttributes attributes{};
   attributes.event_mask = ExposureMask | StructureNotifyMask | PropertyChangeMask | FocusChangeMask |
-                          KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+                          KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                          EnterWindowMask | LeaveWindowMask;
   attributes.background_pixmap = None;
   attributes.bit_gravity = NorthWestGravity;
   attributes.override_redirect = spec.popup ? True : False;
@@ -369,6 +370,7 @@ void X11Windows::raise(WindowId window) {
 void X11Windows::activate(WindowId window) {
   Win* w = find(::Window(window));
   if (!w) return;
+  forget_active_window();  // the next look asks the server again
   if (w->managed && wm_supports(dpy_, display_.root(), atoms_, atoms_._NET_ACTIVE_WINDOW)) {
     send_to_root(dpy_, display_.root(), w->id, atoms_._NET_ACTIVE_WINDOW, kSourcePager, long(last_time_));
   } else {

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "toolkit/port/windows.h"
@@ -56,6 +57,17 @@ class X11Windows : public Windows {
   void set_cursor(Cursor cursor);
   // Server time of the latest user input, for requests that need one.
   Time last_input_time() const { return last_time_; }
+  // Whether the pointer is inside one of our windows, as the server's enter
+  // and leave events tell; nothing while a pointer grab keeps them from us.
+  std::optional<bool> pointer_inside(WindowId window);
+  // A look at the pointer found it outside the window: crossing events tell
+  // of every later change.
+  void note_pointer_outside(WindowId window);
+  // The active window as the latest _NET_ACTIVE_WINDOW change told it;
+  // nothing when not known (no change seen since it was last forgotten).
+  std::optional<::Window> active_window() const { return active_window_; }
+  void note_active_window(::Window window) { active_window_ = window; }
+  void forget_active_window() { active_window_.reset(); }
 
  private:
   struct Win {
@@ -68,6 +80,8 @@ class X11Windows : public Windows {
     bool maximised = false;
     bool focused = false;
     bool active = false;
+    // Where the pointer is, from the crossing events.
+    enum class Pointer { Outside, Inside, Unknown } pointer = Pointer::Outside;
     Rect client;           // last known client rectangle (screen)
     int extents[4] = {0, 0, 0, 0};  // frame left, right, top, bottom
     int saved_x = 0, saved_y = 0;   // outer position when hidden
@@ -92,6 +106,7 @@ class X11Windows : public Windows {
   void on_configure(Win& w);
   void on_state_change(Win& w);
   void on_active_window_change();
+  void on_crossing(Win& w, const XCrossingEvent& event);
   void on_client_message(Win& w, XClientMessageEvent& event);
 
   void free_vblank_pixmaps(Win& w);
@@ -122,6 +137,7 @@ class X11Windows : public Windows {
   XIM im_ = nullptr;
   ModifierMasks masks_;
   Time last_time_ = CurrentTime;
+  std::optional<::Window> active_window_;
   int double_click_ms_ = 500;
   static constexpr int kDoubleClickDistance = 4;
   std::unique_ptr<XdndTarget> dnd_;

@@ -126,5 +126,40 @@ TEST_F(DesktopTest, ForeignWindowsMoveAndComeToTheFront) {
   EXPECT_FALSE(desktop.move_foreign(0x7FFFFFF, {0, 0, 10, 10})) << "no such window";
 }
 
+TEST_F(DesktopTest, PointerOverFollowsTheCrossingsOfOurWindow) {
+  auto& desktop = backend().desktop();
+  const port::WindowId ours = open_focused(spec(100, 100, 300, 200));
+  ASSERT_NE(ours, 0u);
+  const port::Rect client = windows().client_rect(ours);
+  EXPECT_FALSE(desktop.pointer_over(ours));
+  move_pointer(client.x + 50, client.y + 50);
+  // The answer comes from the events: the server is not asked, so before
+  // the enter event is read the pointer is still outside.
+  EXPECT_FALSE(desktop.pointer_over(ours));
+  EXPECT_TRUE(pump_until([&] { return desktop.pointer_over(ours); }));
+
+  // Another window mapped over the pointer takes it; gone, it gives it back.
+  const ::Window other = foreign(client.x + 20, client.y + 20, 100, 80, "over");
+  EXPECT_TRUE(pump_until([&] { return !desktop.pointer_over(ours); }));
+  XUnmapWindow(raw_, other);
+  EXPECT_TRUE(pump_until([&] { return desktop.pointer_over(ours); }));
+
+  // While another client holds the pointer no crossing reaches us: the
+  // server is asked then.
+  ASSERT_EQ(XGrabPointer(raw_, root_, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime),
+            GrabSuccess);
+  pump_for(100);
+  EXPECT_TRUE(desktop.pointer_over(ours)) << "still resting on the window";
+  move_pointer(1900, 1060);
+  EXPECT_FALSE(desktop.pointer_over(ours)) << "moved away during the grab";
+  move_pointer(client.x + 60, client.y + 60);
+  XUngrabPointer(raw_, CurrentTime);
+  XSync(raw_, False);
+  EXPECT_TRUE(pump_until([&] { return desktop.pointer_over(ours); })) << "back when the grab ended";
+  move_pointer(client.x + 400, client.y + 50);
+  EXPECT_TRUE(pump_until([&] { return !desktop.pointer_over(ours); }));
+  EXPECT_FALSE(desktop.pointer_over(0));
+}
+
 }  // namespace
 }  // namespace kivo::test
