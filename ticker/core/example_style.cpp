@@ -115,7 +115,7 @@ bool SaveExampleStyle() {
   // A picture of the line beside the example, with its text at the left end.
   ScrollPosition = double(TickerText.leadIn) * FontSlots[CurrentFontSlot].widths[kCodeBlank];
   WakeFrameClock();
-  TickerState.pauseCountdown = 1000;
+  SetScrollPause(1000);
   kvwait(0.2);
   kvpxmap picture;
   kvpxmap_init(&picture);

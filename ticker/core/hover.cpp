@@ -32,9 +32,9 @@ void HandleHover() {
   kivo::port::Desktop& desktop = kivo::port::backend().desktop();
   const kivo::port::WindowId line = LineWindow.open ? LineWindow.window.llwin.handle : 0;
   if (!line || !desktop.pointer_over(line)) {
-    TickerState.pauseCountdown = 0;
+    SetScrollPause(0);
     return;
   }
-  TickerState.pauseCountdown = TickerSettings.fullScreen ? 0 : kHoverPauseMs;
+  SetScrollPause(TickerSettings.fullScreen ? 0 : kHoverPauseMs);
   if (desktop.foreground() != line) BringLineToFront(line);
 }

@@ -1,6 +1,8 @@
 #include "ticker/core/state.h"
 
 #include "ticker/display/retracer.h"
+#include "toolkit/port/backend.h"
+#include "toolkit/port/clock.h"
 
 #include <chrono>
 #include <thread>
@@ -21,4 +23,9 @@ void WaitFrameIdle() {
 void ResumeScrolling() {
   TickerState.scrollSuspended = false;
   WakeFrameClock();
+}
+
+void SetScrollPause(int ms) {
+  TickerState.pauseSetMs = kivo::port::backend().clock().now_us() / 1000;
+  if (TickerState.pauseCountdown.exchange(ms) > 0 && ms == 0) WakeFrameClock();
 }

@@ -32,7 +32,11 @@ struct TickerStateRecord {
   std::atomic<bool> settingsOpen{false};
   std::atomic<int> settingsTab{0};
   // Remaining scroll pause in ms; the frame clock lowers it by 10 every 10 ms.
+  // SetScrollPause also notes when it was set (port clock, ms): the frame
+  // clock, which sleeps through a pause, counts a pause set meanwhile from
+  // then rather than from its own last look.
   std::atomic<int> pauseCountdown{0};
+  std::atomic<int64_t> pauseSetMs{0};
   // Seconds counted on the one-second tick (speed 0 uses it).
   std::atomic<int> secondsCounter{0};
   // 0..9, advanced every 100 ms (the blinking time separator).
@@ -106,6 +110,10 @@ void WaitFrameIdle();
 // Clears scrollSuspended and wakes the frame clock, so that the line moves
 // at once instead of at the clock's next look (it sleeps while nothing moves).
 void ResumeScrolling();
+
+// Holds the line for `ms` from now; 0 lets it move on at once (an ended
+// pause wakes the frame clock). Main thread only.
+void SetScrollPause(int ms);
 
 // Suspends scrolling (SuspendScrolling) for its lifetime and puts back the
 // previous state afterwards (resuming wakes the frame clock). Main thread

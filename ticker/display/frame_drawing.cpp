@@ -67,6 +67,7 @@ struct TimeDigits {
 TimeDigits timeDigits;
 bool blink = false;
 bool emptyTextHidden = false;
+bool timeShown = false;  // the frame being drawn shows clock digits or the colon
 int lastSlideImage = 0;
 
 void ReadTimeOnFrameThread() {
@@ -177,9 +178,12 @@ void SetFrameWallClock(std::time_t seconds, int64_t clock_us) {
 
 int GlyphFor(int code) {
   blink = false;
-  if (code >= kCodeHour24Tens && code <= kCodeClockColon && timeDigits.wanted) {
-    timeDigits.wanted = false;
-    ReadTimeOnFrameThread();
+  if (code >= kCodeHour24Tens && code <= kCodeClockColon) {
+    timeShown = true;
+    if (timeDigits.wanted) {
+      timeDigits.wanted = false;
+      ReadTimeOnFrameThread();
+    }
   }
   const std::tm& t = timeDigits.tm;
   auto tens = [](int v) { return '0' + (v / 10) % 10; };
@@ -215,6 +219,8 @@ int GlyphFor(int code) {
 
 bool EmptyTextHiddenOnFrameThread() { return emptyTextHidden; }
 
+bool FrameShowedTimeOnFrameThread() { return timeShown; }
+
 bool DrawFrame(int p) {
   // An empty text: the line goes to the tray (once) and comes back with text.
   if (TickerText.textEmpty || TickerText.Capacity() == 0) {
@@ -230,6 +236,7 @@ bool DrawFrame(int p) {
   }
   blink = false;
   timeDigits.wanted = true;
+  timeShown = false;
 
   const FrameParameters& fp = FrameParams;
   const bool gdi = fp.gdiMode;

@@ -48,6 +48,9 @@ double ScrollStep(int speed);
 bool DrawFrame(int p);
 // Whether DrawFrame found the text empty and hid the line (frame thread).
 bool EmptyTextHiddenOnFrameThread();
+// Whether the last frame showed clock digits or the blinking colon, which
+// change while the text holds still (frame thread).
+bool FrameShowedTimeOnFrameThread();
 
 // The glyph to draw for a text code: clock digits and the blinking colon
 // resolved, the sign-extended bytes 128..255 turned back into bytes.

@@ -100,7 +100,7 @@ void OpenLinkUnderPointer(const char* noLinkLog) {
 
 // A pause runs on while the pointer rests on the line; off the line it ends.
 void PauseCheck() {
-  TickerState.pauseCountdown = kClickPauseMs;
+  SetScrollPause(kClickPauseMs);
   if (PointerInsideLine()) return;
   TickerState.pauseCountdown = 0;
   kvllgui_releasecapture();
@@ -143,7 +143,7 @@ void Drag() {
 }
 
 void Wheel(int direction) {
-  TickerState.pauseCountdown = kClickPauseMs;
+  SetScrollPause(kClickPauseMs);
   int x = 0, y = 0;
   if (!kivo::port::backend().desktop().pointer_position(x, y)) return;
   const kivo::port::Rect line = kivo::port::backend().windows().client_rect(LineWindow.window.llwin.handle);
@@ -161,7 +161,7 @@ void LeftUp() {
       // A click stops the line, the next one lets it go on.
       PointerState.buttonHeld = false;
       const bool stop = TickerState.pauseCountdown == 0;
-      TickerState.pauseCountdown = stop ? kClickPauseMs : 0;
+      SetScrollPause(stop ? kClickPauseMs : 0);
       kvllgui_releasecapture();
       if (stop)
         PauseCheck();
@@ -194,7 +194,7 @@ void LeftDown() {
 
 void Move() {
   const TickerSettingsRecord& s = TickerSettings;
-  if (!s.fullScreen && !TickerState.scrollSuspended && !s.dontStopMouse) TickerState.pauseCountdown = kMovePauseMs;
+  if (!s.fullScreen && !TickerState.scrollSuspended && !s.dontStopMouse) SetScrollPause(kMovePauseMs);
   if (PointerState.buttonHeld) Drag();
   if (s.dontStopMouse && TickerState.pauseCountdown > 0 && !PointerState.buttonHeld) PauseCheck();
 }

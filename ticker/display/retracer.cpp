@@ -197,22 +197,43 @@ int ReadScanLineOnFrameThread() {
   return d < 0 ? 0 : d;
 }
 
-// True while frames change nothing on the screen: the clock then looks at
-// the flags a few times a second instead of every refresh.
-
-bool LineStandsStillOnFrameThread() {
+// True while nothing is to be drawn: suspended, waiting for a rebuild, in
+// the tray, or hidden for an empty text.
+bool LineHeldOnFrameThread() {
   if (TickerState.scrollSuspended || TickerState.reloadRequest || !TickerState.textShown || TickerState.inTray)
     return true;
   // An empty text hides the line: nothing to draw until a new text waits (a
   // look a few times a second then takes it).
-  if (EmptyTextHiddenOnFrameThread() && TickerText.textEmpty && !TickerState.newTextReady) return true;
+  return EmptyTextHiddenOnFrameThread() && TickerText.textEmpty && !TickerState.newTextReady;
+}
+
+// True while frames change nothing on the screen: the clock then looks at
+// the flags a few times a second instead of every refresh.
+bool LineStandsStillOnFrameThread() {
+  if (LineHeldOnFrameThread()) return true;
   return (TickerState.pauseCountdown > 0 || standingText) && !frameWanted;
 }
 
-void TenMsStepsOnFrameThread(int64_t steps) {
+// How long the clock sleeps while the line stands still. Suspended, it waits
+// for ResumeScrolling; held by a pause alone, for the pause's end (whatever
+// ends a pause early or brings a new text wakes the clock), unless clock
+// digits or the colon on the line change meanwhile. Other still lines are
+// looked at a few times a second.
+int StillLookMsOnFrameThread() {
+  if (TickerState.scrollSuspended) return kSuspendedWakeMs;
+  const bool pauseAlone = !LineHeldOnFrameThread() && !standingText && TickerState.pauseCountdown > 0;
+  if (pauseAlone && !FrameShowedTimeOnFrameThread()) return kPausedWakeMs;
+  return kIdleWakeMs;
+}
+
+void TenMsStepsOnFrameThread(const ClockState& c, int64_t steps) {
   int countdown = TickerState.pauseCountdown.load();
   while (countdown > 0) {
-    const int next = int(std::max<int64_t>(0, countdown - 10 * steps));
+    // A pause set while the clock slept counts from the moment it was set.
+    int64_t ms = 10 * steps;
+    const int64_t sinceSet = c.lastTickUs / 1000 - TickerState.pauseSetMs;
+    if (sinceSet >= 0 && sinceSet < ms) ms = sinceSet / 10 * 10;
+    const int next = int(std::max<int64_t>(0, countdown - ms));
     if (TickerState.pauseCountdown.compare_exchange_weak(countdown, next)) {
       if (next == 0 && !TickerState.scrollSuspended) PostNotice(kNoticeReleaseCapture);
       break;
@@ -296,7 +317,7 @@ void SchedulerOnFrameThread(ClockState& c, int64_t a, int b, int64_t elapsed) {
   c.acc10 += delta;
   c.acc1000 += delta;
   if (c.acc10 >= 10) {
-    TenMsStepsOnFrameThread(c.acc10 / 10);
+    TenMsStepsOnFrameThread(c, c.acc10 / 10);
     c.acc10 %= 10;
   }
   if (LineStandsStillOnFrameThread()) {
@@ -420,7 +441,7 @@ int64_t FrameClockTickOnFrameThread(int64_t now_us) {
   const int newPeriod = std::max(1, Retracer.period.load());
   int64_t next = c.t0 + (c.lastPeriodCount + 1) * newPeriod * 10;
   if (LineStandsStillOnFrameThread()) {
-    next = now_us + int64_t(TickerState.scrollSuspended ? kSuspendedWakeMs : kIdleWakeMs) * 1000;
+    next = now_us + int64_t(StillLookMsOnFrameThread()) * 1000;
     const int pause = TickerState.pauseCountdown;
     if (pause > 0 && !TickerState.scrollSuspended) next = std::min<int64_t>(next, now_us + int64_t(pause) * 1000);
   } else {

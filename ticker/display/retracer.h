@@ -13,9 +13,11 @@
 constexpr int kMaxDisplays = 10;
 // While nothing moves (suspended, paused, in the tray, an empty or standing
 // text) the clock looks at the flags this often; while scrolling is
-// suspended (also in the tray) once a second, since ResumeScrolling wakes it.
+// suspended (also in the tray) once a second, since ResumeScrolling wakes it,
+// and while only a pause holds the line at its end, at least once a second.
 constexpr int kIdleWakeMs = 250;
 constexpr int kSuspendedWakeMs = 1000;
+constexpr int kPausedWakeMs = 1000;
 
 // The retracer record: written by the frame clock (and by RetracerInit and
 // RetracerSetDisplay while the clock is held), read by the main thread.

@@ -123,23 +123,54 @@ TEST_F(FrameClockTest, WrapSetsTextEndAndStartsAgain) {
   EXPECT_TRUE(TickerState.reloadRequest);
 }
 
-TEST_F(FrameClockTest, PauseHoldsTheTextAndCountsDown) {
+TEST_F(FrameClockTest, PauseHoldsTheTextAndEndsOnTime) {
   StartScrolling();
   advance_ms(100);
-  TickerState.pauseCountdown = 1000;
+  SetScrollPause(1000);
+  advance_ms(20);
   const double held = ScrollPosition;
   const int64_t wakes = Retracer.wakeUps;
-  advance_ms(600);
+  advance_ms(580);
   EXPECT_EQ(ScrollPosition, held);
-  // Counted down at the clock's looks, a few times a second.
-  EXPECT_GE(TickerState.pauseCountdown, 400);
-  EXPECT_LE(TickerState.pauseCountdown, 400 + kIdleWakeMs);
-  EXPECT_LE(Retracer.wakeUps - wakes, 600 / kIdleWakeMs + 2);
-  advance_ms(500);
+  // Set again while the clock sleeps (as the hover handling does every
+  // 200 ms): the pause counts from then, not from the clock's last look.
+  SetScrollPause(1000);
+  advance_ms(900);
+  EXPECT_EQ(ScrollPosition, held);
+  EXPECT_GT(TickerState.pauseCountdown, 0);
+  EXPECT_LE(Retracer.wakeUps - wakes, 3) << "the clock sleeps through a pause";
+  advance_ms(150);
   EXPECT_EQ(TickerState.pauseCountdown, 0);
   EXPECT_TRUE(TakeFrameNotices() & kNoticeReleaseCapture);
   advance_ms(100);
   EXPECT_GT(ScrollPosition, held);
+}
+
+TEST_F(FrameClockTest, PausedClockDigitsGoOnAndAnEndedPauseMovesAtOnce) {
+  struct Case {
+    const char* what;
+    bool colon;
+    int minWakes, maxWakes;  // in 700 ms of a 2000 ms pause
+  } cases[] = {{"plain text: the clock sleeps", false, 0, 1},
+               {"a blinking colon: looks a few times a second", true, 2, 700 / kIdleWakeMs + 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SuspendScrolling();
+    SetText(std::string(2000, 'i'));
+    if (c.colon) TickerText.codes[3] = kCodeClockColon;
+    StartScrolling();
+    advance_ms(100);
+    SetScrollPause(2000);
+    advance_ms(100);
+    const int64_t wakes = Retracer.wakeUps;
+    advance_ms(700);
+    EXPECT_GE(Retracer.wakeUps - wakes, c.minWakes);
+    EXPECT_LE(Retracer.wakeUps - wakes, c.maxWakes);
+    const double held = ScrollPosition;
+    SetScrollPause(0);
+    advance_ms(40);
+    EXPECT_GT(ScrollPosition, held) << "the ended pause woke the clock";
+  }
 }
 
 TEST_F(FrameClockTest, WakeUpsStayFewWhileNothingMoves) {
