@@ -71,11 +71,34 @@ function(kivo_add_test_dir dir)
   if(CMAKE_CROSSCOMPILING)
     set(discovery PRE_TEST)
   endif()
+  # Suites named "...OnPrivateServer" change the X server itself (its screen
+  # mode): they run on an X server of their own, once for the whole folder,
+  # never beside the tests that share the common one.
+  set(private_suites FALSE)
+  if("x11" IN_LIST T_LABELS)
+    foreach(src ${sources})
+      file(STRINGS ${src} hits REGEX "OnPrivateServer")
+      if(hits)
+        set(private_suites TRUE)
+      endif()
+    endforeach()
+  endif()
+  set(filter)
+  if(private_suites)
+    set(filter TEST_FILTER "-*OnPrivateServer.*")
+    add_test(NAME ${name}_private_server
+      COMMAND ${CMAKE_COMMAND} -E env --unset=KIVO_XVFB_DISPLAY ${PROJECT_SOURCE_DIR}/tools/with-xvfb
+        $<TARGET_FILE:${name}> --gtest_filter=*OnPrivateServer.*
+      WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+    set_tests_properties(${name}_private_server PROPERTIES LABELS "${T_LABELS}"
+      ENVIRONMENT "KIVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
     PROPERTIES ${props}
     DISCOVERY_TIMEOUT 60
-    DISCOVERY_MODE ${discovery})
+    DISCOVERY_MODE ${discovery}
+    ${filter})
 endfunction()
 
 # kivo_add_fuzzer(name SOURCES...): a libFuzzer target, built only with KIVO_FUZZ.

@@ -41,7 +41,7 @@ class X11Backend : public CommonBackend {
     auto monitors = std::make_unique<X11Monitors>(d, *clock_);
     monitors_x11_ = monitors.get();
     monitors_ = std::move(monitors);
-    auto desktop = std::make_unique<X11Desktop>(d, w);
+    auto desktop = std::make_unique<X11Desktop>(d, w, *monitors_x11_);
     desktop_x11_ = desktop.get();
     desktop_ = std::move(desktop);
     tray_ = std::make_unique<X11Tray>(d, w);

@@ -22,8 +22,8 @@ Rect intersect(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-X11Desktop::X11Desktop(X11Display& display, X11Windows& windows)
-    : display_(display), windows_(windows), dpy_(display.connection()), atoms_(display.atoms()) {}
+X11Desktop::X11Desktop(X11Display& display, X11Windows& windows, X11Monitors& monitors)
+    : display_(display), windows_(windows), monitors_(monitors), dpy_(display.connection()), atoms_(display.atoms()) {}
 
 bool X11Desktop::can_reserve() {
   return wm_supports(dpy_, display_.root(), atoms_, atoms_._NET_WM_STRUT_PARTIAL) ||
@@ -37,7 +37,7 @@ bool X11Desktop::lists_windows() {
 
 Rect X11Desktop::primary_bounds() {
   const Rect screen{0, 0, display_.screen_width(), display_.screen_height()};
-  const auto monitors = randr_monitors(dpy_, display_.root());
+  const auto monitors = monitors_.list();
   if (monitors.empty()) return screen;
   const Rect bounds = intersect(monitors.front().bounds, screen);
   return bounds.width > 0 ? bounds : screen;

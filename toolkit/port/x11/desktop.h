@@ -6,13 +6,14 @@
 
 #include "toolkit/port/desktop.h"
 #include "toolkit/port/x11/display.h"
+#include "toolkit/port/x11/monitors.h"
 #include "toolkit/port/x11/windows.h"
 
 namespace kivo::port::x11 {
 
 class X11Desktop : public Desktop {
  public:
-  X11Desktop(X11Display& display, X11Windows& windows);
+  X11Desktop(X11Display& display, X11Windows& windows, X11Monitors& monitors);
 
   Rect work_area() override;
   bool reserve_strip(WindowId window, Edge edge, int thickness, int start, int end) override;
@@ -45,6 +46,7 @@ class X11Desktop : public Desktop {
 
   X11Display& display_;
   X11Windows& windows_;
+  X11Monitors& monitors_;  // the kept monitor list: no round trips for the primary bounds
   ::Display* dpy_;
   const Atoms& atoms_;
   // window_at's last answer: the topmost child of the root at the point and

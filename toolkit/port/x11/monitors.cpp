@@ -10,7 +10,10 @@
 #include <set>
 
 namespace kivo::port::x11 {
+namespace {
 
+// The monitors of a screen from XRandR (primary first); empty if RandR
+// does not answer.
 std::vector<MonitorInfo> randr_monitors(::Display* connection, ::Window root) {
   std::vector<MonitorInfo> out;
   int event_base = 0, error_base = 0, major = 0, minor = 0;
@@ -58,12 +61,22 @@ std::vector<MonitorInfo> randr_monitors(::Display* connection, ::Window root) {
   return out;
 }
 
+}  // namespace
+
 X11Monitors::X11Monitors(X11Display& display, Clock& clock) : display_(display), clock_(clock) {
   conn_ = XOpenDisplay(DisplayString(display.connection()));
   if (!conn_) return;
   int event_base = 0, error_base = 0, major = 0, minor = 0;
   present_ = XPresentQueryExtension(conn_, &present_opcode_, &event_base, &error_base) &&
              XPresentQueryVersion(conn_, &major, &minor);
+  // Told of every change that can move, resize, add or remove a monitor or
+  // change its mode (and so its refresh rate).
+  if (XRRQueryExtension(conn_, &event_base, &error_base) && XRRQueryVersion(conn_, &major, &minor) &&
+      (major > 1 || (major == 1 && minor >= 2))) {
+    randr_event_base_ = event_base;
+    XRRSelectInput(conn_, DefaultRootWindow(conn_),
+                   RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+  }
   std::lock_guard lock(mutex_);
   refresh_locked();
 }
@@ -80,6 +93,7 @@ int64_t X11Monitors::monotonic_us() {
 
 void X11Monitors::refresh_locked() {
   listed_at_us_ = monotonic_us();
+  list_stale_ = false;
   std::vector<MonitorInfo> found;
   if (conn_) found = randr_monitors(conn_, DefaultRootWindow(conn_));
   if (found.empty()) {
@@ -122,16 +136,26 @@ void X11Monitors::refresh_locked() {
   if (conn_) XFlush(conn_);
 }
 
+// Reads the list again when RandR told of a change (or, without RandR's
+// events, when it is a little old). Reading the events already here makes
+// no round trip.
+void X11Monitors::refresh_if_changed_locked() {
+  if (!conn_) return;
+  drain_locked();
+  const int64_t age = monotonic_us() - listed_at_us_;
+  if (list_stale_ || age > (randr_event_base_ >= 0 ? kListSafetyAgeUs : kListAgeUs)) refresh_locked();
+}
+
 std::vector<MonitorInfo> X11Monitors::list() {
   std::lock_guard lock(mutex_);
-  refresh_locked();
+  refresh_if_changed_locked();
   std::vector<MonitorInfo> out;
   for (const Output& o : outputs_) out.push_back(o.info);
   return out;
 }
 
 X11Monitors::Output* X11Monitors::output_locked(int index) {
-  if (monotonic_us() - listed_at_us_ > kListAgeUs) refresh_locked();
+  refresh_if_changed_locked();
   if (index < 0 || size_t(index) >= outputs_.size()) return nullptr;
   return &outputs_[size_t(index)];
 }
@@ -156,11 +180,19 @@ void X11Monitors::take_completion(uint32_t serial, uint64_t ust, uint64_t msc) {
   }
 }
 
-// Reads every Present event that has arrived, without waiting.
+// Reads every event that has arrived, without waiting: Present's
+// completions and RandR's changes (the list is read again at its next use,
+// never while a caller holds one of its outputs).
 void X11Monitors::drain_locked() {
   while (XPending(conn_) > 0) {
     XEvent event;
     XNextEvent(conn_, &event);
+    if (randr_event_base_ >= 0 && (event.type == randr_event_base_ + RRScreenChangeNotify ||
+                                   event.type == randr_event_base_ + RRNotify)) {
+      XRRUpdateConfiguration(&event);  // Xlib's idea of the screen size follows
+      list_stale_ = true;
+      continue;
+    }
     if (event.type != GenericEvent || event.xcookie.extension != present_opcode_) continue;
     if (!XGetEventData(conn_, &event.xcookie)) continue;
     if (event.xcookie.evtype == PresentCompleteNotify) {

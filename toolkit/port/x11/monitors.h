@@ -3,7 +3,10 @@
 //
 // The frame clock calls wait_vblank, vblank_timing and scan_line from its
 // own thread, so everything here runs on a connection of its own, under a
-// lock; the main connection is never touched.
+// lock; the main connection is never touched. The list is kept and read
+// again only when RandR tells of a change of the screen, a CRTC or an
+// output (reading it takes several round trips, and callers ask for it
+// every second even while the line rests).
 #pragma once
 
 #include <X11/Xlib.h>
@@ -17,10 +20,6 @@
 #include "toolkit/port/x11/display.h"
 
 namespace kivo::port::x11 {
-
-// The monitors of a screen from XRandR (primary first); empty if RandR
-// does not answer.
-std::vector<MonitorInfo> randr_monitors(::Display* connection, ::Window root);
 
 class X11Monitors : public Monitors {
  public:
@@ -48,6 +47,7 @@ class X11Monitors : public Monitors {
   };
 
   void refresh_locked();
+  void refresh_if_changed_locked();
   Output* output_locked(int index);
   void drain_locked();
   void take_completion(uint32_t serial, uint64_t ust, uint64_t msc);
@@ -65,11 +65,14 @@ class X11Monitors : public Monitors {
   uint32_t next_serial_ = 1;
   std::vector<Output> outputs_;
   int64_t listed_at_us_ = 0;
+  int randr_event_base_ = -1;  // RandR's change events come to conn_ (-1: no RandR 1.2)
+  bool list_stale_ = true;     // RandR told of a change since the last reading
 
   static constexpr int kWaitMs = 100;           // longest wait for one retrace
   static constexpr int kMaxFailures = 3;        // then the server has no vertical blank for us
   static constexpr int64_t kAnchorAgeUs = 250000;  // re-anchor this often
-  static constexpr int64_t kListAgeUs = 2000000;   // monitors re-read at most this often
+  static constexpr int64_t kListAgeUs = 2000000;   // without RandR's events: re-read this often
+  static constexpr int64_t kListSafetyAgeUs = 30000000;  // with them: still re-read this often
 };
 
 }  // namespace kivo::port::x11
