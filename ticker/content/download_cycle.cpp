@@ -115,7 +115,7 @@ void CheckDownload() {
   const bool letThroughBefore = FeedConversion.onceShown;
   ConvertDownload();
   if (!letThroughBefore && FeedConversion.onceShown && TickerState.inTray) ShowLineFromTray();
-  TickerState.newTextReady = true;
+  OfferNewText();
   TickerState.downloadPending = false;
   if (TickerState.reloadAtOnce) {
     TickerState.reloadAtOnce = false;

@@ -143,10 +143,17 @@ void RunMainLoop(TickerTimers& timers) {
       TickerState.downloadRequest = true;
     LogDownloadReport();                                                                            // 5
     if (TickerState.reloadRequest) {                                                                // 6
-      RebuildText();
-      FeedConversion.onceShown = false;
+      // The line is held while its text is rebuilt (the frame that asked for
+      // the text may still be under way); RebuildText lets it go on and wakes
+      // the clock once everything stands, so the request is cleared first.
+      // The text is taken: the clock must not ask for it again (an empty text
+      // ends at every frame) before the next cycle starts.
+      SuspendScrolling();
+      TickerState.newTextReady = false;
       TickerState.reloadRequest = false;
       TickerState.textShown = true;
+      RebuildText();
+      FeedConversion.onceShown = false;
     }
     if (!TickerState.textShown && TickerState.newTextReady) {                                       // 7
       TickerState.reloadRequest = true;

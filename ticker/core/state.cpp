@@ -29,3 +29,8 @@ void SetScrollPause(int ms) {
   TickerState.pauseSetMs = kivo::port::backend().clock().now_us() / 1000;
   if (TickerState.pauseCountdown.exchange(ms) > 0 && ms == 0) WakeFrameClock();
 }
+
+void OfferNewText() {
+  TickerState.newTextReady = true;
+  WakeFrameClock();
+}

@@ -110,6 +110,9 @@ void WaitFrameIdle();
 // Clears scrollSuspended and wakes the frame clock, so that the line moves
 // at once instead of at the clock's next look (it sleeps while nothing moves).
 void ResumeScrolling();
+// Sets newTextReady and wakes the frame clock: a line hidden for lack of
+// text rests until then and takes the new text at once. Main thread only.
+void OfferNewText();
 
 // Holds the line for `ms` from now; 0 lets it move on at once (an ended
 // pause wakes the frame clock). Main thread only.

@@ -197,14 +197,18 @@ int ReadScanLineOnFrameThread() {
   return d < 0 ? 0 : d;
 }
 
+// An empty text hides the line: nothing to draw until a new text waits
+// (OfferNewText wakes the clock then).
+bool HiddenForLackOfTextOnFrameThread() {
+  return EmptyTextHiddenOnFrameThread() && TickerText.textEmpty && !TickerState.newTextReady;
+}
+
 // True while nothing is to be drawn: suspended, waiting for a rebuild, in
 // the tray, or hidden for an empty text.
 bool LineHeldOnFrameThread() {
   if (TickerState.scrollSuspended || TickerState.reloadRequest || !TickerState.textShown || TickerState.inTray)
     return true;
-  // An empty text hides the line: nothing to draw until a new text waits (a
-  // look a few times a second then takes it).
-  return EmptyTextHiddenOnFrameThread() && TickerText.textEmpty && !TickerState.newTextReady;
+  return HiddenForLackOfTextOnFrameThread();
 }
 
 // True while frames change nothing on the screen: the clock then looks at
@@ -215,12 +219,12 @@ bool LineStandsStillOnFrameThread() {
 }
 
 // How long the clock sleeps while the line stands still. Suspended, it waits
-// for ResumeScrolling; held by a pause alone, for the pause's end (whatever
-// ends a pause early or brings a new text wakes the clock), unless clock
-// digits or the colon on the line change meanwhile. Other still lines are
-// looked at a few times a second.
+// for ResumeScrolling; hidden for lack of text, for OfferNewText; held by a
+// pause alone, for the pause's end (whatever ends a pause early or brings a
+// new text wakes the clock), unless clock digits or the colon on the line
+// change meanwhile. Other still lines are looked at a few times a second.
 int StillLookMsOnFrameThread() {
-  if (TickerState.scrollSuspended) return kSuspendedWakeMs;
+  if (TickerState.scrollSuspended || HiddenForLackOfTextOnFrameThread()) return kSuspendedWakeMs;
   const bool pauseAlone = !LineHeldOnFrameThread() && !standingText && TickerState.pauseCountdown > 0;
   if (pauseAlone && !FrameShowedTimeOnFrameThread()) return kPausedWakeMs;
   return kIdleWakeMs;

@@ -13,8 +13,9 @@
 constexpr int kMaxDisplays = 10;
 // While nothing moves (suspended, paused, in the tray, an empty or standing
 // text) the clock looks at the flags this often; while scrolling is
-// suspended (also in the tray) once a second, since ResumeScrolling wakes it,
-// and while only a pause holds the line at its end, at least once a second.
+// suspended (also in the tray) or the line is hidden for lack of text once a
+// second, since ResumeScrolling and OfferNewText wake it, and while only a
+// pause holds the line at its end, at least once a second.
 constexpr int kIdleWakeMs = 250;
 constexpr int kSuspendedWakeMs = 1000;
 constexpr int kPausedWakeMs = 1000;

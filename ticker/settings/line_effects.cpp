@@ -91,7 +91,7 @@ bool LineOnPrimaryDisplay() { return Retracer.currentDisplay <= 1; }
 void RequestTextRebuild() {
   // The text starts from its beginning once it is assembled again.
   TickerState.textShown = false;
-  TickerState.newTextReady = true;
+  OfferNewText();
 }
 
 void ReloadSources() {

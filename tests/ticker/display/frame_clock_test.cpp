@@ -212,9 +212,18 @@ TEST_F(FrameClockTest, EmptyTextHidesTheLineUntilTextComes) {
   EXPECT_EQ(TakeFrameNotices() & (kNoticeTextEmpty | kNoticeTextBack), unsigned(kNoticeTextEmpty));
   advance_ms(500);
   EXPECT_EQ(TakeFrameNotices() & kNoticeTextEmpty, 0u);  // told once
+  // Hidden for lack of text, the line rests like a suspended one...
   const int64_t wakes = Retracer.wakeUps;
-  advance_ms(1000);
-  EXPECT_LE(Retracer.wakeUps - wakes, 1000 / kIdleWakeMs + 1) << "a hidden empty line hardly wakes the clock";
+  advance_ms(5000);
+  EXPECT_LE(Retracer.wakeUps - wakes, 5 * 1000 / kSuspendedWakeMs + 1) << "a hidden empty line hardly wakes the clock";
+  EXPECT_FALSE(TickerState.reloadRequest);
+  // ...until a new text is offered: the clock asks for it at once.
+  advance_ms(kSuspendedWakeMs / 2);
+  OfferNewText();
+  advance_ms(20);
+  EXPECT_TRUE(TickerState.reloadRequest);
+  TickerState.reloadRequest = false;
+  TickerState.newTextReady = false;
   SuspendScrolling();
   TickerText.textEmpty = false;
   ResumeScrolling();

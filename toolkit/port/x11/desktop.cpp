@@ -23,7 +23,17 @@ Rect intersect(const Rect& a, const Rect& b) {
 }  // namespace
 
 X11Desktop::X11Desktop(X11Display& display, X11Windows& windows, X11Monitors& monitors)
-    : display_(display), windows_(windows), monitors_(monitors), dpy_(display.connection()), atoms_(display.atoms()) {}
+    : display_(display), windows_(windows), monitors_(monitors), dpy_(display.connection()), atoms_(display.atoms()) {
+  // The display selects property changes of the root window.
+  filter_id_ = display_.add_event_filter([this](XEvent& event) {
+    if (event.type == PropertyNotify && event.xproperty.window == display_.root() &&
+        (event.xproperty.atom == atoms_._NET_WORKAREA || event.xproperty.atom == atoms_._NET_CURRENT_DESKTOP))
+      work_area_known_ = false;
+    return false;  // others may want it too
+  });
+}
+
+X11Desktop::~X11Desktop() { display_.remove_event_filter(filter_id_); }
 
 bool X11Desktop::can_reserve() {
   return wm_supports(dpy_, display_.root(), atoms_, atoms_._NET_WM_STRUT_PARTIAL) ||
@@ -43,16 +53,51 @@ Rect X11Desktop::primary_bounds() {
   return bounds.width > 0 ? bounds : screen;
 }
 
+bool X11Desktop::work_area_current() {
+  if (!work_area_known_) return false;
+  // A change that arrived but was not dispatched yet counts too: the queue
+  // is looked through (reading what the connection holds, without waiting)
+  // and left as it was.
+  struct Look {
+    X11Desktop* self;
+    bool changed;
+  } look{this, false};
+  XEvent event;
+  XCheckIfEvent(
+      dpy_, &event,
+      [](::Display*, XEvent* e, XPointer arg) -> Bool {
+        auto* l = reinterpret_cast<Look*>(arg);
+        if (e->type == PropertyNotify && e->xproperty.window == l->self->display_.root() &&
+            (e->xproperty.atom == l->self->atoms_._NET_WORKAREA ||
+             e->xproperty.atom == l->self->atoms_._NET_CURRENT_DESKTOP))
+          l->changed = true;
+        return False;
+      },
+      reinterpret_cast<XPointer>(&look));
+  if (look.changed) work_area_known_ = false;
+  return work_area_known_;
+}
+
 Rect X11Desktop::work_area() {
   const Rect primary = primary_bounds();
-  std::vector<long> area, current;
-  if (!get_longs(dpy_, display_.root(), atoms_._NET_WORKAREA, XA_CARDINAL, area) || area.size() < 4) return primary;
-  size_t desktop = 0;
-  if (get_longs(dpy_, display_.root(), atoms_._NET_CURRENT_DESKTOP, XA_CARDINAL, current, 1) && !current.empty() &&
-      current[0] >= 0 && size_t(current[0]) * 4 + 4 <= area.size())
-    desktop = size_t(current[0]);
-  const long* a = &area[desktop * 4];
-  const Rect work = intersect({int(a[0]), int(a[1]), int(a[2]), int(a[3])}, primary);
+  // Read from the server only when the window manager changed it: callers
+  // ask every second.
+  if (!work_area_current()) {
+    work_area_known_ = true;
+    work_area_published_ = false;
+    std::vector<long> area, current;
+    if (get_longs(dpy_, display_.root(), atoms_._NET_WORKAREA, XA_CARDINAL, area) && area.size() >= 4) {
+      size_t desktop = 0;
+      if (get_longs(dpy_, display_.root(), atoms_._NET_CURRENT_DESKTOP, XA_CARDINAL, current, 1) &&
+          !current.empty() && current[0] >= 0 && size_t(current[0]) * 4 + 4 <= area.size())
+        desktop = size_t(current[0]);
+      const long* a = &area[desktop * 4];
+      raw_work_area_ = {int(a[0]), int(a[1]), int(a[2]), int(a[3])};
+      work_area_published_ = true;
+    }
+  }
+  if (!work_area_published_) return primary;
+  const Rect work = intersect(raw_work_area_, primary);
   return work.width > 0 ? work : primary;
 }
 

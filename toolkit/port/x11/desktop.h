@@ -1,5 +1,6 @@
-// The Desktop service of the x11 backend: the work area, struts, and other
-// programs' top-level windows through EWMH.
+// The Desktop service of the x11 backend: the work area (kept until the
+// root window's properties say it changed), struts, and other programs'
+// top-level windows through EWMH.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -14,6 +15,7 @@ namespace kivo::port::x11 {
 class X11Desktop : public Desktop {
  public:
   X11Desktop(X11Display& display, X11Windows& windows, X11Monitors& monitors);
+  ~X11Desktop() override;
 
   Rect work_area() override;
   bool reserve_strip(WindowId window, Edge edge, int thickness, int start, int end) override;
@@ -43,6 +45,9 @@ class X11Desktop : public Desktop {
   ::Window client_at(::Window frame, int x, int y);
   bool frame_extents(::Window window, int extents[4]);
   Rect primary_bounds();
+  // True while the work area read last still holds: no change of the root's
+  // work-area or current-desktop property was dispatched or is queued.
+  bool work_area_current();
 
   X11Display& display_;
   X11Windows& windows_;
@@ -53,6 +58,12 @@ class X11Desktop : public Desktop {
   // its client.
   ::Window last_top_ = None;
   ::Window last_client_ = None;
+  // The window manager's work area as read last (before the cut to the
+  // primary monitor), kept until the root's properties change.
+  Rect raw_work_area_{};
+  bool work_area_known_ = false;
+  bool work_area_published_ = false;  // the window manager publishes one
+  int filter_id_ = 0;
 };
 
 }  // namespace kivo::port::x11
