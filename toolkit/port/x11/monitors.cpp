@@ -187,10 +187,13 @@ void X11Monitors::drain_locked() {
   while (XPending(conn_) > 0) {
     XEvent event;
     XNextEvent(conn_, &event);
-    if (randr_event_base_ >= 0 && (event.type == randr_event_base_ + RRScreenChangeNotify ||
-                                   event.type == randr_event_base_ + RRNotify)) {
+    if (randr_event_base_ >= 0 && event.type == randr_event_base_ + RRScreenChangeNotify) {
       XRRUpdateConfiguration(&event);  // Xlib's idea of the screen size follows
       list_stale_ = true;
+      continue;
+    }
+    if (randr_event_base_ >= 0 && event.type == randr_event_base_ + RRNotify) {
+      list_stale_ = true;  // a CRTC or an output changed
       continue;
     }
     if (event.type != GenericEvent || event.xcookie.extension != present_opcode_) continue;
