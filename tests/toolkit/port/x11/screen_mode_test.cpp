@@ -16,7 +16,7 @@ class MonitorsOnPrivateServer : public X11Test {
  protected:
   void SetUp() override {
     X11Test::SetUp();
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFailure()) return;  // no X server (or a required one did not answer)
     XRRScreenResources* res = XRRGetScreenResourcesCurrent(raw_, root_);
     ASSERT_TRUE(res && res->ncrtc > 0 && res->noutput > 0);
     XRRCrtcInfo* crtc = XRRGetCrtcInfo(raw_, res, res->crtcs[0]);
