@@ -1,4 +1,8 @@
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "support/test_support.h"
@@ -28,6 +32,37 @@ TEST_F(VirtualClockTest, SwitchingIsRefusedWhileTimersRun) {
   EXPECT_FALSE(kivo::port::headless::control()->set_virtual_time(false));
   clock.stop_scheduled(handle);
   EXPECT_TRUE(kivo::port::headless::control()->set_virtual_time(false));
+}
+
+// A real-time timer stopped while its callback runs, and that callback reads
+// the clock: stopping waits for the callback, so it must not hold what the
+// callback needs (the frame clock reads the time in every look).
+TEST_F(VirtualClockTest, StoppingARealTimerWhoseCallbackReadsTheClockReturns) {
+  ASSERT_TRUE(kivo::port::headless::control()->set_virtual_time(false));
+  struct Shared {
+    std::atomic<bool> inside{false}, stopping{false};
+  } shared;
+  auto look = [](void* user, int64_t) -> int64_t {
+    auto& s = *static_cast<Shared*>(user);
+    s.inside = true;
+    while (!s.stopping) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the stop is under way now
+    return backend().clock().now_us() + 1'000'000;
+  };
+  const int handle = backend().clock().start_scheduled(0, look, &shared);
+  ASSERT_GT(handle, 0);
+  while (!shared.inside) std::this_thread::yield();
+  std::atomic<bool> stopped{false};
+  std::thread watchdog([&] {
+    for (int i = 0; i < 1000 && !stopped; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (stopped) return;
+    std::fprintf(stderr, "stop_scheduled did not return within 10 s: deadlock\n");
+    std::_Exit(1);
+  });
+  shared.stopping = true;
+  backend().clock().stop_scheduled(handle);
+  stopped = true;
+  watchdog.join();
 }
 
 TEST(BackendChoice, HeadlessCanAlwaysBeChosenAndUnknownNamesAreRefused) {

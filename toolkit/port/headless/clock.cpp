@@ -61,14 +61,18 @@ void HeadlessClock::wake_scheduled(int handle) {
 }
 
 void HeadlessClock::stop_scheduled(int handle) {
-  std::lock_guard lock(mutex_);
-  auto real = std::find(real_scheduled_.begin(), real_scheduled_.end(), handle);
-  if (real != real_scheduled_.end()) {
+  {
+    std::lock_guard lock(mutex_);
+    auto real = std::find(real_scheduled_.begin(), real_scheduled_.end(), handle);
+    if (real == real_scheduled_.end()) {
+      std::erase_if(virtual_timers_, [handle](const VirtualTimer& t) { return t.handle == handle; });
+      return;
+    }
     real_scheduled_.erase(real);
-    real_->stop_scheduled(handle);
-    return;
   }
-  std::erase_if(virtual_timers_, [handle](const VirtualTimer& t) { return t.handle == handle; });
+  // Without the lock: stopping a real timer waits for a callback that may be
+  // running, and that callback may read this clock (a deadlock otherwise).
+  real_->stop_scheduled(handle);
 }
 
 void HeadlessClock::advance_us(int64_t us) {
