@@ -102,9 +102,8 @@ void OpenLinkUnderPointer(const char* noLinkLog) {
 void PauseCheck() {
   SetScrollPause(kClickPauseMs);
   if (PointerInsideLine()) return;
-  TickerState.pauseCountdown = 0;
+  SetScrollPause(0);  // the pause just set ends: the frame clock is woken
   kvllgui_releasecapture();
-  WakeFrameClock();
 }
 
 // A dragged line is no longer docked: its strip goes back to the desktop.
@@ -179,7 +178,7 @@ void LeftUp() {
   if (PointerState.buttonHeld) {
     kvllgui_releasecapture();
     PointerState.buttonHeld = false;
-    TickerState.pauseCountdown = 0;
+    SetScrollPause(0);
     WakeFrameClock();
   }
 }

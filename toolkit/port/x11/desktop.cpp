@@ -26,9 +26,7 @@ X11Desktop::X11Desktop(X11Display& display, X11Windows& windows, X11Monitors& mo
     : display_(display), windows_(windows), monitors_(monitors), dpy_(display.connection()), atoms_(display.atoms()) {
   // The display selects property changes of the root window.
   filter_id_ = display_.add_event_filter([this](XEvent& event) {
-    if (event.type == PropertyNotify && event.xproperty.window == display_.root() &&
-        (event.xproperty.atom == atoms_._NET_WORKAREA || event.xproperty.atom == atoms_._NET_CURRENT_DESKTOP))
-      work_area_known_ = false;
+    if (changes_work_area(event)) work_area_known_ = false;
     return false;  // others may want it too
   });
 }
@@ -53,6 +51,13 @@ Rect X11Desktop::primary_bounds() {
   return bounds.width > 0 ? bounds : screen;
 }
 
+// A change of the root's work area or of the current desktop (which picks
+// one of the work areas).
+bool X11Desktop::changes_work_area(const XEvent& event) const {
+  return event.type == PropertyNotify && event.xproperty.window == display_.root() &&
+         (event.xproperty.atom == atoms_._NET_WORKAREA || event.xproperty.atom == atoms_._NET_CURRENT_DESKTOP);
+}
+
 bool X11Desktop::work_area_current() {
   if (!work_area_known_) return false;
   // A change that arrived but was not dispatched yet counts too: the queue
@@ -67,10 +72,7 @@ bool X11Desktop::work_area_current() {
       dpy_, &event,
       [](::Display*, XEvent* e, XPointer arg) -> Bool {
         auto* l = reinterpret_cast<Look*>(arg);
-        if (e->type == PropertyNotify && e->xproperty.window == l->self->display_.root() &&
-            (e->xproperty.atom == l->self->atoms_._NET_WORKAREA ||
-             e->xproperty.atom == l->self->atoms_._NET_CURRENT_DESKTOP))
-          l->changed = true;
+        if (l->self->changes_work_area(*e)) l->changed = true;
         return False;
       },
       reinterpret_cast<XPointer>(&look));

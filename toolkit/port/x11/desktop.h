@@ -48,6 +48,7 @@ class X11Desktop : public Desktop {
   // True while the work area read last still holds: no change of the root's
   // work-area or current-desktop property was dispatched or is queued.
   bool work_area_current();
+  bool changes_work_area(const XEvent& event) const;
 
   X11Display& display_;
   X11Windows& windows_;
