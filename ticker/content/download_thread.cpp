@@ -39,15 +39,6 @@ std::string LocalPath(const std::string& source) {
   return path;
 }
 
-bool IsWebAddress(const std::string& source) {
-  for (const char* scheme : {"http://", "https://", "ftp://"})
-    if (source.size() > std::char_traits<char>::length(scheme) &&
-        std::equal(scheme, scheme + std::char_traits<char>::length(scheme), source.begin(),
-                   [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
-      return true;
-  return false;
-}
-
 // The kept copy of one source: its answer and what the server said about
 // it (ETag, Last-Modified) for the next conditional request.
 struct CachedCopy {
@@ -233,7 +224,7 @@ FetchOutcome FetchSource(const FetchJob& job, const std::string& folder, const s
 
   const std::string path = LocalPath(job.source);
   std::error_code ec;
-  if (!path.empty() && !IsWebAddress(path) && fs::exists(path, ec)) {
+  if (!path.empty() && !kvis_web_address(path) && fs::exists(path, ec)) {
     const size_t limit = kvhttp_getlimits().max_bytes;
     if (!fs::is_regular_file(path, ec)) {
       out.report += "[t] not a regular file\r\n";
@@ -251,7 +242,7 @@ FetchOutcome FetchSource(const FetchJob& job, const std::string& folder, const s
     return finish(true);
   }
 
-  const CachedCopy copy = IsWebAddress(job.source) ? FindCopy(cacheFolder, job.source) : CachedCopy();
+  const CachedCopy copy = kvis_web_address(job.source) ? FindCopy(cacheFolder, job.source) : CachedCopy();
   kvhttp_exchange exchange;
   exchange.cancel = cancel;
   if (copy.present) {
@@ -284,7 +275,7 @@ FetchOutcome FetchSource(const FetchJob& job, const std::string& folder, const s
     out.report += status == 304 ? "[t] not modified, kept copy used\r\n" : "[t] ok\r\n";
     out.report += TimeLine(job.source, start) + std::to_string(std::max(0ll, kvfile_size(download.c_str()))) +
                   " bytes\r\n" + std::to_string(msec) + " msec\r\n1. attempt\r\n";
-    if (status == 200 && IsWebAddress(job.source)) StoreCopy(copy, cacheFolder, job.source, download, exchange);
+    if (status == 200 && kvis_web_address(job.source)) StoreCopy(copy, cacheFolder, job.source, download, exchange);
     return finish(true);
   }
   out.report += "[t] error\r\n" + TimeLine(job.source, start) + "StatusCode=" + std::to_string(status) + "\r\n";

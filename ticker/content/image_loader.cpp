@@ -133,7 +133,7 @@ PictureFetcher& Fetcher() {
 // a text from a local source, and the divider picture.
 bool ConvertLocal(const ImageEntry& e, const std::string& cache) {
   const std::string& name = e.name;
-  if (IsWebAddress(e.source) && !IsDivider(name)) return false;
+  if (!e.localFiles && !IsDivider(name)) return false;
   std::vector<std::string> paths;
   if (!name.empty() && name[0] == '/') {
     paths.push_back(name);
@@ -155,7 +155,7 @@ std::vector<std::pair<std::string, std::string>> AddressesOf(const ImageEntry& e
   if (IsDivider(e.name)) return tries;
   std::string address = e.name;
   if (address.rfind("//", 0) == 0) address = "http:" + address;
-  if (IsWebAddress(address)) {
+  if (kvis_web_address(address)) {
     tries.emplace_back(address, "");
     return tries;
   }
@@ -224,14 +224,8 @@ void TargetSize(const ImageEntry& e, int& w, int& h) {
 
 }  // namespace
 
-bool IsWebAddress(const std::string& text) {
-  for (const char* scheme : {"http://", "https://", "ftp://"})
-    if (text.size() >= std::strlen(scheme) && strncasecmp(text.c_str(), scheme, std::strlen(scheme)) == 0) return true;
-  return false;
-}
-
 std::string PictureAddressFor(const std::string& name, const std::string& source) {
-  if (!IsWebAddress(source)) return {};
+  if (!kvis_web_address(source)) return {};
   if (name.rfind("//", 0) == 0) return "http:" + name;
   // The source without its query or fragment; its server ends at the first
   // "/" after the scheme.

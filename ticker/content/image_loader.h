@@ -26,7 +26,7 @@ extern ImageLoaderRecord ImageLoader;
 // `reloadDivider` also the divider picture again), then scales every loaded
 // picture whose size for the line (or, in presentation mode, the slide) or
 // drawing format changed. Pictures are read from local files (only for
-// texts from local sources), or fetched from their address, or from the
+// texts whose origin may show them, ImageEntry::localFiles), or fetched from their address, or from the
 // address relative to the text's source. A picture that cannot be found,
 // fetched or decoded is marked failed and never tried again in this run.
 // Scrolling is suspended while the table changes and left as it was.
@@ -65,5 +65,3 @@ void SlideSize(int w, int h, int slideWidth, int slideHeight, int& sw, int& sh);
 // with "/" go to the source's server, others to the source's folder.
 // Empty when the source is not a web address.
 std::string PictureAddressFor(const std::string& name, const std::string& source);
-// http, https or ftp.
-bool IsWebAddress(const std::string& text);

@@ -20,7 +20,11 @@ bool GrowTable() {
 
 }  // namespace
 
-int ImageIndexFor(const std::string& rawName, const std::string& rawSource) {
+int ImageIndexFor(const std::string& name, const std::string& source) {
+  return ImageIndexFor(name, source, OriginOfSource(source));
+}
+
+int ImageIndexFor(const std::string& rawName, const std::string& rawSource, TextOrigin origin) {
   const std::string name = rawName.substr(0, kImageNameMax);
   if (name.empty() || name == kNoPicture) return 0;
   int free = 0;
@@ -43,6 +47,7 @@ int ImageIndexFor(const std::string& rawName, const std::string& rawSource) {
   ImageEntry& e = *ImageTable[size_t(free)];
   e.name = name;
   e.source = rawSource.substr(0, kImageNameMax);
+  e.localFiles = MayDriveDesktop(origin);
   LogLine("IMG[%d]=%s", free, name.c_str());
   return free;
 }

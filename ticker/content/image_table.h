@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ticker/content/text_origin.h"
 #include "toolkit/core/draw/draw.h"
 
 // The name of "no picture" (index 0).
@@ -29,6 +30,7 @@ struct ImageEntry {
   int scaledWidth = 0, scaledHeight = 0;
   std::string name;             // as written in the text
   std::string source;           // the source the name was registered from
+  bool localFiles = false;      // registered by a text that may show local files
   bool possiblyTransparent = false;  // ".gif" or ".png" in the name
   std::string cacheFile;        // "imgcache/%05u.bmp"
   int sourceWidth = 0, sourceHeight = 0;
@@ -50,4 +52,7 @@ inline const ImageEntry* ImageAt(int index) {
 // name takes the first free entry (the table grows by kImageTableStep when
 // none is free) with `source` as the base of a relative name, and is logged
 // as "IMG[%d]=%s"; it is loaded by LoadImages. 0 when the table is full.
+// The picture may be read from a local file only when the text's origin
+// allows it (MayDriveDesktop); without an origin it is that of the source.
+int ImageIndexFor(const std::string& name, const std::string& source, TextOrigin origin);
 int ImageIndexFor(const std::string& name, const std::string& source);

@@ -21,12 +21,6 @@
 
 namespace {
 
-bool IsWebSource(const std::string& source) {
-  for (const char* scheme : {"http://", "https://", "ftp://"})
-    if (source.rfind(scheme, 0) == 0) return true;
-  return false;
-}
-
 // New codes mean new glyphs: the cached strips of every colour are stale.
 void RefreshGlyphsForNewCodes() {
   if (!CodeTableChanged()) return;
@@ -79,10 +73,12 @@ void BuildTickerText() {
   context.dividerMarkup = TextAssembly.dividerMarkup;
   context.imageMode = s.imageMode;
   context.textColor = s.textColor;
-  context.keyMarkers = !IsWebSource(ContentCycle.currentSource);
-  TextAssembly.localSource = context.keyMarkers;
+  context.origin = ContentCycle.currentOrigin;
+  TextAssembly.origin = context.origin;
   context.colourIndexFor = ColourIndexFor;
-  context.imageIndexFor = [](const std::string& name) { return ImageIndexFor(name, ContentCycle.currentSource); };
+  context.imageIndexFor = [](const std::string& name) {
+    return ImageIndexFor(name, ContentCycle.currentSource, ContentCycle.currentOrigin);
+  };
   context.mapCode = [](char32_t c) { return CodeForUnicode(uint32_t(c)); };
   context.log = [](const std::string& line) { LogLine("%s", line.c_str()); };
 

@@ -95,7 +95,7 @@ void OpenLinkUnderPointer(const char* noLinkLog) {
     LogLine(noLinkLog, std::max(0, PositionAtLinePixel(PointerX())));
     return;
   }
-  OpenLink(c, LinkTable.urls[size_t(c - 1)], TextAssembly.localSource);
+  OpenLink(c, LinkTable.urls[size_t(c - 1)], MayDriveDesktop(TextAssembly.origin));
 }
 
 // A pause runs on while the pointer rests on the line; off the line it ends.

@@ -44,6 +44,7 @@ class TextRebuildTest : public kivo::test::HeadlessTest {
     TickerState.textEnd = true;
     TickerState.downloadRequest = false;
     ContentCycle.currentSource = "/home/user/news.txt";
+    ContentCycle.currentOrigin = TextOrigin::localFile;
   }
   void TearDown() override {
     ClearFonts();
@@ -104,14 +105,36 @@ TEST_F(TextRebuildTest, NewCodesRenewTheGlyphsBeforeColoursAreBuilt) {
   EXPECT_EQ(TickerText.codes[size_t(TickerText.leadIn) + 3], uint16_t(0xFF00 | euro));
 }
 
-TEST_F(TextRebuildTest, TextsFromTheWebCarryNoKeyMarkers) {
-  Write("<key12>\n");
-  ContentCycle.currentSource = "https://news.example.org/rss";
-  RebuildText();
-  EXPECT_EQ(TickerText.codes[size_t(TickerText.leadIn) + 1], '<');
-  ContentCycle.currentSource = "/home/user/slides.txt";
-  RebuildText();
-  EXPECT_EQ(TickerText.codes[size_t(TickerText.leadIn) + 1], kCodeKeyEnd + 12);
+// Only a text the user typed or a local file the user chose may type keys
+// or link local files; the origin is the content cycle's, decided by the
+// mode and the source (an upper-case scheme is still the web).
+TEST_F(TextRebuildTest, OnlyTypedTextsAndLocalFilesTypeKeysAndLinkLocalFiles) {
+  const struct {
+    int mode;
+    const char* source;
+    bool drives;
+  } cases[] = {
+      {kModeDirectInput, "", true},
+      {kModePresentation, "", true},
+      {kModeFile, "/home/user/slides.txt", true},
+      {kModeFeeds, "file:///home/user/notes.txt", true},
+      {kModeFeeds, "https://news.example.org/rss", false},
+      {kModeFeeds, "HTTP://127.0.0.1:8080/x.txt", false},
+      {kModeFile, "Https://example.org/text.txt", false},
+      {kModeWebfile, "http://localhost/vabrel_webfiles/a.txt", false},
+      {kModeNetwork, "", false},
+  };
+  Write("<key12><a href=\"/etc/hostname\">x</a>\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    SCOPED_TRACE(c.mode);
+    ContentCycle.currentSource = c.source;
+    ContentCycle.currentOrigin = OriginOfModeSource(c.mode, c.source);
+    RebuildText();
+    EXPECT_EQ(TickerText.codes[size_t(TickerText.leadIn) + 1], c.drives ? kCodeKeyEnd + 12 : '<');
+    EXPECT_EQ(LinkTable.urls.size(), c.drives ? 1u : 0u);
+    EXPECT_EQ(MayDriveDesktop(TextAssembly.origin), c.drives);
+  }
 }
 
 TEST_F(TextRebuildTest, PicturesOfTheTextAndThePictureDividerBetweenMessages) {
