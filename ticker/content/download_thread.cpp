@@ -99,6 +99,16 @@ void TrimCache(const std::string& cacheFolder) {
   }
 }
 
+// A validator as it is kept and sent back: printable ASCII only, at most
+// kValidatorMax characters; any other value is not kept (the next request
+// then asks without it rather than being refused for good).
+std::string PrintableValidator(const std::string& value) {
+  if (value.size() > kValidatorMax) return {};
+  for (unsigned char c : value)
+    if (c < 0x20 || c > 0x7E) return {};
+  return value;
+}
+
 void StoreCopy(const CachedCopy& copy, const std::string& cacheFolder, const std::string& source,
                const std::string& download, const kvhttp_exchange& exchange) {
   if (cacheFolder.empty() || !kvmkdir(cacheFolder.c_str())) return;
@@ -111,14 +121,9 @@ void StoreCopy(const CachedCopy& copy, const std::string& cacheFolder, const std
     kvfile_read(fresh, download.c_str(), size_t(std::min<long long>(kvfile_size(download.c_str()), 4096)));
     if (LooksLikeFeed(kept) && !LooksLikeFeed(fresh)) return;
   }
-  auto clean = [](std::string v) {
-    for (char& c : v)
-      if (c == '\n' || c == '\r') c = ' ';
-    return v;
-  };
   if (!kvfile_copy(download.c_str(), copy.body.c_str())) return;
-  kvfile_writetext(source + "\n" + clean(kvhttp_header(exchange.response_headers, "ETag")) + "\n" +
-                       clean(kvhttp_header(exchange.response_headers, "Last-Modified")) + "\n",
+  kvfile_writetext(source + "\n" + PrintableValidator(kvhttp_header(exchange.response_headers, "ETag")) + "\n" +
+                       PrintableValidator(kvhttp_header(exchange.response_headers, "Last-Modified")) + "\n",
                    copy.meta.c_str());
   TrimCache(cacheFolder);
 }
@@ -246,8 +251,16 @@ FetchOutcome FetchSource(const FetchJob& job, const std::string& folder, const s
   kvhttp_exchange exchange;
   exchange.cancel = cancel;
   if (copy.present) {
-    if (!copy.etag.empty()) exchange.request_headers.push_back("If-None-Match: " + copy.etag);
-    if (!copy.lastModified.empty()) exchange.request_headers.push_back("If-Modified-Since: " + copy.lastModified);
+    // A kept validator the request would be refused for (written by an
+    // older version, say) is left out: the plain request still gets the feed.
+    for (const std::string& line : {"If-None-Match: " + PrintableValidator(copy.etag),
+                                    "If-Modified-Since: " + PrintableValidator(copy.lastModified)}) {
+      if (line.back() == ' ') continue;  // no value
+      if (kvhttp_header_ok(line))
+        exchange.request_headers.push_back(line);
+      else
+        out.report += "[t] conditional header left out\r\n";
+    }
   }
   std::string transcript;
   const bool answered = kvhttpget(job.source.c_str(), download.c_str(), &transcript, &exchange);
