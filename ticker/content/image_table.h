@@ -3,6 +3,7 @@
 // is suspended, and the frame clock reads the scaled pictures while it runs.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ struct ImageEntry {
   int sourceWidth = 0, sourceHeight = 0;
   bool failed = false;          // loading failed; not tried again
   bool fetching = false;        // being fetched from the web (main thread only)
+  // The picture budget: the use (PictureUse) a text last asked for the
+  // picture in, and the use it was dropped or left out in (its scaled copy
+  // is then made again only when a later text asks for it).
+  uint64_t lastUse = 0, droppedUse = 0;
 };
 
 // Entries are allocated one by one so that they never move. The table is
@@ -47,6 +52,15 @@ inline const ImageEntry* ImageAt(int index) {
   if (index <= 0 || index >= static_cast<int>(ImageTable.size())) return nullptr;
   return ImageTable[static_cast<size_t>(index)].get();
 }
+
+// Whether an entry has a scaled picture to draw (a loaded picture the
+// budget left out has none).
+inline bool PictureReady(const ImageEntry* e) { return e && e->loaded && e->picture.data; }
+
+// The uses of the table: every text assembly starts a new one
+// (StartPictureUse); ImageIndexFor marks the entries asked for with it.
+uint64_t StartPictureUse();
+uint64_t CurrentPictureUse();
 
 // The index of the picture `name` (0 for "none" or an empty name). A new
 // name takes the first free entry (the table grows by kImageTableStep when

@@ -86,6 +86,7 @@ void BuildTickerText() {
   const std::string file = InAppData(kConvertedTextFile);
   const long long size = kvfile_size(file.c_str());
   if (size > 0) kvfile_read(text, file.c_str(), size_t(std::min<long long>(size, kConvertInputMax * 2)));
+  StartPictureUse();
   AssembleText(text, context, TickerText, LinkTable);
   LogShownText(AppData(), TickerText);
   // HTML entities may have handed out codes while the text was built.

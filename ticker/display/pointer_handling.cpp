@@ -77,7 +77,7 @@ int WidthAt(int position, const FontSlot* slot) {
   if (glyph <= 255) return slot ? slot->widths[glyph] : 0;
   if (code == kCodePicture) {
     const ImageEntry* e = ImageAt(TickerText.image[size_t(position)]);
-    return e && e->loaded ? e->picture.width() : 0;
+    return PictureReady(e) ? e->picture.width() : 0;
   }
   return 0;
 }
