@@ -6,6 +6,7 @@
 #include "support/local_servers.h"
 #include "support/test_support.h"
 #include "tests/ticker/content/content_test_support.h"
+#include "ticker/content/character_codes.h"
 #include "ticker/content/download_cycle.h"
 #include "ticker/content/feed_convert.h"
 #include "ticker/content/feed_list.h"
@@ -135,6 +136,23 @@ TEST_F(TextRebuildTest, OnlyTypedTextsAndLocalFilesTypeKeysAndLinkLocalFiles) {
     EXPECT_EQ(LinkTable.urls.size(), c.drives ? 1u : 0u);
     EXPECT_EQ(MayDriveDesktop(TextAssembly.origin), c.drives);
   }
+}
+
+// A "<" of text has a code of its own that the glyphs draw as "<".
+TEST_F(TextRebuildTest, ALessThanOfTextIsDrawnAsALessThan) {
+  const int code = CodeForUnicode(kTextLessThan);
+  ASSERT_GE(code, 128);
+  EXPECT_EQ(CodeTableEntry(code - 128), uint32_t('<'));
+  EXPECT_EQ(CodeForUnicode(kTextLessThan), code);
+  std::string line = "a";
+  line += char(code);
+  line.append("color=ff0000>b\n");
+  Write(line);
+  RebuildText();
+  EXPECT_EQ(TickerText.codes[size_t(TickerText.leadIn) + 2], uint16_t(0xFF00 | code));
+  EXPECT_EQ(TickerText.colour[size_t(TickerText.leadIn) + 3], TickerText.colour[size_t(TickerText.leadIn) + 1]);
+  EXPECT_GT(FontSlots[0].widths[code], 0);
+  EXPECT_EQ(FontSlots[0].widths[code], FontSlots[0].widths[size_t('<')]);
 }
 
 TEST_F(TextRebuildTest, PicturesOfTheTextAndThePictureDividerBetweenMessages) {
