@@ -86,18 +86,18 @@ int ColourValue(std::string_view tag, int fallback) {
   return int(rgb & 0xFFFFFF);
 }
 
+// A tag that starts with "a href=" is a link whatever its address holds
+// ("color=" in a query, say); one that only contains it is a link unless
+// it is a colour tag.
 bool IsLinkTag(std::string_view tag) {
   const size_t at = tag.find("a href=") == std::string_view::npos ? tag.find("A HREF=") : tag.find("a href=");
   if (at == std::string_view::npos) return false;
-  // Only blanks before it, or no colour tag around it.
   return tag.find_first_not_of(' ') == at || !(MatchKeyword(tag, "color=") || MatchKeyword(tag, "COLOR="));
 }
 
 // Applies one tag; false when the tag is none of the markup.
 bool ApplyTag(std::string_view tag, int leadIn, const AssemblyContext& context, LinkTableRecord& links,
               TextWriter& out) {
-  // A link tag is a link whatever its address holds ("color=" in a query,
-  // say); other tags are found by a keyword anywhere in them.
   if (IsLinkTag(tag)) {
     const std::string address = QuotedValue(tag);
     if (!MayDriveDesktop(context.origin) && !IsWebOrMailLink(address)) {
@@ -120,7 +120,6 @@ bool ApplyTag(std::string_view tag, int leadIn, const AssemblyContext& context, 
     out.PutBlanks(leadIn);
   } else if (EqualsNoCase(tag, "br") || EqualsNoCase(tag, "/p")) {
     out.Put(kCodeBlank);
-
   } else if (EqualsNoCase(tag, "/a")) {
     out.link = 0;
   } else if (MatchKeyword(tag, "img src=") || MatchKeyword(tag, "IMG SRC=")) {

@@ -126,6 +126,20 @@ TEST_F(TextAssemblyTest, KeyMarkersAndLocalLinksOnlyFromTypedTextsAndLocalFiles)
   }
 }
 
+// A feed's link with "color=" or "/color" in its address was read as a
+// colour tag: the link was lost and the text recoloured.
+TEST_F(TextAssemblyTest, ALinkTagIsALinkWhateverItsAddressHolds) {
+  for (const std::string url : {"https://x.example/?color=ff0000", "https://x.example/a/color", "https://x.example/key5"}) {
+    SCOPED_TRACE(url);
+    colours.clear();
+    const Shown s = Assemble("<a href=\"" + url + "\">c</a>");
+    EXPECT_EQ(s.codes, " c");
+    EXPECT_EQ(s.links, ".1");
+    EXPECT_EQ(links.urls, std::vector<std::string>{url});
+    EXPECT_TRUE(colours.empty());
+  }
+}
+
 TEST_F(TextAssemblyTest, GapsOfALeadInAndOneBlank) {
   // W = 100, s = 10: blanks while the sum written so far is at most 110.
   Assemble("x<p>y");
