@@ -1,11 +1,15 @@
 // Fuzzes the feed conversion of a download (every pass, the show-only-once
-// check, character codes) with settings taken from the first byte.
+// check, character codes) with settings taken from the first byte. Whatever
+// a web feed holds, its text assembled as a text from the web holds no key
+// marker, no clock code, no picture, no link but to a web or mail address,
+// and no colour but the title colour and the headlines' bold.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "ticker/content/feed_convert.h"
+#include "ticker/content/text_assembly.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("KIVO_BACKEND", "headless", 1);  // character sets come from the port
@@ -30,5 +34,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // the line ends the conversion writes.
   for (char c : r.currentText)
     if (c == '\0' && r.outcome == ConvertOutcome::kFeed) std::abort();
+  if (r.outcome != ConvertOutcome::kFeed) return 0;
+
+  const int titleColour = context.options.titleColor;
+  AssemblyContext assembly;
+  assembly.lineWidth = 0;
+  assembly.origin = TextOrigin::web;
+  assembly.colourIndexFor = [titleColour](int rgb) {
+    if (rgb != 0x800000 && rgb != titleColour) std::abort();  // a colour the feed's content made
+    return 1;
+  };
+  assembly.imageIndexFor = [](const std::string&) -> int { std::abort(); };
+  assembly.mapCode = context.mapCode;
+  static TickerTextRecord text;
+  LinkTableRecord links;
+  const int written = AssembleText(r.currentText, assembly, text, links);
+  for (int i = 0; i < written; ++i) {
+    const uint16_t code = text.codes[size_t(i)];
+    if (code >= kCodePicture && code < 0xFF80) std::abort();  // picture, clock, key marker
+  }
+  for (const std::string& url : links.urls)
+    if (!IsWebOrMailLink(url)) std::abort();
   return 0;
 }

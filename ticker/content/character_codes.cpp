@@ -11,12 +11,15 @@ bool Invisible(char32_t c) {
   return (c >= 0x80 && c < 0xA0) || c == 0xAD || (c >= 0x200B && c <= 0x200F) || c == 0x2060 || c == 0xFEFF;
 }
 
-}  // namespace
-
-void AppendCharacterCodes(std::string& out, std::string_view text, const CodeMapper& mapCode) {
+void AppendCodes(std::string& out, std::string_view text, const CodeMapper& mapCode, bool markup) {
   out.reserve(out.size() + text.size());
   for (size_t i = 0; i < text.size();) {
     const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == '<' && !markup) {
+      out += char(mapCode(kTextLessThan));
+      ++i;
+      continue;
+    }
     if (byte < 0x80) {
       out += char(byte);
       ++i;
@@ -34,6 +37,16 @@ void AppendCharacterCodes(std::string& out, std::string_view text, const CodeMap
       out += char(code);
     }
   }
+}
+
+}  // namespace
+
+void AppendCharacterCodes(std::string& out, std::string_view text, const CodeMapper& mapCode) {
+  AppendCodes(out, text, mapCode, true);
+}
+
+void AppendTextCodes(std::string& out, std::string_view text, const CodeMapper& mapCode) {
+  AppendCodes(out, text, mapCode, false);
 }
 
 std::string ToCharacterCodes(std::string_view text, const CodeMapper& mapCode) {

@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // A code table of the run alone: codes handed out in order, turned back
-// into the characters they stand for.
+// into the characters they stand for; a "<" that is text is written
+// "&lt;", so that the output tells it from the markup.
 class PrivateCodeTable {
  public:
   int CodeFor(char32_t c) {
@@ -32,6 +33,8 @@ class PrivateCodeTable {
     for (unsigned char b : codes) {
       if (b < 128 || size_t(b - 128) >= entries_.size())
         kivo::core::append_utf8(out, kivo::core::cp1252_to_unicode(b));
+      else if (entries_[b - 128] == kTextLessThan)
+        out += "&lt;";  // a "<" that is text, not the start of markup
       else
         kivo::core::append_utf8(out, entries_[b - 128]);
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ticker/content/character_codes.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
 #include "ticker/display/glyph_cache.h"
@@ -46,6 +47,8 @@ void LoadTable() {
 
 int CodeForUnicode(uint32_t u) {
   if (u <= 255) return int(u);
+  // The "<" of plain text: its own code, drawn as "<".
+  if (u == kTextLessThan) u = '<';
   LoadTable();
   for (int round = 0; round < 2; ++round) {
     for (int i = 0; i < kCodeTableEntries; ++i)

@@ -12,7 +12,8 @@ constexpr const char* kCodeTableFile = "cfont/codetab";
 // The code (128..255) that stands for Unicode character u above 255, added
 // to the table when new. When all 128 entries are taken the table starts
 // afresh (the code then lands at 128) and CodeTableReset() turns true.
-// Characters up to 255 are their own code.
+// Characters up to 255 are their own code. kTextLessThan gets a code of
+// its own whose entry is "<": drawn as "<", never read as markup.
 int CodeForUnicode(uint32_t u);
 
 // Writes "cfont/codetab" when the table changed since it was read or saved.

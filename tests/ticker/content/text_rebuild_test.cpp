@@ -6,6 +6,7 @@
 #include "support/local_servers.h"
 #include "support/test_support.h"
 #include "tests/ticker/content/content_test_support.h"
+#include "ticker/content/character_codes.h"
 #include "ticker/content/download_cycle.h"
 #include "ticker/content/feed_convert.h"
 #include "ticker/content/feed_list.h"
@@ -44,6 +45,7 @@ class TextRebuildTest : public kivo::test::HeadlessTest {
     TickerState.textEnd = true;
     TickerState.downloadRequest = false;
     ContentCycle.currentSource = "/home/user/news.txt";
+    ContentCycle.currentOrigin = TextOrigin::localFile;
   }
   void TearDown() override {
     ClearFonts();
@@ -104,14 +106,53 @@ TEST_F(TextRebuildTest, NewCodesRenewTheGlyphsBeforeColoursAreBuilt) {
   EXPECT_EQ(TickerText.codes[size_t(TickerText.leadIn) + 3], uint16_t(0xFF00 | euro));
 }
 
-TEST_F(TextRebuildTest, TextsFromTheWebCarryNoKeyMarkers) {
-  Write("<key12>\n");
-  ContentCycle.currentSource = "https://news.example.org/rss";
+// Only a text the user typed or a local file the user chose may type keys
+// or link local files; the origin is the content cycle's, decided by the
+// mode and the source (an upper-case scheme is still the web).
+TEST_F(TextRebuildTest, OnlyTypedTextsAndLocalFilesTypeKeysAndLinkLocalFiles) {
+  const struct {
+    int mode;
+    const char* source;
+    bool drives;
+  } cases[] = {
+      {kModeDirectInput, "", true},
+      {kModePresentation, "", true},
+      {kModeFile, "/home/user/slides.txt", true},
+      {kModeFeeds, "file:///home/user/notes.txt", true},
+      {kModeFeeds, "https://news.example.org/rss", false},
+      {kModeFeeds, "HTTP://127.0.0.1:8080/x.txt", false},
+      {kModeFile, "Https://example.org/text.txt", false},
+      {kModeWebfile, "http://localhost/vabrel_webfiles/a.txt", false},
+      {kModeNetwork, "", false},
+  };
+  Write("<key12><a href=\"/etc/hostname\">x</a>\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    SCOPED_TRACE(c.mode);
+    ContentCycle.currentSource = c.source;
+    ContentCycle.currentOrigin = OriginOfModeSource(c.mode, c.source);
+    RebuildText();
+    EXPECT_EQ(TickerText.codes[size_t(TickerText.leadIn) + 1], c.drives ? kCodeKeyEnd + 12 : '<');
+    EXPECT_EQ(LinkTable.urls.size(), c.drives ? 1u : 0u);
+    EXPECT_EQ(MayDriveDesktop(TextAssembly.origin), c.drives);
+  }
+}
+
+// A "<" of text has a code of its own that the glyphs draw as "<".
+TEST_F(TextRebuildTest, ALessThanOfTextIsDrawnAsALessThan) {
+  const int code = CodeForUnicode(kTextLessThan);
+  ASSERT_GE(code, 128);
+  EXPECT_EQ(CodeTableEntry(code - 128), uint32_t('<'));
+  EXPECT_EQ(CodeForUnicode(kTextLessThan), code);
+  std::string line = "a";
+  line += char(code);
+  line.append("color=ff0000>b\n");
+  Write(line);
   RebuildText();
-  EXPECT_EQ(TickerText.codes[size_t(TickerText.leadIn) + 1], '<');
-  ContentCycle.currentSource = "/home/user/slides.txt";
-  RebuildText();
-  EXPECT_EQ(TickerText.codes[size_t(TickerText.leadIn) + 1], kCodeKeyEnd + 12);
+  EXPECT_EQ(TickerText.codes[size_t(TickerText.leadIn) + 2], uint16_t(0xFF00 | code));
+  EXPECT_EQ(TickerText.colour[size_t(TickerText.leadIn) + 3], TickerText.colour[size_t(TickerText.leadIn) + 1]);
+  EXPECT_GT(FontSlots[0].widths[code], 0);
+  EXPECT_EQ(FontSlots[0].widths[code], FontSlots[0].widths[size_t('<')]);
 }
 
 TEST_F(TextRebuildTest, PicturesOfTheTextAndThePictureDividerBetweenMessages) {
