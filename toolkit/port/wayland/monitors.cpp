@@ -36,7 +36,7 @@ double WaylandMonitors::refresh_hz(int index) {
 
 bool WaylandMonitors::wait_vblank(int index) {
   const int period_ms = int(std::ceil(1000.0 / refresh_hz(index)));
-  return windows_.wait_frame(3 * period_ms);
+  return windows_.wait_frame(3 * period_ms, period_ms);
 }
 
 bool WaylandMonitors::vblank_timing(int index, VblankTiming& timing) {

@@ -5,9 +5,9 @@
 pkg_check_modules(KIVO_WAYLAND IMPORTED_TARGET wayland-client wayland-cursor xkbcommon)
 pkg_get_variable(KIVO_WAYLAND_PROTOCOLS wayland-protocols pkgdatadir)
 find_program(KIVO_WAYLAND_SCANNER wayland-scanner)
-set(KIVO_WAYLAND_FOUND OFF)
+set(KIVO_WAYLAND_FOUND OFF CACHE INTERNAL "the wayland backend is compiled")
 if(KIVO_WAYLAND_LIBRARIES AND KIVO_WAYLAND_PROTOCOLS AND KIVO_WAYLAND_SCANNER)
-  set(KIVO_WAYLAND_FOUND ON)
+  set(KIVO_WAYLAND_FOUND ON CACHE INTERNAL "the wayland backend is compiled")
 else()
   message(STATUS "wayland backend left out: libwayland-client, libwayland-cursor, libxkbcommon, "
     "wayland-protocols or wayland-scanner missing")

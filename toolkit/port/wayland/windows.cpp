@@ -53,6 +53,9 @@ uint32_t layer_of(const WaylandWindow& w) {
 
 WaylandWindows::WaylandWindows(WaylandDisplay& display) : display_(display) {
   frame_queue_ = wl_display_create_queue(display_.connection());
+  buffer_queue_ = wl_display_create_queue(display_.connection());
+  shm_ = static_cast<wl_shm*>(wl_proxy_create_wrapper(display_.globals().shm));
+  wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(shm_), buffer_queue_);
   display_.set_deliver([this](WindowId id, const WindowEvent& e) { deliver(id, e); });
 }
 
@@ -74,8 +77,10 @@ WaylandWindows::~WaylandWindows() {
   for (auto& [id, w] : windows_) ids.push_back(id);
   for (WindowId id : ids) destroy(id);
   if (frame_callback_) wl_callback_destroy(frame_callback_);
+  if (shm_) wl_proxy_wrapper_destroy(shm_);
   wl_display_flush(display_.connection());
   if (frame_queue_) wl_event_queue_destroy(frame_queue_);
+  if (buffer_queue_) wl_event_queue_destroy(buffer_queue_);
 }
 
 int64_t WaylandWindows::now_us() {
@@ -351,7 +356,8 @@ void WaylandWindows::take_pixels(WaylandWindow& w, const Surface& surface, int s
 
 bool WaylandWindows::commit_content(WaylandWindow& w, bool paced) {
   if (!w.configured) return false;
-  ShmBuffer* b = w.buffers.free_buffer(display_.globals().shm, w.width, w.height);
+  wl_display_dispatch_queue_pending(display_.connection(), buffer_queue_);  // releases read so far
+  ShmBuffer* b = w.buffers.free_buffer(shm_, w.width, w.height);
   if (!b) return false;
   std::memcpy(b->pixels, w.content.data(), w.content.size() * 4);
   b->busy.store(true);
@@ -392,8 +398,11 @@ bool WaylandWindows::present_on_vblank(WindowId window, const Surface& surface, 
   return true;
 }
 
-bool WaylandWindows::wait_frame(int timeout_ms) {
-  if (!frame_pending_.load()) return false;
+bool WaylandWindows::wait_frame(int timeout_ms, int idle_ms) {
+  if (!frame_pending_.load()) {
+    display_.read_queue(frame_queue_, idle_ms);
+    return false;
+  }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   while (frame_pending_.load()) {
     const auto left =

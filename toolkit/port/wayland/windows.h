@@ -102,7 +102,9 @@ class WaylandWindows : public Windows {
 
   // Frame pacing for Monitors: waits for the frame callback of the latest
   // vblank presentation (at most timeout_ms); true if it came.
-  bool wait_frame(int timeout_ms);
+  // Without a callback outstanding it waits `idle_ms` and answers false, so a
+  // caller that loops on it never spins.
+  bool wait_frame(int timeout_ms, int idle_ms);
   // Time (Clock µs scale given by now_us) of the latest frame callback.
   int64_t last_frame_us() const { return last_frame_us_.load(); }
   void frame_done(wl_callback* callback);
@@ -138,6 +140,11 @@ class WaylandWindows : public Windows {
   WindowId next_id_ = 1;
   std::atomic<WindowId> captured_{0};
   wl_event_queue* frame_queue_ = nullptr;
+  // Buffer releases go to a queue of their own that whoever commits next
+  // dispatches (under mutex_): the frame thread needs them without waiting
+  // for the entry thread.
+  wl_event_queue* buffer_queue_ = nullptr;
+  wl_shm* shm_ = nullptr;  // wrapper on buffer_queue_
   std::atomic<int64_t> last_frame_us_{0};
   std::atomic<bool> frame_pending_{false};
   int64_t frame_requested_us_ = 0;        // frame thread
