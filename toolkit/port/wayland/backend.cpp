@@ -3,7 +3,7 @@
 //
 // What it implements: windows (layer surfaces, xdg_toplevel with server-side
 // decorations), shm surfaces, monitors with frame-callback pacing, the work
-// area and reserved strips, pointer, keyboard and cursors. Tray, clipboard,
+// area and reserved strips, pointer, keyboard, cursors and the clipboard. Tray,
 // synthetic input and the other programs' windows answer "not available".
 #include <wayland-client.h>
 
@@ -15,6 +15,7 @@
 #include "toolkit/port/clock.h"
 #include "toolkit/port/defaults.h"
 #include "toolkit/port/os_services.h"
+#include "toolkit/port/wayland/clipboard.h"
 #include "toolkit/port/wayland/cursors.h"
 #include "toolkit/port/wayland/desktop.h"
 #include "toolkit/port/wayland/display.h"
@@ -37,12 +38,14 @@ class WaylandBackend : public CommonBackend {
     windows_ = std::move(windows);
     seat_ = std::make_unique<WaylandSeat>(d, w);
     cursors_ = std::make_unique<WaylandCursors>(*seat_);
+    clipboard_ = std::make_unique<WaylandClipboard>(d, *seat_);
     monitors_ = std::make_unique<WaylandMonitors>(d, w);
     desktop_ = std::make_unique<WaylandDesktop>(d, w, *seat_);
     fill_defaults();
   }
   ~WaylandBackend() override {
     // Services go before the connection they use.
+    clipboard_.reset();
     desktop_.reset();
     monitors_.reset();
     cursors_.reset();

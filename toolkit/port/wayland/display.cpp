@@ -95,6 +95,7 @@ WaylandDisplay::~WaylandDisplay() {
     if (o.output) wl_output_destroy(o.output);
   }
   if (globals_.output_manager) zxdg_output_manager_v1_destroy(globals_.output_manager);
+  if (globals_.data_device_manager) wl_data_device_manager_destroy(globals_.data_device_manager);
   if (globals_.decorations) zxdg_decoration_manager_v1_destroy(globals_.decorations);
   if (globals_.layer_shell) zwlr_layer_shell_v1_destroy(globals_.layer_shell);
   if (globals_.wm_base) xdg_wm_base_destroy(globals_.wm_base);
@@ -130,6 +131,8 @@ void WaylandDisplay::on_global(wl_registry* registry, uint32_t name, const char*
     globals_.output_manager = static_cast<zxdg_output_manager_v1*>(bind(&zxdg_output_manager_v1_interface, 3));
     std::lock_guard lock(outputs_mutex_);
     for (Output& o : outputs_) bind_xdg_output(o);
+  } else if (!std::strcmp(interface, wl_data_device_manager_interface.name)) {
+    globals_.data_device_manager = static_cast<wl_data_device_manager*>(bind(&wl_data_device_manager_interface, 3));
   } else if (!std::strcmp(interface, wl_output_interface.name)) {
     std::lock_guard lock(outputs_mutex_);
     Output& o = outputs_.emplace_back();

@@ -51,6 +51,7 @@ struct Globals {
   uint32_t layer_shell_version = 0;
   zxdg_decoration_manager_v1* decorations = nullptr;
   zxdg_output_manager_v1* output_manager = nullptr;
+  wl_data_device_manager* data_device_manager = nullptr;
 };
 
 class WaylandDisplay : public Display {

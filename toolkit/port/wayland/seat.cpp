@@ -31,8 +31,8 @@ void p_leave(void* data, wl_pointer*, uint32_t, wl_surface* s) { self(data).poin
 void p_motion(void* data, wl_pointer*, uint32_t time, wl_fixed_t x, wl_fixed_t y) {
   self(data).pointer_motion(time, x, y);
 }
-void p_button(void* data, wl_pointer*, uint32_t, uint32_t time, uint32_t button, uint32_t state) {
-  self(data).pointer_button(time, button, state);
+void p_button(void* data, wl_pointer*, uint32_t serial, uint32_t time, uint32_t button, uint32_t state) {
+  self(data).pointer_button(serial, time, button, state);
 }
 void p_axis(void* data, wl_pointer*, uint32_t, uint32_t axis, wl_fixed_t value) { self(data).pointer_axis(axis, value); }
 void p_frame(void* data, wl_pointer*) { self(data).pointer_frame(); }
@@ -46,9 +46,11 @@ const wl_pointer_listener kPointer = {p_enter, p_leave, p_motion, p_button, p_ax
                                       nullptr};  // wheel in 120ths: seat version 8, not bound
 
 void k_keymap(void* data, wl_keyboard*, uint32_t format, int fd, uint32_t size) { self(data).keymap(format, fd, size); }
-void k_enter(void* data, wl_keyboard*, uint32_t, wl_surface* s, wl_array*) { self(data).key_enter(s); }
+void k_enter(void* data, wl_keyboard*, uint32_t serial, wl_surface* s, wl_array*) { self(data).key_enter(serial, s); }
 void k_leave(void* data, wl_keyboard*, uint32_t, wl_surface*) { self(data).key_leave(); }
-void k_key(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) { self(data).key(key, state); }
+void k_key(void* data, wl_keyboard*, uint32_t serial, uint32_t, uint32_t key, uint32_t state) {
+  self(data).key(serial, key, state);
+}
 void k_modifiers(void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked,
                  uint32_t group) {
   self(data).modifiers(depressed, latched, locked, group);
@@ -117,6 +119,7 @@ WindowId WaylandSeat::pointer_target(int& x, int& y) {
 
 void WaylandSeat::pointer_enter(uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
   enter_serial_ = serial;
+  last_serial_ = serial;
   pointer_window_.store(surface ? windows_.window_of(surface) : 0);
   pointer_x_ = wl_fixed_to_double(x);
   pointer_y_ = wl_fixed_to_double(y);
@@ -137,7 +140,8 @@ void WaylandSeat::pointer_motion(uint32_t, wl_fixed_t x, wl_fixed_t y) {
   windows_.post(target, e);
 }
 
-void WaylandSeat::pointer_button(uint32_t time, uint32_t button, uint32_t state) {
+void WaylandSeat::pointer_button(uint32_t serial, uint32_t time, uint32_t button, uint32_t state) {
+  last_serial_ = serial;
   WindowEvent e;
   const WindowId target = pointer_target(e.x, e.y);
   if (!target) return;
@@ -206,7 +210,8 @@ void WaylandSeat::keymap(uint32_t format, int fd, uint32_t size) {
   state_ = xkb_state_new(keymap_);
 }
 
-void WaylandSeat::key_enter(wl_surface* surface) {
+void WaylandSeat::key_enter(uint32_t serial, wl_surface* surface) {
+  last_serial_ = serial;
   key_window_ = surface ? windows_.window_of(surface) : 0;
   if (!key_window_) return;
   WindowEvent e;
@@ -226,7 +231,8 @@ void WaylandSeat::key_leave() {
   key_window_ = 0;
 }
 
-void WaylandSeat::key(uint32_t key, uint32_t state) {
+void WaylandSeat::key(uint32_t serial, uint32_t key, uint32_t state) {
+  last_serial_ = serial;
   if (!state_) return;
   // A popup that captures the pointer gets the keys as well.
   const WindowId target = windows_.captured() ? windows_.captured() : key_window_;

@@ -25,19 +25,21 @@ class WaylandSeat {
   WindowId pointer_window() const { return pointer_window_.load(); }
   // The named cursor over our windows ("left_ptr", "hand2", ...).
   void set_cursor(const char* name);
+  // The serial of the latest input event (the clipboard needs one).
+  uint32_t last_serial() const { return last_serial_; }
 
   void on_capabilities(uint32_t caps);
   void pointer_enter(uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y);
   void pointer_leave(wl_surface* surface);
   void pointer_motion(uint32_t time, wl_fixed_t x, wl_fixed_t y);
-  void pointer_button(uint32_t time, uint32_t button, uint32_t state);
+  void pointer_button(uint32_t serial, uint32_t time, uint32_t button, uint32_t state);
   void pointer_axis(uint32_t axis, wl_fixed_t value);
   void pointer_axis_discrete(uint32_t axis, int32_t discrete);
   void pointer_frame();
   void keymap(uint32_t format, int fd, uint32_t size);
-  void key_enter(wl_surface* surface);
+  void key_enter(uint32_t serial, wl_surface* surface);
   void key_leave();
-  void key(uint32_t key, uint32_t state);
+  void key(uint32_t serial, uint32_t key, uint32_t state);
   void modifiers(uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group);
 
  private:
@@ -55,6 +57,7 @@ class WaylandSeat {
   WindowId key_window_ = 0;
   double pointer_x_ = 0, pointer_y_ = 0;  // surface-local logical
   uint32_t enter_serial_ = 0;
+  uint32_t last_serial_ = 0;
   // Double clicks.
   int press_button_ = 0;
   uint32_t press_time_ = 0;
