@@ -82,7 +82,6 @@ Rect Output::bounds() const {
 
 WaylandDisplay::WaylandDisplay(wl_display* connection) : connection_(connection) {
   wake_fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  frame_wake_fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   registry_ = wl_display_get_registry(connection_);
   wl_registry_add_listener(registry_, &kRegistry, this);
   wl_display_roundtrip(connection_);  // the globals
@@ -106,7 +105,6 @@ WaylandDisplay::~WaylandDisplay() {
   wl_display_flush(connection_);
   wl_display_disconnect(connection_);
   if (wake_fd_ >= 0) close(wake_fd_);
-  if (frame_wake_fd_ >= 0) close(frame_wake_fd_);
 }
 
 void WaylandDisplay::on_global(wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
@@ -218,14 +216,6 @@ void WaylandDisplay::read_default(int timeout_ms) {
   const int ready = poll(fds, 2, std::max(0, timeout_ms));
   if (ready > 0 && (fds[0].revents & POLLIN)) {
     wl_display_read_events(connection_);
-    // What this read queued for the frame thread would otherwise wait for
-    // the next bytes on the socket, which the frame thread polls.
-    if (frame_reader_waiting_.load()) {
-      const uint64_t one = 1;
-      if (write(frame_wake_fd_, &one, sizeof one) < 0) {
-        // A full counter already wakes the reader.
-      }
-    }
   } else {
     wl_display_cancel_read(connection_);
   }
@@ -261,7 +251,6 @@ void WaylandDisplay::roundtrip() { wl_display_roundtrip(connection_); }
 
 bool WaylandDisplay::read_queue(wl_event_queue* queue, int timeout_ms) {
   if (wl_display_dispatch_queue_pending(connection_, queue) > 0) return true;
-  frame_reader_waiting_.store(true);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, timeout_ms));
   bool dispatched = false;
   for (;;) {
@@ -271,20 +260,21 @@ bool WaylandDisplay::read_queue(wl_event_queue* queue, int timeout_ms) {
     }
     wl_display_flush(connection_);
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    pollfd fds[2] = {{wl_display_get_fd(connection_), POLLIN, 0}, {frame_wake_fd_, POLLIN, 0}};
-    const int ready = poll(fds, 2, int(std::max<int64_t>(0, left.count())));
-    if (ready > 0 && (fds[0].revents & POLLIN))
+    // The bytes of our events cannot be read by the entry thread meanwhile:
+    // libwayland reads only once every thread that announced a read has
+    // read or cancelled, so they wake this poll too.
+    pollfd fd{wl_display_get_fd(connection_), POLLIN, 0};
+    const int ready = poll(&fd, 1, int(std::max<int64_t>(0, left.count())));
+    if (ready > 0 && (fd.revents & POLLIN))
       wl_display_read_events(connection_);
     else
       wl_display_cancel_read(connection_);
-    if (ready > 0 && (fds[1].revents & POLLIN)) drain(frame_wake_fd_);
     if (wl_display_dispatch_queue_pending(connection_, queue) > 0) {
       dispatched = true;
       break;
     }
     if (ready <= 0 || std::chrono::steady_clock::now() >= deadline) break;
   }
-  frame_reader_waiting_.store(false);
   return dispatched;
 }
 

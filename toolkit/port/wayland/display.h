@@ -88,8 +88,8 @@ class WaylandDisplay : public Display {
   bool output_of(wl_output* output, Output& out);
 
   // Reads and dispatches the events of `queue` (the frame thread's own) for
-  // at most timeout_ms; true if any was dispatched. The entry thread reading
-  // the socket at the same time wakes this reader through an eventfd.
+  // at most timeout_ms; true if any was dispatched. Both threads announce
+  // their reads (prepare_read), so neither sleeps on bytes the other took.
   bool read_queue(wl_event_queue* queue, int timeout_ms);
 
   // Round trip on the default queue (entry thread).
@@ -116,8 +116,6 @@ class WaylandDisplay : public Display {
   std::deque<std::pair<WindowId, WindowEvent>> events_;
   Deliver deliver_;
   int wake_fd_ = -1;
-  int frame_wake_fd_ = -1;
-  std::atomic<bool> frame_reader_waiting_{false};
 };
 
 }  // namespace kivo::port::wayland
