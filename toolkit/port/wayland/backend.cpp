@@ -37,6 +37,9 @@ class WaylandBackend : public CommonBackend {
     w.set_time_source([](void* clock) { return static_cast<Clock*>(clock)->now_us(); }, clock_.get());
     windows_ = std::move(windows);
     seat_ = std::make_unique<WaylandSeat>(d, w);
+    w.set_grab_source(
+        d.globals().seat, [](void* seat) { return static_cast<WaylandSeat*>(seat)->last_serial(); },
+        [](void* seat) { return static_cast<WaylandSeat*>(seat)->active_window(); }, seat_.get());
     cursors_ = std::make_unique<WaylandCursors>(*seat_);
     clipboard_ = std::make_unique<WaylandClipboard>(d, *seat_);
     monitors_ = std::make_unique<WaylandMonitors>(d, w);

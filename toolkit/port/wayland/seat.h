@@ -25,8 +25,10 @@ class WaylandSeat {
   WindowId pointer_window() const { return pointer_window_.load(); }
   // The named cursor over our windows ("left_ptr", "hand2", ...).
   void set_cursor(const char* name);
-  // The serial of the latest input event (the clipboard needs one).
+  // The serial of the latest input event (the clipboard and popup grabs need one).
   uint32_t last_serial() const { return last_serial_; }
+  // The window the user is on: the keyboard's, else the pointer's.
+  WindowId active_window() const { return key_window_ ? key_window_ : pointer_window_.load(); }
 
   void on_capabilities(uint32_t caps);
   void pointer_enter(uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y);

@@ -35,6 +35,13 @@ void toplevel_close(void* data, xdg_toplevel* t) { self(data).toplevel_close(t);
 // Bounds and capabilities come from versions 4 and 5, which are not bound.
 const xdg_toplevel_listener kToplevel = {toplevel_configure, toplevel_close, nullptr, nullptr};
 
+void popup_configure(void* data, xdg_popup* p, int32_t x, int32_t y, int32_t, int32_t) {
+  self(data).popup_configure(p, x, y);
+}
+void popup_done(void* data, xdg_popup* p) { self(data).popup_done(p); }
+// Repositioning comes with version 3, which is not bound.
+const xdg_popup_listener kPopup = {popup_configure, popup_done, nullptr};
+
 void surface_enter(void* data, wl_surface* surface, wl_output* output) { self(data).surface_enter(surface, output); }
 void surface_leave(void*, wl_surface*, wl_output*) {}
 const wl_surface_listener kSurface = {surface_enter, surface_leave};
@@ -133,8 +140,36 @@ void WaylandWindows::create_role(WaylandWindow& w) {
   const Globals& g = display_.globals();
   const int scale = std::max(1, w.output.scale);
   wl_surface_set_buffer_scale(w.surface, scale);
-  const bool layered = w.spec.popup || (!w.spec.caption && !w.spec.full_screen);
-  if (layered) {
+  // A popup belongs to its owner, else to the window the user is on.
+  WaylandWindow* parent = nullptr;
+  if (w.spec.popup) {
+    parent = find(w.spec.owner);
+    if (!parent && grab_window_) parent = find(grab_window_(grab_user_));
+    if (parent && !parent->xdg && !parent->layer) parent = nullptr;
+    if (parent == &w) parent = nullptr;
+  }
+  const bool layered = (w.spec.popup && !parent) || (!w.spec.popup && !w.spec.caption && !w.spec.full_screen);
+  if (parent) {
+    w.parent = parent->id;
+    w.xdg = xdg_wm_base_get_xdg_surface(g.wm_base, w.surface);
+    xdg_surface_add_listener(w.xdg, &kXdgSurface, this);
+    xdg_positioner* place = xdg_wm_base_create_positioner(g.wm_base);
+    xdg_positioner_set_size(place, logical(w.width, scale), logical(w.height, scale));
+    // The corner where the toolkit put it, relative to the parent; kept on
+    // the output by sliding or flipping upwards.
+    const int parent_scale = std::max(1, parent->output.scale);
+    xdg_positioner_set_anchor_rect(place, (w.x - parent->x) / parent_scale, (w.y - parent->y) / parent_scale, 1, 1);
+    xdg_positioner_set_anchor(place, XDG_POSITIONER_ANCHOR_TOP_LEFT);
+    xdg_positioner_set_gravity(place, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
+    xdg_positioner_set_constraint_adjustment(place, XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_X |
+                                                        XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_Y |
+                                                        XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_FLIP_Y);
+    w.popup = xdg_surface_get_popup(w.xdg, parent->xdg, place);
+    xdg_positioner_destroy(place);
+    if (parent->layer) zwlr_layer_surface_v1_get_popup(parent->layer, w.popup);
+    xdg_popup_add_listener(w.popup, &kPopup, this);
+    if (grab_seat_ && grab_serial_) xdg_popup_grab(w.popup, grab_seat_, grab_serial_(grab_user_));
+  } else if (layered) {
     w.layer = zwlr_layer_shell_v1_get_layer_surface(g.layer_shell, w.surface, w.output.output, layer_of(w), "kivo");
     zwlr_layer_surface_v1_add_listener(w.layer, &kLayer, this);
     apply_layer_state(w);
@@ -170,10 +205,12 @@ void WaylandWindows::create_role(WaylandWindow& w) {
 
 void WaylandWindows::destroy_role(WaylandWindow& w) {
   if (w.decoration) zxdg_toplevel_decoration_v1_destroy(w.decoration);
+  if (w.popup) xdg_popup_destroy(w.popup);
   if (w.toplevel) xdg_toplevel_destroy(w.toplevel);
   if (w.xdg) xdg_surface_destroy(w.xdg);
   if (w.layer) zwlr_layer_surface_v1_destroy(w.layer);
   w.decoration = nullptr;
+  w.popup = nullptr;
   w.toplevel = nullptr;
   w.xdg = nullptr;
   w.layer = nullptr;
@@ -548,6 +585,32 @@ void WaylandWindows::toplevel_close(xdg_toplevel* toplevel) {
   std::lock_guard lock(mutex_);
   for (auto& [id, w] : windows_) {
     if (w->toplevel != toplevel) continue;
+    WindowEvent e;
+    e.type = WindowEvent::CloseRequest;
+    post(id, e);
+    return;
+  }
+}
+
+void WaylandWindows::popup_configure(xdg_popup* popup, int32_t x, int32_t y) {
+  std::lock_guard lock(mutex_);
+  for (auto& [id, w] : windows_) {
+    if (w->popup != popup) continue;
+    // Where the compositor put it, relative to the parent.
+    if (WaylandWindow* parent = find(w->parent)) {
+      const int scale = std::max(1, parent->output.scale);
+      w->x = parent->x + x * scale;
+      w->y = parent->y + y * scale;
+    }
+    return;
+  }
+}
+
+void WaylandWindows::popup_done(xdg_popup* popup) {
+  std::lock_guard lock(mutex_);
+  for (auto& [id, w] : windows_) {
+    if (w->popup != popup) continue;
+    // A click outside ended the grab: the popup closes as on a close request.
     WindowEvent e;
     e.type = WindowEvent::CloseRequest;
     post(id, e);

@@ -1,8 +1,10 @@
 // Windows on Wayland. A window without a title bar that is not a popup (the
 // ticker's line) is a layer surface: anchored by margins to its output's
 // top-left corner while it floats, to an edge with an exclusive zone while
-// it holds a reserved strip. Popups are layer surfaces on the overlay layer.
-// Every other window is an xdg_toplevel, with server-side decorations where
+// it holds a reserved strip. Popups are xdg_popups of their owner, else of
+// the window the pointer or the keyboard is on, placed relative to it, with a
+// grab (a click elsewhere closes them); without such a window they are layer
+// surfaces on the overlay layer. Every other window is an xdg_toplevel, with server-side decorations where
 // the compositor offers them; positions the compositor does not let a
 // client choose are remembered and otherwise ignored.
 //
@@ -25,6 +27,7 @@
 #include "toolkit/port/wayland/display.h"
 #include "toolkit/port/windows.h"
 
+struct xdg_popup;
 struct xdg_surface;
 struct xdg_toplevel;
 struct zwlr_layer_surface_v1;
@@ -40,6 +43,8 @@ struct WaylandWindow {
   zwlr_layer_surface_v1* layer = nullptr;
   xdg_surface* xdg = nullptr;
   xdg_toplevel* toplevel = nullptr;
+  xdg_popup* popup = nullptr;
+  WindowId parent = 0;  // of a popup
   zxdg_toplevel_decoration_v1* decoration = nullptr;
   bool shown = false;
   bool configured = false;
@@ -115,8 +120,14 @@ class WaylandWindows : public Windows {
   void xdg_configure(xdg_surface* xdg, uint32_t serial);
   void toplevel_configure(xdg_toplevel* toplevel, int32_t width, int32_t height);
   void toplevel_close(xdg_toplevel* toplevel);
+  void popup_configure(xdg_popup* popup, int32_t x, int32_t y);
+  void popup_done(xdg_popup* popup);
   void surface_enter(wl_surface* surface, wl_output* output);
 
+  // The seat for popup grabs: its latest input serial and the window it is on.
+  void set_grab_source(wl_seat* seat, uint32_t (*serial)(void*), WindowId (*window)(void*), void* user) {
+    grab_seat_ = seat, grab_serial_ = serial, grab_window_ = window, grab_user_ = user;
+  }
   // The clock that frame times are read from (set by the backend).
   void set_time_source(int64_t (*now_us)(void*), void* user) { now_us_ = now_us, now_user_ = user; }
 
@@ -149,6 +160,10 @@ class WaylandWindows : public Windows {
   std::atomic<bool> frame_pending_{false};
   int64_t frame_requested_us_ = 0;        // frame thread
   wl_callback* frame_callback_ = nullptr;  // frame thread
+  wl_seat* grab_seat_ = nullptr;
+  uint32_t (*grab_serial_)(void*) = nullptr;
+  WindowId (*grab_window_)(void*) = nullptr;
+  void* grab_user_ = nullptr;
   int64_t (*now_us_)(void*) = nullptr;
   void* now_user_ = nullptr;
 };

@@ -97,3 +97,67 @@ TEST_F(Input, WindowWithTitleIsAToplevelTheCompositorDecoratesAndCloses) {
 
 }  // namespace
 }  // namespace kivo::test
+
+namespace kivo::test {
+namespace {
+
+using Popups = WaylandTest;
+
+TEST_F(Popups, PopupOpensBesideItsWindowTakesClicksAndClosesOnAClickElsewhere) {
+  VirtualPointer hand;
+  ASSERT_TRUE(hand.ready());
+  auto s = spec(0, 0, 400, 300, "popup owner");
+  s.sizing_frame = false;
+  const port::WindowId owner = open(s);
+  ASSERT_NE(owner, 0u);
+  // The compositor places the window; the test puts it at (100, 100).
+  run_command("swaymsg '[title=\"popup owner\"]' move position 100 100 >/dev/null");
+  pump_for(100);
+  struct Case {
+    bool owned;
+    const char* what;
+  };
+  for (const Case c : {Case{true, "owned"}, Case{false, "on the window the user clicked"}}) {
+    SCOPED_TRACE(c.what);
+    hand.move_to(150, 150, 1920, 1080);
+    hand.button(BTN_LEFT, true);
+    hand.button(BTN_LEFT, false);
+    ASSERT_TRUE(pump_until([&] { return !of(owner, {port::WindowEvent::ButtonUp}).empty(); }));
+    // The toolkit places a drop-down from the owner's rectangle as the
+    // backend reports it; the compositor keeps the offset.
+    const port::Rect at = windows().client_rect(owner);
+    auto ps = spec(at.x + 50, at.y + 60, 120, 80, "");
+    ps.popup = true;
+    ps.caption = false;
+    ps.tool_window = true;
+    ps.owner = c.owned ? owner : 0;
+    const port::WindowId popup = open(ps);
+    ASSERT_NE(popup, 0u);
+    port::Surface* red = painted(120, 80, [](int, int) { return 0xCC0000u; });
+    windows().present(popup, *red, 0, 0, 120, 80, 0, 0, false);
+    pump_for(100);
+    // Read away from the pointer, which the compositor draws into the picture.
+    EXPECT_EQ(grim(150, 230, 1, 1).pixels, std::vector<uint32_t>{0xCC0000u}) << "beside the owner where it really is";
+    EXPECT_EQ(grim(149, 230, 1, 1).pixels, std::vector<uint32_t>{0x000000u});
+    EXPECT_EQ(grim(150, 240, 1, 1).pixels, std::vector<uint32_t>{0x000000u});
+    events_.clear();
+    hand.move_to(160, 170, 1920, 1080);
+    hand.button(BTN_LEFT, true);
+    hand.button(BTN_LEFT, false);
+    ASSERT_TRUE(pump_until([&] { return !of(popup, {port::WindowEvent::ButtonUp}).empty(); }));
+    const auto down = of(popup, {port::WindowEvent::ButtonDown});
+    ASSERT_EQ(down.size(), 1u);
+    EXPECT_EQ(down[0].x, 10);
+    EXPECT_EQ(down[0].y, 10);
+    // A click on the bare desktop ends the grab: the popup is asked to close.
+    hand.move_to(1500, 900, 1920, 1080);
+    hand.button(BTN_LEFT, true);
+    hand.button(BTN_LEFT, false);
+    EXPECT_TRUE(pump_until([&] { return !of(popup, {port::WindowEvent::CloseRequest}).empty(); }));
+    close_window(popup);
+    events_.clear();
+  }
+}
+
+}  // namespace
+}  // namespace kivo::test
