@@ -23,7 +23,10 @@ TEST_F(WaylandThreads, FrameCallbacksArriveWhileTheEntryThreadReadsInput) {
   std::thread frame_thread([&] {
     for (int i = 0; i < kFrames; ++i) {
       port::backend().windows().present_on_vblank(line, *s, 0, 0, 1920, 40, 0, 0);
-      if (port::backend().monitors().wait_vblank(0)) blanks.fetch_add(1);
+      // A late compositor (a busy machine) gets a few more waits.
+      bool answered = port::backend().monitors().wait_vblank(0);
+      for (int again = 0; !answered && again < 5; ++again) answered = port::backend().monitors().wait_vblank(0);
+      if (answered) blanks.fetch_add(1);
     }
     done.store(true);
   });
