@@ -1,5 +1,5 @@
 // Shared fixture of the wayland backend tests: the backend under test on the
-// private headless sway of tools/with-sway, sway's own view through swaymsg,
+// private headless sway of tools/with-sway (they skip elsewhere), sway's own view through swaymsg,
 // the screen through grim, and a virtual pointer as a user's hand.
 #pragma once
 
@@ -136,12 +136,13 @@ class VirtualPointer {
 class WaylandTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The tests change outputs and strips of the compositor: they run only
+    // beside the private one of tools/with-sway, never on a user's desktop.
+    const char* required = std::getenv("KIVO_REQUIRE_WAYLAND");
+    if (!required || std::string(required) != "1") GTEST_SKIP() << "run under tools/with-sway";
     const char* display = std::getenv("WAYLAND_DISPLAY");
-    if (!display || !*display || !port::use_backend("wayland")) {
-      const char* required = std::getenv("KIVO_REQUIRE_WAYLAND");
-      if (required && std::string(required) == "1") GTEST_FAIL() << "no Wayland compositor with layer-shell";
-      GTEST_SKIP() << "no Wayland compositor with layer-shell (run under tools/with-sway)";
-    }
+    if (!display || !*display || !port::use_backend("wayland"))
+      GTEST_FAIL() << "no Wayland compositor with layer-shell";
     ready_ = true;
   }
   void TearDown() override {
