@@ -19,14 +19,19 @@ TEST_F(BackendChoice, ProbeAnswersOnlyWhereTheCompositorConnects) {
   ASSERT_NE(entry, nullptr);
   EXPECT_TRUE(entry->probe());
   const std::string saved = std::getenv("WAYLAND_DISPLAY");
+  // Each fallback is announced in one line; an unset display is no fallback.
   struct Case {
     const char* value;
-    const char* why;
+    const char* said;
   };
-  for (const Case c : {Case{"", "unset"}, Case{"kivo-no-such-display", "nobody listens"}}) {
-    SCOPED_TRACE(c.why);
+  for (const Case c : {Case{"", ""}, Case{"kivo-no-such-display",
+                                          "kivo: the Wayland display \"kivo-no-such-display\" does not answer, "
+                                          "trying the next backend\n"}}) {
+    SCOPED_TRACE(c.value);
     setenv("WAYLAND_DISPLAY", c.value, 1);
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(entry->probe());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
   }
   setenv("WAYLAND_DISPLAY", saved.c_str(), 1);
   EXPECT_TRUE(entry->probe());
