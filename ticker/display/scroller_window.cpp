@@ -204,8 +204,8 @@ void OpenScrollerWin() {
       FillHalves(&LineWindow.backBuffer, w, h);
       DrawFrameLines(&LineWindow.backBuffer, w, h, s.frameWidth, s.frameStyle, s.frameColor);
     }
-  } else if (!AllocateTextBand(w, std::max(s.glyphHeight, 1))) {
-    LogLine("no memory for the text band: the line is drawn glyph by glyph");
+  } else if (!AllocateTextBand(&LineWindow.window.llwin, w, std::max(s.glyphHeight, 1))) {
+    LogLine("no text band: the line is drawn glyph by glyph");
   }
   DrawFrameLines(page, w, h, s.frameWidth, s.frameStyle, s.frameColor);
   kvllgui_redraw(&LineWindow.window.llwin, 0, 0, 0, 0, 0, 0, true);

@@ -1,4 +1,4 @@
-// The text band: a ring of columns in one server pixmap. Text column X (the
+// The text band: a ring of columns in one server image. Text column X (the
 // walk's pixels since the band began) lives in band column X mod W. The
 // band keeps the first position of the last frame and its column, so that
 // the next frame's first position is found by walking on from there.
@@ -6,13 +6,14 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 
 #include "toolkit/core/window/window.h"
 
 namespace {
 
-kvpxmap band = {};
+// Main thread while the clock is held; read by the frame thread.
+uintptr_t bandImage = 0;
+int bandWidth = 0, bandHeight = 0;
 std::atomic<unsigned> bandGeneration{1};
 
 // Frame thread.
@@ -24,8 +25,6 @@ struct BandState {
   long long cursorX = 0;   // and its text column
   int endPosition = 0;     // the next position to render
   long long endX = 0;      // and its text column
-  long long frame = 0;
-  long long lastShownFrame = -kTextBandRestFrames;
 };
 BandState state;
 TextBandFigures figures;
@@ -33,37 +32,20 @@ TextBandFigures figures;
 // Bounds the walks over positions that take no room (key markers).
 constexpr int kMaxIdleSteps = 100000;
 
-// Copies columns [column, column + width) of the strip into band column c
-// (below W - width) from the top row, clipped to the strip.
-void CopyColumns(const kivo::port::Surface& dst, int c, const kvpxmap& strip, int column, int width, int rows) {
-  const kivo::port::Surface* src = kvpxmap_surface(&strip);
-  if (!src) return;
-  if (column < 0) width += column, c -= column, column = 0;
-  width = std::min(width, src->width - column);
-  rows = std::min({rows, src->height, dst.height});
-  if (width <= 0 || rows <= 0) return;
-  for (int y = 0; y < rows; ++y)
-    std::memcpy(dst.pixels + ptrdiff_t(y) * dst.stride + c, src->pixels + ptrdiff_t(y) * src->stride + column,
-                size_t(width) * 4);
-}
-
 }  // namespace
 
-bool AllocateTextBand(int lineWidth, int glyphHeight) {
+bool AllocateTextBand(kvllgui_window* window, int lineWidth, int glyphHeight) {
   FreeTextBand();
-  kvpxmap_init(&band);
-  band.width = std::max(1, lineWidth) + kTextBandSlack;
-  band.height = std::max(1, glyphHeight);
-  band.format = KVPX_SERVER;
-  if (kvpxmap_allocate(&band) && kvpxmap_surface(&band)) return true;
-  FreeTextBand();
-  return false;
+  bandWidth = std::max(1, lineWidth) + kTextBandSlack;
+  bandHeight = std::max(1, glyphHeight);
+  bandImage = kvllgui_createserverimage(window, bandWidth, bandHeight);
+  return bandImage != 0;
 }
 
 void FreeTextBand() {
   ForgetTextBand();
-  kvpxmap_free(&band);
-  band = kvpxmap{};
+  kvllgui_destroyserverimage(bandImage);
+  bandImage = 0;
 }
 
 void ForgetTextBand() { bandGeneration.fetch_add(1); }
@@ -71,10 +53,8 @@ void ForgetTextBand() { bandGeneration.fetch_add(1); }
 bool ShowFromTextBand(const TextBandSource& source, int slot, int position, int offset, int width, int x, int y,
                       int glyphHeight) {
   BandState& s = state;
-  ++s.frame;
-  const kivo::port::Surface* surface = kvpxmap_surface(&band);
-  if (!surface || glyphHeight > surface->height || width <= 0 || offset < 0) return false;
-  const long long W = surface->width;
+  if (!bandImage || glyphHeight > bandHeight || width <= 0 || offset < 0) return false;
+  const long long W = bandWidth;
   const unsigned generation = bandGeneration.load();
 
   // The frame's first position, walking on from the last frame's.
@@ -95,12 +75,9 @@ bool ShowFromTextBand(const TextBandSource& source, int slot, int position, int 
       pos = source.Next(pos);
     }
   }
-  // The columns the band may write this frame end where those of the last
-  // frames begin (W further on, in the ring).
-  if (found && px + offset + width > px + W - kTextBandGuard) found = false;
+  // The columns the band may write this frame end where this frame's
+  // stretch begins (W further on, in the ring).
   if (!found) {
-    // Begin anew, once no recent frame shows any column of the band.
-    if (s.frame - s.lastShownFrame < kTextBandRestFrames) return false;
     s.valid = true;
     s.generation = generation;
     s.slot = slot;
@@ -110,7 +87,8 @@ bool ShowFromTextBand(const TextBandSource& source, int slot, int position, int 
     ++figures.restarts;
   }
   const long long need = px + offset + width;
-  const long long limit = px + W - kTextBandGuard;
+  const long long limit = px + offset + W;
+  if (need > limit) return false;
   for (int idle = 0; s.endX < need;) {
     const int w = source.Width(s.endPosition);
     if (w < 0) {
@@ -131,8 +109,8 @@ bool ShowFromTextBand(const TextBandSource& source, int slot, int position, int 
     }
     const int c = int(s.endX % W);
     const int first = int(std::min<long long>(w, W - c));
-    CopyColumns(*surface, c, *strip, column, first, glyphHeight);
-    if (first < w) CopyColumns(*surface, 0, *strip, column + first, w - first, glyphHeight);
+    kvllgui_putserverimage(bandImage, strip, column, 0, first, glyphHeight, c, 0);
+    if (first < w) kvllgui_putserverimage(bandImage, strip, column + first, 0, w - first, glyphHeight, 0, 0);
     figures.columnsRendered += w;
     s.endX += w;
     s.endPosition = source.Next(s.endPosition);
@@ -141,13 +119,12 @@ bool ShowFromTextBand(const TextBandSource& source, int slot, int position, int 
   // One copy, or two where the stretch wraps around the ring's end.
   const int start = int((px + offset) % W);
   const int first = int(std::min<long long>(width, W - start));
-  kvllgui_drawimage(&band, x, y, first, glyphHeight, start, 0);
-  if (first < width) kvllgui_drawimage(&band, x + first, y, width - first, glyphHeight, 0, 0);
+  if (!kvllgui_copyserverimage(bandImage, x, y, first, glyphHeight, start, 0)) return false;
+  if (first < width) kvllgui_copyserverimage(bandImage, x + first, y, width - first, glyphHeight, 0, 0);
   figures.copies += first < width ? 2 : 1;
   ++figures.framesShown;
   s.cursorPosition = position;
   s.cursorX = px;
-  s.lastShownFrame = s.frame;
   return true;
 }
 

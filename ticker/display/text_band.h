@@ -1,8 +1,9 @@
 // The text band of the server method: the line's text pre-rendered into one
-// server pixmap (shared memory the X server reads) used as a ring, so that a
-// frame is one or two copies of a whole stretch of text instead of one copy
-// per glyph. Glyphs are rendered into the band as they scroll in (a few
-// columns a frame); the band never writes columns a recent frame showed.
+// image the window system keeps (an X server pixmap), used as a ring, so
+// that a frame is one or two copies of a whole stretch of text instead of
+// one copy per glyph. Glyphs are put into the band as they scroll in (a
+// glyph every few frames); the window system keeps the requests in order,
+// so the band is written again right after a copy read it.
 //
 // AllocateTextBand and FreeTextBand run on the main thread while the frame
 // clock is held; ForgetTextBand (any change of text, fonts or settings:
@@ -11,16 +12,11 @@
 #pragma once
 
 #include "toolkit/core/pixmap/pixmap.h"
+#include "toolkit/core/window/window.h"
 
 // Columns of the band beyond the line's width: room for the glyph the line
-// starts in and for columns that have left the screen.
+// starts in and the one it ends in.
 constexpr int kTextBandSlack = 1024;
-// Columns left of a frame's start that the band does not overwrite: they
-// were on the screen in the last frames, which the server may still read.
-constexpr int kTextBandGuard = 256;
-// After a restart of the band, frames drawn glyph by glyph before the band
-// writes again (the server has read every earlier frame by then).
-constexpr int kTextBandRestFrames = 3;
 
 // What the band needs of the text: the walk order and the glyphs.
 class TextBandSource {
@@ -35,10 +31,10 @@ class TextBandSource {
   virtual const kvpxmap* Glyph(int position, int& column) const = 0;
 };
 
-// Main thread, clock held: a band for a line of `lineWidth` with glyphs of
-// `glyphHeight` rows; false if the memory could not be had (frames are then
-// drawn glyph by glyph).
-bool AllocateTextBand(int lineWidth, int glyphHeight);
+// Main thread, clock held: a band for the line window `window`, `lineWidth`
+// wide, with glyphs of `glyphHeight` rows; false if the window system keeps
+// no images for it (frames are then drawn glyph by glyph).
+bool AllocateTextBand(kvllgui_window* window, int lineWidth, int glyphHeight);
 void FreeTextBand();
 // Main thread: what the band holds is stale.
 void ForgetTextBand();
