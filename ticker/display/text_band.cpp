@@ -112,6 +112,7 @@ bool ShowFromTextBand(const TextBandSource& source, int slot, int position, int 
     kvllgui_putserverimage(bandImage, strip, column, 0, first, glyphHeight, c, 0);
     if (first < w) kvllgui_putserverimage(bandImage, strip, column + first, 0, w - first, glyphHeight, 0, 0);
     figures.columnsRendered += w;
+    figures.puts += first < w ? 2 : 1;
     s.endX += w;
     s.endPosition = source.Next(s.endPosition);
   }

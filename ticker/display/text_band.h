@@ -52,5 +52,6 @@ struct TextBandFigures {
   long long copies = 0;        // copies to the window
   long long restarts = 0;      // times the band began anew
   long long columnsRendered = 0;
+  long long puts = 0;          // requests that put glyphs into the band
 };
 TextBandFigures TextBandFiguresOnFrameThread();
