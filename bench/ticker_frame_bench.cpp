@@ -72,7 +72,7 @@ struct Presented {
   long long requests = 0, pixels = 0;
 };
 Presented PresentedToLine(bool headless) {
-  kivo::port::WindowInfo info;
+  kivo::port::headless::WindowInfo info;
   if (!headless || !kivo::port::headless::control() ||
       !kivo::port::headless::control()->window(LineWindow.window.llwin.handle, info))
     return {};
