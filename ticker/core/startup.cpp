@@ -256,6 +256,9 @@ void OpenSettingsAtStart() {
 }
 
 void EnterMainLoop() {
+  // What the start-up parsed and rendered (fonts, pictures, settings) and
+  // then freed goes back to the system.
+  kivo::port::backend().system_info().return_free_memory();
   ResumeScrolling();
   LogLine("mainloop");
   TickerState.mainLoopStarted = true;

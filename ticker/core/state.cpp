@@ -1,6 +1,7 @@
 #include "ticker/core/state.h"
 
 #include "ticker/display/retracer.h"
+#include "ticker/display/text_band.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/clock.h"
 
@@ -11,6 +12,8 @@ TickerStateRecord TickerState;
 
 void SuspendScrolling() {
   TickerState.scrollSuspended = true;
+  // Whatever changes now (text, fonts, settings) makes the band stale.
+  ForgetTextBand();
   WaitFrameIdle();
 }
 

@@ -13,6 +13,7 @@
 #include "ticker/display/glyph_cache.h"
 #include "ticker/display/retracer.h"
 #include "ticker/display/scroller_window.h"
+#include "ticker/display/text_band.h"
 #include "toolkit/core/window/window.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/clock.h"
@@ -168,6 +169,40 @@ int NextPosition(int position, bool seamless) {
   return position;
 }
 
+// Positions the text band does not hold: pictures (loaded or not: a
+// picture loaded later changes the widths), and clock digits and the colon,
+// which change while the text stands.
+bool IsSpecial(int code) {
+  return code == kCodePicture || (code >= kCodeHour24Tens && code <= kCodeYearUnits) || code == kCodeClockColon;
+}
+
+// The text as the band walks it: the frame's own walk order, widths and
+// glyphs.
+class BandSource : public TextBandSource {
+ public:
+  BandSource(bool seamless, const FontSlot* widthSlot) : seamless_(seamless), widthSlot_(widthSlot) {}
+  int Next(int position) const override { return NextPosition(position, seamless_); }
+  int Width(int position) const override {
+    const int code = TickerText.codes[size_t(position)];
+    if (IsSpecial(code)) return -1;
+    return WidthOf(code, GlyphFor(code), position, widthSlot_);
+  }
+  const kvpxmap* Glyph(int position, int& column) const override {
+    const int code = TickerText.codes[size_t(position)];
+    const int glyph = GlyphFor(code);
+    const FontSlot* slot = SlotFor(position);
+    if (!slot || glyph > 255 || IsSpecial(code)) return nullptr;
+    const kvpxmap& strip = slot->strips[glyph < 32 ? 0 : (glyph - 32) / kGlyphsPerStrip];
+    if (kvpxmap_mask(&strip)) return nullptr;
+    column = strip.width * (glyph % kGlyphsPerStrip) / kGlyphsPerStrip;
+    return &strip;
+  }
+
+ private:
+  bool seamless_;
+  const FontSlot* widthSlot_;
+};
+
 }  // namespace
 
 void SetFrameWallClock(std::time_t seconds, int64_t clock_us) {
@@ -312,32 +347,56 @@ bool DrawFrame(int p) {
       Copy(back, x, glyphY, ViewOf(&strip), column + offset, 0, width, fp.glyphHeight, false);
   };
 
-  {
+  // The walk over the line's positions from the first one; `drawing`
+  // draws each piece, otherwise the walk only notes what the frame holds.
+  const int firstPosition = position;
+  const int firstWidth = w;
+  int lastPosition = position;
+  bool special = false;  // pictures, clock digits or the colon on the line
+  int64_t drawn = 0;     // columns of the line the frame covers
+  auto walk = [&](bool drawing) {
+    position = firstPosition;
     const int code = TickerText.codes[size_t(position)];
     const int glyph = GlyphFor(code);
     if (glyph > 255 && code != kCodePicture) keyMarker = code;
-    draw(position, code, glyph, int(r), std::min<int64_t>(w - r, usable), m);
-  }
-  int64_t sum = w - r;
-  int lastPosition = position;
-  int idle = 0;  // positions in a row that took no width
-  while (sum < usable && idle <= TickerText.Capacity()) {
-    position = NextPosition(position, seamless);
-    const int code = TickerText.codes[size_t(position)];
-    const int glyph = GlyphFor(code);
-    const int full = WidthOf(code, glyph, position, widthSlot);
+    special = special || IsSpecial(code);
+    const int first = int(std::min<int64_t>(firstWidth - r, usable));
+    if (drawing) draw(position, code, glyph, int(r), first, m);
+    drawn = first;
+    int64_t sum = firstWidth - r;
     lastPosition = position;
-    if (full == 0) {
-      if (glyph > 255 && code != kCodePicture) keyMarker = code;
-      ++idle;
-      continue;
+    int idle = 0;  // positions in a row that took no width
+    while (sum < usable && idle <= TickerText.Capacity()) {
+      position = NextPosition(position, seamless);
+      const int code = TickerText.codes[size_t(position)];
+      const int glyph = GlyphFor(code);
+      const int full = WidthOf(code, glyph, position, widthSlot);
+      lastPosition = position;
+      special = special || IsSpecial(code);
+      if (full == 0) {
+        if (glyph > 255 && code != kCodePicture) keyMarker = code;
+        ++idle;
+        continue;
+      }
+      idle = 0;
+      const int cut = int(std::min<int64_t>(full, usable - sum));
+      if (cut < 1) break;
+      if (drawing) draw(position, code, glyph, 0, cut, int(m + sum));
+      drawn = sum + cut;
+      sum += full;
     }
-    idle = 0;
-    const int cut = int(std::min<int64_t>(full, usable - sum));
-    if (cut < 1) break;
-    draw(position, code, glyph, 0, cut, int(m + sum));
-    sum += full;
+  };
+  // The server method shows a frame of plain text from the text band; a
+  // frame with pictures or clock digits is drawn glyph by glyph.
+  bool fromBand = false;
+  if (gdi) {
+    walk(false);
+    if (!special) {
+      const BandSource source(seamless, widthSlot);
+      fromBand = ShowFromTextBand(source, current, firstPosition, int(r), int(drawn), m, glyphY, fp.glyphHeight);
+    }
   }
+  if (!fromBand) walk(true);
 
   // The logo over the text, then (fast method) the frame over everything.
   if (LineWindow.logoLoaded && (fp.logoMode == 1 || fp.logoMode == 2)) {

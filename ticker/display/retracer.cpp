@@ -224,7 +224,8 @@ bool LineStandsStillOnFrameThread() {
 // new text wakes the clock), unless clock digits or the colon on the line
 // change meanwhile. Other still lines are looked at a few times a second.
 int StillLookMsOnFrameThread() {
-  if (TickerState.scrollSuspended || HiddenForLackOfTextOnFrameThread()) return kSuspendedWakeMs;
+  if (TickerState.scrollSuspended || TickerState.inTray || HiddenForLackOfTextOnFrameThread())
+    return kSuspendedWakeMs;
   const bool pauseAlone = !LineHeldOnFrameThread() && !standingText && TickerState.pauseCountdown > 0;
   if (pauseAlone && !FrameShowedTimeOnFrameThread()) return kPausedWakeMs;
   return kIdleWakeMs;
@@ -279,10 +280,13 @@ void RequestReloadOnFrameThread() {
 }
 
 // One frame step: a timed step draws only while the scan line is not usable.
+// A held line draws nothing, whichever path cleared scrollSuspended: a line
+// in the tray (hidden by the user or by auto-hide) or hidden for an empty
+// text stays off until it is shown again or a new text waits.
 void FrameStepOnFrameThread(ClockState& c, bool synced) {
   if (!synced && Retracer.scanLineUsable) return;
   TickerState.frameIdle = false;
-  if (!TickerState.scrollSuspended && !TickerState.reloadRequest && TickerState.textShown) {
+  if (!LineHeldOnFrameThread()) {
     if (DrawFrame(int(ScrollPosition.load()))) {
       ScrollPosition = 0;
       TickerState.textEnd = true;

@@ -13,6 +13,7 @@
 #include "ticker/core/state.h"
 #include "ticker/display/frame_drawing.h"
 #include "ticker/display/retracer.h"
+#include "ticker/display/text_band.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/services/services.h"
 #include "toolkit/core/imagefile/imagefile.h"
@@ -41,7 +42,10 @@ bool IsTickerLineAt(int x, int y) {
   return false;
 }
 
-void FreeSurfaces() { kvpxmap_free(&LineWindow.backBuffer); }
+void FreeSurfaces() {
+  kvpxmap_free(&LineWindow.backBuffer);
+  FreeTextBand();
+}
 
 bool NewPixmap(kvpxmap& p, int w, int h, uint32_t format) {
   kvpxmap_free(&p);
@@ -200,6 +204,8 @@ void OpenScrollerWin() {
       FillHalves(&LineWindow.backBuffer, w, h);
       DrawFrameLines(&LineWindow.backBuffer, w, h, s.frameWidth, s.frameStyle, s.frameColor);
     }
+  } else if (!AllocateTextBand(&LineWindow.window.llwin, w, std::max(s.glyphHeight, 1))) {
+    LogLine("no text band: the line is drawn glyph by glyph");
   }
   DrawFrameLines(page, w, h, s.frameWidth, s.frameStyle, s.frameColor);
   kvllgui_redraw(&LineWindow.window.llwin, 0, 0, 0, 0, 0, 0, true);

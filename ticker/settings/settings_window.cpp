@@ -21,9 +21,11 @@
 #include "ticker/settings/settings_tab.h"
 #include "ticker/settings/settings_text.h"
 #include "toolkit/core/environment/environment.h"
+#include "toolkit/core/font/font.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/desktop.h"
 #include "toolkit/port/monitors.h"
+#include "toolkit/port/system_info.h"
 #include "toolkit/port/windows.h"
 
 SettingsWindowRecord& SettingsWindow = *new SettingsWindowRecord;
@@ -214,6 +216,14 @@ void LayOutPage() {
 
 // Closes the window (being minimised, or on purpose); a place the user
 // moved it to is kept.
+// The window's pages went with it; their fonts go too unless another page
+// (the slide show's) is on the screen, and the heap gives the freed memory
+// back. The next opening parses the fonts again (a few milliseconds).
+void ReleaseWindowMemory() {
+  if (kvguiscript_pages_laid_out() == 0) kvfont_unloadfamilies();
+  kivo::port::backend().system_info().return_free_memory();
+}
+
 void CloseForGood(bool minimised = false) {
   SettingsWindowRecord& w = SettingsWindow;
   TakeUserPlace(minimised);
@@ -224,6 +234,7 @@ void CloseForGood(bool minimised = false) {
   w.closing = false;
   TickerState.settingsOpen = false;
   SetStatusBarOutput(nullptr);
+  ReleaseWindowMemory();
 }
 
 void HandleCloseButton() {

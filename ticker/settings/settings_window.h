@@ -95,7 +95,9 @@ std::string SettingsWindowTitle(bool german, bool secondInstance, bool startsFur
 // a wrong answer given up on reopens the line and leaves the window closed.
 // In slave mode it opens only in network messaging mode.
 void openSettingsWindow(bool askPassword);
-// Closes the window when it is open (its objects stay for re-use).
+// Closes the window when it is open: its page and controls go, and the
+// pages' fonts too while no other page is laid out; the heap gives the
+// freed memory back. The next opening builds them again.
 void closeSettingsWindow();
 // The handler for every event code while the window is open.
 void settingsEvent(int code);

@@ -23,6 +23,10 @@ class SystemInfo {
   virtual std::string temp_dir() = 0;
   // The single-byte code page that texts of the toolkit use: 1252.
   virtual int ansi_code_page() = 0;
+  // Gives the memory the heap keeps free back to the system (after a large
+  // release, such as a closed window's pages and fonts); nothing where the
+  // platform offers no such call.
+  virtual void return_free_memory() {}
 };
 
 }  // namespace kivo::port

@@ -132,6 +132,29 @@ class Windows {
     return false;
   }
 
+  // Server images: pixels the window system keeps on its side (an X server
+  // pixmap), filled from surfaces and copied into a window without passing
+  // through this process again. create_server_image gives 0 when the
+  // backend has none (callers then present surfaces); the images belong to
+  // the screen of `window`. The calls may run on the frame clock's thread;
+  // an image is used by one thread at a time.
+  virtual uintptr_t create_server_image(WindowId window, int width, int height) {
+    (void)window, (void)width, (void)height;
+    return 0;
+  }
+  virtual void destroy_server_image(uintptr_t image) { (void)image; }
+  // Copies a rectangle of a surface into the image at (dst_x, dst_y).
+  virtual void put_server_image(uintptr_t image, const Surface& surface, int src_x, int src_y, int width,
+                                int height, int dst_x, int dst_y) {
+    (void)image, (void)surface, (void)src_x, (void)src_y, (void)width, (void)height, (void)dst_x, (void)dst_y;
+  }
+  // Copies a rectangle of the image to the client area at (dst_x, dst_y).
+  // Requests keep their order: an image may be written again at once.
+  virtual void copy_server_image(WindowId window, uintptr_t image, int src_x, int src_y, int width, int height,
+                                 int dst_x, int dst_y) {
+    (void)window, (void)image, (void)src_x, (void)src_y, (void)width, (void)height, (void)dst_x, (void)dst_y;
+  }
+
   // Sets the program icon (0x00RRGGBB pixels, 0 = transparent) of a window.
   virtual void set_icon(WindowId window, const uint32_t* pixels, int width, int height) = 0;
 };

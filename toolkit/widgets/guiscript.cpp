@@ -57,6 +57,14 @@ const char* kvguikind_name(kvGUIKind kind) {
 
 // ---- Life of a page ------------------------------------------------------------------
 
+namespace {
+// Pages whose controls are on the screen (main thread).
+int& laid_out_pages() {
+  static int pages = 0;
+  return pages;
+}
+}  // namespace
+
 // A page holds no fonts until it runs: run() registers the Arial family and
 // takes its fonts then. (Pages live in long-lived objects of programs that
 // may never show one; the families cost megabytes once parsed.)
@@ -128,6 +136,7 @@ int kvGUIScript::run(const std::string& text) {
   kvlayout_setinprogress(false);
   kvcontrol_setdefaultfont(-1);
   lastY = state_->y;
+  if (!laidOut) ++laid_out_pages();
   laidOut = true;
   // Put the page on the screen now rather than at the next refresh tick.
   kvstdout_send(KVG_NOTHING);
@@ -173,7 +182,10 @@ void kvGUIScript::release(bool repaint) {
   s.centreText.clear();
   s.tableText.clear();
   laidOut = false;
+  --laid_out_pages();
 }
+
+int kvguiscript_pages_laid_out() { return laid_out_pages(); }
 
 // ---- The walk ----------------------------------------------------------------------------
 

@@ -31,6 +31,11 @@ enum class kvGUIKind {
 const char* kvguikind_name(kvGUIKind kind);
 
 constexpr int kvguiscript_table_step = 100;
+
+// Pages laid out now (their controls may draw with the pages' fonts): a
+// program that unloads the font families (kvfont_unloadfamilies) waits for
+// none.
+int kvguiscript_pages_laid_out();
 constexpr int kvguiscript_name_max = 44;
 constexpr int kvguiscript_centre_max = 2000;
 constexpr int kvguiscript_tabletext_max = 50000;

@@ -188,8 +188,8 @@ TEST_F(FrameClockTest, WakeUpsStayFewWhileNothingMoves) {
     wakes = Retracer.wakeUps;
     frames = Retracer.framesDrawn;
     advance_ms(10000);
-    // Suspended, the clock waits for ResumeScrolling to wake it.
-    const int rest = mode == 0 ? kSuspendedWakeMs : kIdleWakeMs;
+    // Suspended or in the tray, the clock waits for ResumeScrolling to wake it.
+    const int rest = mode <= 1 ? kSuspendedWakeMs : kIdleWakeMs;
     EXPECT_LE(Retracer.wakeUps - wakes, 10 * (1000 / rest) + 1) << "mode " << mode;
     TickerState.scrollSuspended = false;
     TickerState.inTray = false;
@@ -229,6 +229,41 @@ TEST_F(FrameClockTest, EmptyTextHidesTheLineUntilTextComes) {
   ResumeScrolling();
   advance_ms(50);
   EXPECT_EQ(TakeFrameNotices() & kNoticeTextBack, unsigned(kNoticeTextBack));
+}
+
+TEST_F(FrameClockTest, AHiddenLineDrawsNoFrames) {
+  // Paths that resume scrolling (a settings change, a rebuilt text, a
+  // pause's end) leave scrollSuspended clear while the line stays hidden.
+  struct Case {
+    const char* name;
+    bool inTray;
+    bool emptyText;
+  } cases[] = {{"in the tray", true, false}, {"hidden for an empty text", false, true}};
+  for (const Case& c : cases) {
+    SuspendScrolling();
+    TickerText.textEmpty = c.emptyText;
+    TickerState.textEnd = false;
+    StartScrolling();
+    advance_ms(200);  // an empty text hides the line at its first frame
+    TickerState.inTray = c.inTray;
+    const int64_t frames = Retracer.framesDrawn;
+    const double position = ScrollPosition;
+    // Woken at every phase of the refresh.
+    for (int i = 0; i < 30; ++i) {
+      ResumeScrolling();
+      advance_ms(97);
+    }
+    EXPECT_EQ(Retracer.framesDrawn, frames) << c.name;
+    EXPECT_EQ(ScrollPosition, position) << c.name;
+    // Shown again, it moves at once.
+    SuspendScrolling();
+    TickerState.inTray = false;
+    TickerText.textEmpty = false;
+    TakeFrameNotices();
+    ResumeScrolling();
+    advance_ms(100);
+    EXPECT_GE(Retracer.framesDrawn - frames, 4) << c.name;
+  }
 }
 
 }  // namespace

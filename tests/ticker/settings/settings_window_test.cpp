@@ -294,6 +294,25 @@ TEST_F(SettingsWindowTest, AWindowTheUserMovedKeepsItsPlaceWhenOpenedAgain) {
   }
 }
 
+TEST_F(SettingsWindowTest, ClosingFreesThePagesFontsUnlessAnotherPageIsLaidOut) {
+  openSettingsWindow(false);
+  Deliver();
+  ASSERT_GE(kvfont_findalias("Arial16"), 0);
+  closeSettingsWindow();
+  EXPECT_LT(kvfont_findalias("Arial16"), 0) << "the page's fonts stayed after the window closed";
+  // Opened again, the page is laid out with them anew.
+  openSettingsWindow(false);
+  Deliver();
+  ASSERT_TRUE(TickerState.settingsOpen);
+  EXPECT_GE(kvfont_findalias("Arial16"), 0);
+  EXPECT_EQ(Page().getValue("MainTab"), kTabMessages);
+  // Another page on the screen (the slide show's) keeps them.
+  kvGUIScript other;
+  other.layout("Some text");
+  closeSettingsWindow();
+  EXPECT_GE(kvfont_findalias("Arial16"), 0) << "a laid-out page lost its fonts";
+}
+
 TEST_F(SettingsWindowTest, MinimisingClosesTheWindowAndTheLineRuns) {
   openSettingsWindow(false);
   Deliver();

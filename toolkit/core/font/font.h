@@ -77,6 +77,10 @@ void kvfont_unload(int font);
 // Registers the two families Arial10 ... Arial48b and crnew10 ... crnew72b
 // (once; later calls do nothing).
 void kvfont_loadfamilies();
+// Unloads the two families again (their parsed glyphs cost megabytes); the
+// next kvfont_loadfamilies registers them anew. Identifiers taken from them
+// before are void afterwards: call it only while nothing draws with them.
+void kvfont_unloadfamilies();
 
 // ---- Look-up ------------------------------------------------------------------
 

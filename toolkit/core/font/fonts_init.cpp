@@ -120,3 +120,12 @@ void kvfont_loadfamilies() {
   kivo::core::register_all(kivo::core::kBuiltinArialFonts, kivo::core::kBuiltinArialFonts_count);
   kivo::core::register_all(kivo::core::kBuiltinCrnewFonts, kivo::core::kBuiltinCrnewFonts_count);
 }
+
+void kvfont_unloadfamilies() {
+  auto unload = [](const kivo::core::BuiltinFontData* fonts, int count) {
+    for (int i = 0; i < count; ++i)
+      if (const int index = kvfont_find(fonts[i].registered_name); index >= 0) kvfont_unload(kvfont_id(index));
+  };
+  unload(kivo::core::kBuiltinArialFonts, kivo::core::kBuiltinArialFonts_count);
+  unload(kivo::core::kBuiltinCrnewFonts, kivo::core::kBuiltinCrnewFonts_count);
+}

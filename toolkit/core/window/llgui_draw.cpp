@@ -142,6 +142,46 @@ void kvllgui_drawimage(kvpxmap* image, int x, int y, int width, int height, int 
   windows.present(w->handle, *shown, x, y, width, height, x, y, false);
 }
 
+uintptr_t kvllgui_createserverimage(kvllgui_window* w, int width, int height) {
+  if (!alive(w)) return 0;
+  return backend().windows().create_server_image(w->handle, width, height);
+}
+
+void kvllgui_destroyserverimage(uintptr_t image) {
+  if (image) backend().windows().destroy_server_image(image);
+}
+
+void kvllgui_putserverimage(uintptr_t image, const kvpxmap* source, int src_x, int src_y, int width, int height,
+                            int dst_x, int dst_y) {
+  if (!image || !source) return;
+  if (kivo::port::Surface* surface = kvpxmap_surface(source)) {
+    backend().windows().put_server_image(image, *surface, src_x, src_y, width, height, dst_x, dst_y);
+    return;
+  }
+  const PixelView src = kivo::pxmap::pixel_view(source);
+  if (!src.pixels) return;
+  kivo::port::Surface view;
+  view.pixels = src.pixels;
+  view.width = src.width;
+  view.height = src.height;
+  view.stride = src.stride;
+  backend().windows().put_server_image(image, view, src_x, src_y, width, height, dst_x, dst_y);
+}
+
+bool kvllgui_copyserverimage(uintptr_t image, int x, int y, int width, int height, int src_x, int src_y) {
+  kvllgui_window* w = current_dc();
+  if (!alive(w) || !image) return false;
+  if (x < 0) width += x, src_x -= x, x = 0;
+  if (y < 0) height += y, src_y -= y, y = 0;
+  width = std::min(width, w->pxmap.width - x);
+  height = std::min(height, w->pxmap.height - y);
+  if (width <= 0 || height <= 0) return true;
+  std::lock_guard lock(shown_mutex());
+  if (w->shown) return false;
+  backend().windows().copy_server_image(w->handle, image, src_x, src_y, width, height, x, y);
+  return true;
+}
+
 void kvllgui_showpxmap(kvllgui_window* w, kvpxmap* p, bool wait) {
   if (!alive(w) || !p) return;
   kivo::port::Surface* surface = kvpxmap_surface(p);

@@ -151,6 +151,16 @@ void kvllgui_releasedc(kvllgui_window* w);
 // (x, y) of the current window; an image with a mask is ANDed with the mask,
 // then ORed, so its transparent pixels keep what the window showed.
 void kvllgui_drawimage(kvpxmap* image, int x, int y, int width, int height, int src_x, int src_y);
+// Images the window system keeps for a window (port Windows' server
+// images): 0 when it keeps none. Filled from server (or directx/truecolor)
+// pixmaps; copying one to the current window is a single request. The copy
+// returns false (nothing drawn) while the window keeps a shown copy of its
+// own (after a masked image): the caller then draws with kvllgui_drawimage.
+uintptr_t kvllgui_createserverimage(kvllgui_window* w, int width, int height);
+void kvllgui_destroyserverimage(uintptr_t image);
+void kvllgui_putserverimage(uintptr_t image, const kvpxmap* source, int src_x, int src_y, int width, int height,
+                            int dst_x, int dst_y);
+bool kvllgui_copyserverimage(uintptr_t image, int x, int y, int width, int height, int src_x, int src_y);
 // Puts a directx (or server) pixmap at the client area's top-left corner;
 // with wait the call returns once the window system has the pixels.
 void kvllgui_showpxmap(kvllgui_window* w, kvpxmap* p, bool wait);

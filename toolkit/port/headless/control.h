@@ -66,6 +66,7 @@ struct WindowInfo {
   bool is_desktop = false;
   int stacking = 0;         // 0 = topmost
   int presents = 0;         // Windows::present calls that reached the window
+  long long presented_pixels = 0;  // pixels those calls put into the window
   bool has_icon = false;
 };
 

@@ -35,6 +35,7 @@ std::vector<WindowInfo> VirtualDesktop::windows() {
     info.is_desktop = w->is_desktop;
     info.stacking = level++;
     info.presents = w->presents;
+    info.presented_pixels = w->presentedPixels;
     info.has_icon = !w->icon.empty();
     list.push_back(std::move(info));
   }

@@ -421,6 +421,7 @@ void VirtualDesktop::present(WindowId id, const Surface& surface, int src_x, int
   height = std::min({height, surface.height - src_y, w->client_h - dst_y});
   ++w->presents;
   if (width <= 0 || height <= 0) return;
+  w->presentedPixels += (long long)width * height;
   for (int row = 0; row < height; ++row) {
     const uint32_t* from = surface.pixels + ptrdiff_t(src_y + row) * surface.stride + src_x;
     std::copy_n(from, width, w->pixels.begin() + ptrdiff_t(dst_y + row) * w->client_w + dst_x);

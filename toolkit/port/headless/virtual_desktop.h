@@ -128,6 +128,7 @@ class VirtualDesktop {
     std::vector<uint32_t> icon;
     int icon_w = 0, icon_h = 0;
     int presents = 0;
+    long long presentedPixels = 0;
     uint32_t colour = 0;           // foreign windows: their fill
     bool is_desktop = false;
     bool is_dock = false;

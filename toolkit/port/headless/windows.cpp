@@ -2,6 +2,12 @@
 #include "toolkit/port/headless/services.h"
 #include "toolkit/port/headless/virtual_desktop.h"
 
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
 namespace kivo::port::headless {
 namespace {
 
@@ -41,8 +47,55 @@ class HeadlessWindows : public Windows {
     d_.set_icon(w, pixels, width, height);
   }
 
+  // Server images: pixel arrays of this service; a copy presents from them.
+  uintptr_t create_server_image(WindowId w, int width, int height) override {
+    if (!Surfaces::size_allowed(width, height) || d_.client_rect(w).width <= 0) return 0;
+    std::lock_guard lock(images_mutex_);
+    auto image = std::make_unique<Image>();
+    image->pixels.assign(size_t(width) * size_t(height), 0);
+    image->surface.pixels = image->pixels.data();
+    image->surface.width = image->surface.stride = width;
+    image->surface.height = height;
+    const uintptr_t id = ++last_image_;
+    images_[id] = std::move(image);
+    return id;
+  }
+  void destroy_server_image(uintptr_t image) override {
+    std::lock_guard lock(images_mutex_);
+    images_.erase(image);
+  }
+  void put_server_image(uintptr_t image, const Surface& surface, int src_x, int src_y, int width, int height,
+                        int dst_x, int dst_y) override {
+    std::lock_guard lock(images_mutex_);
+    auto it = images_.find(image);
+    if (it == images_.end()) return;
+    const Surface& dst = it->second->surface;
+    if (src_x < 0) width += src_x, dst_x -= src_x, src_x = 0;
+    if (src_y < 0) height += src_y, dst_y -= src_y, src_y = 0;
+    if (dst_x < 0) width += dst_x, src_x -= dst_x, dst_x = 0;
+    if (dst_y < 0) height += dst_y, src_y -= dst_y, dst_y = 0;
+    width = std::min({width, surface.width - src_x, dst.width - dst_x});
+    height = std::min({height, surface.height - src_y, dst.height - dst_y});
+    for (int row = 0; row < height; ++row)
+      std::copy_n(surface.pixels + ptrdiff_t(src_y + row) * surface.stride + src_x, std::max(width, 0),
+                  dst.pixels + ptrdiff_t(dst_y + row) * dst.stride + dst_x);
+  }
+  void copy_server_image(WindowId w, uintptr_t image, int src_x, int src_y, int width, int height, int dst_x,
+                         int dst_y) override {
+    std::lock_guard lock(images_mutex_);
+    auto it = images_.find(image);
+    if (it != images_.end()) d_.present(w, it->second->surface, src_x, src_y, width, height, dst_x, dst_y);
+  }
+
  private:
+  struct Image {
+    std::vector<uint32_t> pixels;
+    Surface surface;
+  };
   VirtualDesktop& d_;
+  std::mutex images_mutex_;
+  std::map<uintptr_t, std::unique_ptr<Image>> images_;
+  uintptr_t last_image_ = 0;
 };
 
 class HeadlessCursors : public Cursors {

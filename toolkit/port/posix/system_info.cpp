@@ -1,4 +1,5 @@
 // User, machine and program facts on Linux.
+#include <malloc.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -73,6 +74,7 @@ class PosixSystemInfo : public SystemInfo {
   }
 
   int ansi_code_page() override { return 1252; }
+  void return_free_memory() override { malloc_trim(0); }
 };
 
 }  // namespace

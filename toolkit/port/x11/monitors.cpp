@@ -180,10 +180,16 @@ void X11Monitors::take_completion(uint32_t serial, uint64_t ust, uint64_t msc) {
   }
 }
 
-// Reads every event that has arrived, without waiting: Present's
+// Reads every event that has arrived, without waiting (at most every
+// kDrainIntervalUs while no completion is awaited): Present's
 // completions and RandR's changes (the list is read again at its next use,
 // never while a caller holds one of its outputs).
 void X11Monitors::drain_locked() {
+  bool awaited = false;
+  for (const Output& o : outputs_) awaited = awaited || o.pending_serial != 0;
+  const int64_t now = monotonic_us();
+  if (!awaited && now - drained_at_us_ < kDrainIntervalUs) return;
+  drained_at_us_ = now;
   while (XPending(conn_) > 0) {
     XEvent event;
     XNextEvent(conn_, &event);

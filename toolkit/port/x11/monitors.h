@@ -65,12 +65,17 @@ class X11Monitors : public Monitors {
   uint32_t next_serial_ = 1;
   std::vector<Output> outputs_;
   int64_t listed_at_us_ = 0;
+  int64_t drained_at_us_ = 0;
   int randr_event_base_ = -1;  // RandR's change events come to conn_ (-1: no RandR 1.2)
   bool list_stale_ = true;     // RandR told of a change since the last reading
 
   static constexpr int kWaitMs = 100;           // longest wait for one retrace
   static constexpr int kMaxFailures = 3;        // then the server has no vertical blank for us
   static constexpr int64_t kAnchorAgeUs = 250000;  // re-anchor this often
+  // With no completion awaited, the connection is read at most this often
+  // (every read that finds nothing is a system call; the frame clock looks
+  // several times a frame). RandR's news waits that long at most.
+  static constexpr int64_t kDrainIntervalUs = 100000;
   static constexpr int64_t kListAgeUs = 2000000;   // without RandR's events: re-read this often
   static constexpr int64_t kListSafetyAgeUs = 30000000;  // with them: still re-read this often
 };

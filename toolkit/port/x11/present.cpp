@@ -135,4 +135,39 @@ bool X11Windows::present_on_vblank(WindowId window, const Surface& surface, int 
   return true;
 }
 
+// ---- Server images ------------------------------------------------------------
+
+uintptr_t X11Windows::create_server_image(WindowId window, int width, int height) {
+  if (!Surfaces::size_allowed(width, height)) return 0;
+  std::lock_guard lock(mutex_);
+  if (windows_.find(::Window(window)) == windows_.end()) return 0;
+  const Pixmap pixmap = XCreatePixmap(dpy_, ::Window(window), unsigned(width), unsigned(height),
+                                      unsigned(DefaultDepth(dpy_, display_.screen())));
+  XFlush(dpy_);
+  return uintptr_t(pixmap);
+}
+
+void X11Windows::destroy_server_image(uintptr_t image) {
+  if (!image) return;
+  std::lock_guard lock(mutex_);
+  XFreePixmap(dpy_, Pixmap(image));
+  XFlush(dpy_);
+}
+
+void X11Windows::put_server_image(uintptr_t image, const Surface& surface, int src_x, int src_y, int width,
+                                  int height, int dst_x, int dst_y) {
+  if (!image || !ClipToSurface(surface, src_x, src_y, width, height, dst_x, dst_y)) return;
+  std::lock_guard lock(mutex_);
+  put_surface(Pixmap(image), surface, src_x, src_y, width, height, dst_x, dst_y, true);
+}
+
+void X11Windows::copy_server_image(WindowId window, uintptr_t image, int src_x, int src_y, int width, int height,
+                                   int dst_x, int dst_y) {
+  if (!image || width <= 0 || height <= 0) return;
+  std::lock_guard lock(mutex_);
+  if (windows_.find(::Window(window)) == windows_.end()) return;
+  XCopyArea(dpy_, Pixmap(image), ::Window(window), gc_, src_x, src_y, unsigned(width), unsigned(height), dst_x, dst_y);
+  display_.wake_if_events_queued();
+}
+
 }  // namespace kivo::port::x11

@@ -46,6 +46,13 @@ class X11Windows : public Windows {
   // and are presented at the next vertical blank. May run on another thread.
   bool present_on_vblank(WindowId window, const Surface& surface, int src_x, int src_y, int width, int height,
                          int dst_x, int dst_y) override;
+  // Server images are pixmaps of the window's depth. May run on another thread.
+  uintptr_t create_server_image(WindowId window, int width, int height) override;
+  void destroy_server_image(uintptr_t image) override;
+  void put_server_image(uintptr_t image, const Surface& surface, int src_x, int src_y, int width, int height,
+                        int dst_x, int dst_y) override;
+  void copy_server_image(WindowId window, uintptr_t image, int src_x, int src_y, int width, int height, int dst_x,
+                         int dst_y) override;
   void set_icon(WindowId window, const uint32_t* pixels, int width, int height) override;
 
   // ---- For the backend's other services (main thread) ----------------------

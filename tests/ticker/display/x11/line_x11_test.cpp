@@ -16,6 +16,7 @@
 #include "ticker/display/glyph_cache.h"
 #include "ticker/display/retracer.h"
 #include "ticker/display/scroller_window.h"
+#include "ticker/display/text_band.h"
 #include "toolkit/core/runtime/runtime.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/clock.h"
@@ -84,29 +85,44 @@ class LineX11 : public ::testing::Test {
 };
 
 TEST_F(LineX11, ScreenShowsTheBackBufferAndBothMethodsAgree) {
+  // The positions compared: one early in the text, one after the server
+  // method's text band has gone round its ring more than once.
+  const int positions[] = {120, 5120};
+  std::vector<std::vector<uint32_t>> expected;
   Open(false);
-  DrawFrame(120);
-  const kivo::port::Surface* back = kvpxmap_surface(&LineWindow.backBuffer);
-  ASSERT_NE(back, nullptr);
-  std::vector<uint32_t> expected(size_t(back->width) * size_t(back->height));
-  for (int y = 0; y < back->height; ++y)
-    for (int x = 0; x < back->width; ++x) expected[size_t(y * back->width + x)] = back->pixels[y * back->stride + x];
+  for (int p : positions) {
+    DrawFrame(p);
+    const kivo::port::Surface* back = kvpxmap_surface(&LineWindow.backBuffer);
+    ASSERT_NE(back, nullptr);
+    std::vector<uint32_t> pixels(size_t(back->width) * size_t(back->height));
+    for (int y = 0; y < back->height; ++y)
+      for (int x = 0; x < back->width; ++x) pixels[size_t(y * back->width + x)] = back->pixels[y * back->stride + x];
+    expected.push_back(std::move(pixels));
+  }
   // The next frames show the one drawn before (the same position again: a
   // presentation the server drops, as it may for a window just mapped, is
   // made good by the next one, as in a running line).
   DrawFrame(120);
   kvwait_ms(30);
   DrawFrame(120);
-  EXPECT_EQ(DiffersOnScreen(expected), 0);
+  kvwait_ms(30);
+  DrawFrame(120);
+  EXPECT_EQ(DiffersOnScreen(expected[0]), 0);
 
-  // Drawn straight into the window, the same position gives the same line
-  // (drawn again once the window manager has settled the new window: what
-  // is drawn on a window not yet shown is lost).
+  // Drawn straight into the window, the same positions give the same line
+  // (drawn once the window manager has settled the new window: what is
+  // drawn on a window not yet shown is lost). The line scrolls there two
+  // pixels a frame, as at the default speed, so that it is drawn from the
+  // text band the way a running line is.
   Open(true);
-  DrawFrame(120);
   for (int i = 0; i < 20; ++i) kvwait_ms(10);
-  DrawFrame(120);
-  EXPECT_EQ(DiffersOnScreen(expected), 0);
+  const long long shown = TextBandFiguresOnFrameThread().framesShown;
+  int p = 0;
+  for (size_t i = 0; i < std::size(positions); ++i) {
+    for (; p <= positions[i]; p += 2) DrawFrame(p);
+    EXPECT_EQ(DiffersOnScreen(expected[i]), 0) << "at " << positions[i];
+  }
+  EXPECT_GT(TextBandFiguresOnFrameThread().framesShown - shown, 2000) << "frames drawn from the band";
 }
 
 TEST_F(LineX11, FrameClockScrollsOnTheServersBlank) {

@@ -198,4 +198,18 @@ TEST_F(FontTest, FamiliesAreRegisteredOnDemandWithTheirNames) {
   EXPECT_LT(kvfont_textwidth(kvfont_findalias("arial12"), "Hello"), kvfont_textwidth(kvfont_findalias("arial24"), "Hello"));
 }
 
+TEST_F(FontTest, UnloadedFamiliesGoAndComeBackOnTheNextLoad) {
+  kvfont_loadfamilies();
+  const int width = kvfont_textwidth(kvfont_findalias("arial24"), "Hello");
+  const int other = kvfont_load(tiny_description(), "tiny font");
+  ASSERT_NE(other, 0);
+  kvfont_unloadfamilies();
+  EXPECT_GE(kvfont_index(other), 0) << "a font of no family went too";
+  for (const char* alias : {"arial10", "arial48b", "crnew10", "crnew72b"})
+    EXPECT_LT(kvfont_findalias(alias), 0) << alias;
+  kvfont_loadfamilies();
+  ASSERT_GE(kvfont_findalias("arial24"), 0);
+  EXPECT_EQ(kvfont_textwidth(kvfont_findalias("arial24"), "Hello"), width);
+}
+
 }  // namespace
