@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,10 @@ struct TextAssemblyRecord {
   // The text shown came from a local source: its links may name local
   // files (a text fetched from the web never may).
   bool localSource = false;
+  // A plain UTF-8 line (PlainMessageLine) shown once in place of
+  // "currenttext" by the next rebuild; the text after it is "currenttext"
+  // again.
+  std::optional<std::string> oneOffLine;
 };
 extern TextAssemblyRecord TextAssembly;
 

@@ -4,6 +4,7 @@
 #include "ticker/content/feed_convert.h"
 #include "ticker/content/image_loader.h"
 #include "ticker/content/text_assembly.h"
+#include "ticker/core/bus_control.h"
 #include "ticker/core/desktop_placement.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/hover.h"
@@ -160,6 +161,7 @@ void RunMainLoop(TickerTimers& timers) {
       kvwake();  // step 6 of the next turn rebuilds: that turn comes at once
     }
     HandleFrameNotices();  // what the frame clock left: log lines, capture, empty text
+    ServeBusRequests(fifth);  // the control interface's requests and signals
     if (event == LineWindow.window.trayCode) RestoreFromTrayEvent();                              // 8
     if (fifth) OnFifthTimer();                                                                      // 9
     if (fifth) KeepTenthsTimer(timers.tenth);

@@ -111,6 +111,9 @@ void kvset_firstredraw_hook(void (*hook)());
 // Hook that polls child processes (installed by the process service); it
 // returns true while children run, which keeps the idle wait short.
 void kvset_childpoll_hook(bool (*hook)());
+// Hook that serves the session bus (installed by the bus service): it runs
+// before every wait and after it, beside the child poll.
+void kvset_bus_hook(void (*hook)());
 // Hook that closes and deletes the temporary files (installed by the
 // temporary-file service); the exit sequence runs it after the exit hooks.
 void kvset_tempfiles_hook(void (*hook)());

@@ -1,0 +1,160 @@
+// The desktop's session message bus: well-known names, objects served to
+// other programs (methods, properties and their change signals) and calls
+// to other programs' objects.
+//
+// Everything runs on the entry thread. The connection is served from the
+// entry thread's idle wait: the backend's Display::wait_pending watches its
+// descriptor, and the runtime calls process() after every wait. Whatever
+// arrives from the bus is untrusted: handlers get checked values only (the
+// library refuses malformed messages), and strings are cut at
+// kBusStringMax bytes before a handler sees them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kivo::port {
+
+// Longest string a handler or a caller gets from the bus.
+constexpr size_t kBusStringMax = 4096;
+
+// One value of a message. type is the bus's type letter: 'b' (flag),
+// 'i' (signed 32 bits), 'u' (unsigned 32 bits), 's' (text) or 'o' (object
+// path).
+struct BusValue {
+  char type = 's';
+  bool flag = false;
+  int64_t number = 0;
+  std::string text;
+
+  static BusValue Flag(bool b) { return {'b', b, 0, {}}; }
+  static BusValue Int(int32_t n) { return {'i', false, n, {}}; }
+  static BusValue UInt(uint32_t n) { return {'u', false, int64_t(n), {}}; }
+  static BusValue Text(std::string s) { return {'s', false, 0, std::move(s)}; }
+  static BusValue Path(std::string s) { return {'o', false, 0, std::move(s)}; }
+};
+
+// The answer of a method: values, or an error name (for example
+// "org.freedesktop.DBus.Error.InvalidArgs") and its text.
+struct BusReply {
+  std::vector<BusValue> values;
+  std::string error;
+  std::string error_text;
+};
+
+struct BusMethod {
+  std::string name;
+  std::string in;   // argument types, for example "s" or ""
+  std::string out;  // answer types
+  std::function<BusReply(const std::vector<BusValue>& arguments)> handler;
+};
+
+struct BusProperty {
+  std::string name;
+  char type = 's';  // 'b', 'i', 'u', 's' or 'o'
+  std::function<BusValue()> get;
+};
+
+struct BusSignal {
+  std::string name;
+  std::string types;
+};
+
+// An object with one interface.
+struct BusObject {
+  std::string path;
+  std::string interface;
+  std::vector<BusMethod> methods;
+  std::vector<BusProperty> properties;
+  std::vector<BusSignal> signals;
+};
+
+enum class BusNameResult {
+  Owned,       // the name is ours
+  Taken,       // another program holds it
+  Unavailable  // no bus, or the bus refused
+};
+
+// A served object; removing the handle withdraws it from the bus.
+class BusObjectHandle {
+ public:
+  virtual ~BusObjectHandle() = default;
+  // Emits org.freedesktop.DBus.Properties.PropertiesChanged with the
+  // current values of the named properties.
+  virtual void properties_changed(const std::vector<std::string>& names) = 0;
+  // Emits one of the interface's signals.
+  virtual void emit(const std::string& signal, const std::vector<BusValue>& values) = 0;
+};
+
+class SessionBus {
+ public:
+  virtual ~SessionBus() = default;
+
+  // Connects on first use. False when there is no session bus (then or
+  // any more: a connection that broke stays closed; `reason` says why).
+  virtual bool connect(std::string* reason = nullptr) = 0;
+  virtual bool connected() = 0;
+
+  // Asks for a well-known name without queueing behind another owner.
+  virtual BusNameResult request_name(const std::string& name) = 0;
+  virtual void release_name(const std::string& name) = 0;
+  // Whether some program owns the name now.
+  virtual bool name_has_owner(const std::string& name) = 0;
+  // Our own unique name (":1.42"), empty without a connection.
+  virtual std::string unique_name() = 0;
+
+  // Serves an object; nullptr without a connection or for a bad object.
+  virtual std::unique_ptr<BusObjectHandle> serve(BusObject object) = 0;
+
+  // Calls a method and waits at most timeout_ms for the answer (the entry
+  // thread waits, so callers keep it short). Arguments take their types
+  // from their letters. A missing peer, a time-out or an error answer
+  // comes back as BusReply::error.
+  virtual BusReply call(const std::string& destination, const std::string& path, const std::string& interface,
+                        const std::string& method, const std::vector<BusValue>& arguments, int timeout_ms) = 0;
+
+  // Calls `changed(name, new_owner)` whenever the owner of `name` changes
+  // (new_owner empty: the name was released, its program ended).
+  virtual bool watch_name(const std::string& name,
+                          std::function<void(const std::string& name, const std::string& new_owner)> changed) = 0;
+
+  // Reads and dispatches whatever the bus has sent, without waiting.
+  // Returns false once the connection is gone.
+  virtual bool process() = 0;
+
+  // The connection's descriptor and the poll events it waits for (-1 when
+  // not connected or on systems without descriptors).
+  virtual int descriptor() = 0;
+  virtual short descriptor_events() = 0;
+};
+
+// The session bus where the platform has none (Windows): every request
+// answers "not available".
+class NoSessionBus : public SessionBus {
+ public:
+  bool connect(std::string* reason) override {
+    if (reason) *reason = "no session bus on this system";
+    return false;
+  }
+  bool connected() override { return false; }
+  BusNameResult request_name(const std::string&) override { return BusNameResult::Unavailable; }
+  void release_name(const std::string&) override {}
+  bool name_has_owner(const std::string&) override { return false; }
+  std::string unique_name() override { return {}; }
+  std::unique_ptr<BusObjectHandle> serve(BusObject) override { return nullptr; }
+  BusReply call(const std::string&, const std::string&, const std::string&, const std::string&,
+                const std::vector<BusValue>&, int) override {
+    return {{}, "org.freedesktop.DBus.Error.NotSupported", "no session bus on this system"};
+  }
+  bool watch_name(const std::string&, std::function<void(const std::string&, const std::string&)>) override {
+    return false;
+  }
+  bool process() override { return false; }
+  int descriptor() override { return -1; }
+  short descriptor_events() override { return 0; }
+};
+
+}  // namespace kivo::port
