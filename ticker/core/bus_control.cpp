@@ -20,7 +20,7 @@
 #include "ticker/display/pointer_handling.h"
 #include "ticker/settings/settings_window.h"
 #include "toolkit/core/runtime/runtime.h"
-#include "toolkit/core/services/services.h"
+#include "toolkit/port/session_bus.h"
 
 namespace {
 
@@ -85,9 +85,9 @@ BusObject ControlObject() {
   method("OpenSettings", Request::OpenSettings);
   method("Quit", Request::Quit);
   o.methods.push_back({"ShowMessage", "s", "", NoteMessage});
-  o.properties.push_back({"Paused", 'b', [] { return BusValue::Flag(TickerState.heldByCommand); }});
-  o.properties.push_back({"Source", 's', [] { return BusValue::Text(ShownSourceName()); }});
-  o.properties.push_back({"Headline", 's', [] { return BusValue::Text(HeadlineAtLeftEdge()); }});
+  o.properties.push_back({"Paused", "b", [] { return BusValue::Flag(TickerState.heldByCommand); }});
+  o.properties.push_back({"Source", "s", [] { return BusValue::Text(ShownSourceName()); }});
+  o.properties.push_back({"Headline", "s", [] { return BusValue::Text(HeadlineAtLeftEdge()); }});
   return o;
 }
 
@@ -186,13 +186,14 @@ void AppendUtf8(std::string& out, uint32_t c) {
 
 // The character a text code stands for; 0 for codes that draw no
 // character of their own (clock digits, pictures, key markers).
-uint32_t CharacterOf(uint16_t code) {
+uint32_t CharacterOf(uint16_t stored) {
+  // Codes beyond 65280 stand for the character (code - 65280).
+  const uint32_t code = stored > 65280 ? stored - 65280u : stored;
   if (code >= 32 && code < 128) return code;
   if (code >= 128 && code < 256) {
     const uint32_t entry = CodeTableEntry(code - 128);
     return entry ? entry : code;
   }
-  if (code > 65280) return code - 65280u;
   return 0;
 }
 

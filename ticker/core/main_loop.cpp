@@ -31,12 +31,14 @@
 
 namespace {
 
-// The line comes back from the tray; in network messaging mode the
-// settings window opens on its messages tab (through the password lock: a
-// click on the tray icon is no proof of the password).
+// The line comes back from the tray; in network messaging mode, and after
+// a middle click on the icon, the settings window opens (through the
+// password lock: a click on the tray icon is no proof of the password).
 void RestoreFromTrayEvent() {
   RestoreFromTray();
-  if (TickerSettings.messageMode == kModeNetwork) {
+  if (LineWindow.window.lastevent[0] == KV_MSG_MBUTTONUP) {
+    openSettingsWindow(true);
+  } else if (TickerSettings.messageMode == kModeNetwork) {
     TickerState.settingsTab = kTabMessages;
     openSettingsWindow(true);
   }

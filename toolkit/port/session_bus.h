@@ -22,20 +22,38 @@ namespace kivo::port {
 constexpr size_t kBusStringMax = 4096;
 
 // One value of a message. type is the bus's type letter: 'b' (flag),
-// 'i' (signed 32 bits), 'u' (unsigned 32 bits), 's' (text) or 'o' (object
-// path).
+// 'i' (signed 32 bits), 'u' (unsigned 32 bits), 's' (text), 'o' (object
+// path); and for values sent: 'a' (an array of `element`-typed items; an
+// array of bytes, element "y", keeps its bytes in text), '(' (a structure
+// of items), 'v' (a variant holding items[0]) and '{' (a dictionary entry:
+// items[0] is the key, items[1] the value). Values read from the bus are
+// of the basic types only.
 struct BusValue {
   char type = 's';
   bool flag = false;
   int64_t number = 0;
   std::string text;
+  std::string element;
+  std::vector<BusValue> items;
 
-  static BusValue Flag(bool b) { return {'b', b, 0, {}}; }
-  static BusValue Int(int32_t n) { return {'i', false, n, {}}; }
-  static BusValue UInt(uint32_t n) { return {'u', false, int64_t(n), {}}; }
-  static BusValue Text(std::string s) { return {'s', false, 0, std::move(s)}; }
-  static BusValue Path(std::string s) { return {'o', false, 0, std::move(s)}; }
+  static BusValue Flag(bool b) { return {'b', b, 0, {}, {}, {}}; }
+  static BusValue Int(int32_t n) { return {'i', false, n, {}, {}, {}}; }
+  static BusValue UInt(uint32_t n) { return {'u', false, int64_t(n), {}, {}, {}}; }
+  static BusValue Text(std::string s) { return {'s', false, 0, std::move(s), {}, {}}; }
+  static BusValue Path(std::string s) { return {'o', false, 0, std::move(s), {}, {}}; }
+  static BusValue Array(std::string element, std::vector<BusValue> items) {
+    return {'a', false, 0, {}, std::move(element), std::move(items)};
+  }
+  static BusValue Bytes(std::string bytes) { return {'a', false, 0, std::move(bytes), "y", {}}; }
+  static BusValue Struct(std::vector<BusValue> items) { return {'(', false, 0, {}, {}, std::move(items)}; }
+  static BusValue Variant(BusValue inner) { return {'v', false, 0, {}, {}, {std::move(inner)}}; }
+  static BusValue Entry(BusValue key, BusValue value) {
+    return {'{', false, 0, {}, {}, {std::move(key), std::move(value)}};
+  }
 };
+
+// The bus's type signature of a value ("s", "a(iiay)", "{sv}", ...).
+std::string BusSignature(const BusValue& value);
 
 // The answer of a method: values, or an error name (for example
 // "org.freedesktop.DBus.Error.InvalidArgs") and its text.
@@ -54,7 +72,7 @@ struct BusMethod {
 
 struct BusProperty {
   std::string name;
-  char type = 's';  // 'b', 'i', 'u', 's' or 'o'
+  std::string type;  // the signature: "b", "s", "a(iiay)", ...
   std::function<BusValue()> get;
 };
 
@@ -116,10 +134,23 @@ class SessionBus {
   virtual BusReply call(const std::string& destination, const std::string& path, const std::string& interface,
                         const std::string& method, const std::vector<BusValue>& arguments, int timeout_ms) = 0;
 
+  // The same without waiting: `done` runs from process() when the answer
+  // (or the time-out) arrives. False when the call could not be sent.
+  virtual bool call_async(const std::string& destination, const std::string& path, const std::string& interface,
+                          const std::string& method, const std::vector<BusValue>& arguments, int timeout_ms,
+                          std::function<void(const BusReply& reply)> done) = 0;
+
   // Calls `changed(name, new_owner)` whenever the owner of `name` changes
   // (new_owner empty: the name was released, its program ended).
   virtual bool watch_name(const std::string& name,
                           std::function<void(const std::string& name, const std::string& new_owner)> changed) = 0;
+
+  // Calls `arrived(values)` for each signal that matches (an empty text
+  // matches anything but the member); the values are the signal's basic
+  // ones.
+  virtual bool watch_signal(const std::string& sender, const std::string& path, const std::string& interface,
+                            const std::string& member,
+                            std::function<void(const std::vector<BusValue>& values)> arrived) = 0;
 
   // Reads and dispatches whatever the bus has sent, without waiting.
   // Returns false once the connection is gone.
@@ -149,7 +180,15 @@ class NoSessionBus : public SessionBus {
                 const std::vector<BusValue>&, int) override {
     return {{}, "org.freedesktop.DBus.Error.NotSupported", "no session bus on this system"};
   }
+  bool call_async(const std::string&, const std::string&, const std::string&, const std::string&,
+                  const std::vector<BusValue>&, int, std::function<void(const BusReply&)>) override {
+    return false;
+  }
   bool watch_name(const std::string&, std::function<void(const std::string&, const std::string&)>) override {
+    return false;
+  }
+  bool watch_signal(const std::string&, const std::string&, const std::string&, const std::string&,
+                    std::function<void(const std::vector<BusValue>&)>) override {
     return false;
   }
   bool process() override { return false; }

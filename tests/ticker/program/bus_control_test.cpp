@@ -110,7 +110,7 @@ TEST_F(BusControl, AMessageFromOutsideRunsAsPlainTextAndTheCycleGoesOn) {
   std::string shown;
   ASSERT_TRUE(WaitFor([&] { return (shown = client.Text("Headline")).find("Backup") != std::string::npos; }, 30));
   EXPECT_EQ(shown.find('<'), std::string::npos) << shown;
-  EXPECT_NE(shown.find("key13>done"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\xE2\x80\xB9key13>done"), std::string::npos) << shown;  // "<" shows as U+2039
   EXPECT_NE(shown.find("a href=\"/etc/passwd\">log"), std::string::npos) << shown;
   EXPECT_FALSE(Ended(ticker));
   ASSERT_EQ(WaitExit(Start("stopvabrel", {"-AppDir=" + app()}), 10), 0);

@@ -1,4 +1,4 @@
-// Area services: downloads, child processes, shell, registry, session bus, temporary files, clipboard, names, dialogs.
+// Area services: downloads, child processes, shell, registry, temporary files, clipboard, names, dialogs.
 // May call runtime, text and port.
 //
 // Threads: each service's header says which threads may call it.
@@ -9,7 +9,6 @@
 #include "toolkit/core/services/http.h"
 #include "toolkit/core/services/process.h"
 #include "toolkit/core/services/registry.h"
-#include "toolkit/core/services/session_bus.h"
 #include "toolkit/core/services/shell.h"
 #include "toolkit/core/services/sysnames.h"
 #include "toolkit/core/services/tmpfile.h"

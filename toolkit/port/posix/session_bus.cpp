@@ -42,6 +42,26 @@ int AppendValue(sd_bus_message* m, const BusValue& v) {
     case 's':
     case 'o':
       return sd_bus_message_append_basic(m, v.type, v.text.c_str());
+    case 'a': {
+      if (v.element == "y") return sd_bus_message_append_array(m, 'y', v.text.data(), v.text.size());
+      int r = sd_bus_message_open_container(m, 'a', v.element.c_str());
+      for (size_t i = 0; r >= 0 && i < v.items.size(); ++i) r = AppendValue(m, v.items[i]);
+      return r < 0 ? r : sd_bus_message_close_container(m);
+    }
+    case '(':
+    case '{': {
+      const std::string whole = BusSignature(v);
+      const std::string inner = whole.substr(1, whole.size() - 2);
+      int r = sd_bus_message_open_container(m, v.type == '(' ? 'r' : 'e', inner.c_str());
+      for (size_t i = 0; r >= 0 && i < v.items.size(); ++i) r = AppendValue(m, v.items[i]);
+      return r < 0 ? r : sd_bus_message_close_container(m);
+    }
+    case 'v': {
+      if (v.items.size() != 1) return -EINVAL;
+      int r = sd_bus_message_open_container(m, 'v', BusSignature(v.items[0]).c_str());
+      if (r >= 0) r = AppendValue(m, v.items[0]);
+      return r < 0 ? r : sd_bus_message_close_container(m);
+    }
     default:
       return -EINVAL;
   }
@@ -120,7 +140,6 @@ class SdObject : public BusObjectHandle {
 
   SdBus& owner_;
   BusObject object_;
-  std::vector<std::string> property_types_;  // each property's type letter as a text
   std::vector<sd_bus_vtable> vtable_;
   sd_bus_slot* slot_ = nullptr;
 };
@@ -129,6 +148,8 @@ class SdBus : public SessionBus {
  public:
   ~SdBus() override {
     watches_.clear();
+    pending_.clear();
+    retired_.clear();
     if (bus_) sd_bus_flush_close_unref(bus_);
   }
 
@@ -208,6 +229,29 @@ class SdBus : public SessionBus {
     return result;
   }
 
+  bool call_async(const std::string& destination, const std::string& path, const std::string& interface,
+                  const std::string& method, const std::vector<BusValue>& arguments, int timeout_ms,
+                  std::function<void(const BusReply&)> done) override {
+    if (!connect(nullptr)) return false;
+    sd_bus_message* m = nullptr;
+    int r = sd_bus_message_new_method_call(bus_, &m, destination.c_str(), path.c_str(), interface.c_str(),
+                                           method.c_str());
+    for (size_t i = 0; r >= 0 && i < arguments.size(); ++i) r = AppendValue(m, arguments[i]);
+    auto pending = std::make_unique<Pending>();
+    pending->owner = this;
+    pending->done = std::move(done);
+    if (r >= 0)
+      r = sd_bus_call_async(bus_, &pending->slot, m, &Pending::OnReply, pending.get(),
+                            uint64_t(timeout_ms > 0 ? timeout_ms : 1) * 1000);
+    sd_bus_message_unref(m);
+    if (r < 0) {
+      check_broken(r);
+      return false;
+    }
+    pending_.push_back(std::move(pending));
+    return true;
+  }
+
   bool watch_name(const std::string& name,
                   std::function<void(const std::string&, const std::string&)> changed) override {
     if (!connect(nullptr) || name.size() > 255) return false;
@@ -222,7 +266,21 @@ class SdBus : public SessionBus {
     return true;
   }
 
+  bool watch_signal(const std::string& sender, const std::string& path, const std::string& interface,
+                    const std::string& member, std::function<void(const std::vector<BusValue>&)> arrived) override {
+    if (!connect(nullptr)) return false;
+    auto watch = std::make_unique<Watch>();
+    watch->arrived = std::move(arrived);
+    auto opt = [](const std::string& s) { return s.empty() ? nullptr : s.c_str(); };
+    if (sd_bus_match_signal(bus_, &watch->slot, opt(sender), opt(path), opt(interface), member.c_str(),
+                            &Watch::OnAnySignal, watch.get()) < 0)
+      return false;
+    watches_.push_back(std::move(watch));
+    return true;
+  }
+
   bool process() override {
+    retired_.clear();
     if (!bus_) return false;
     // A bounded number per turn, so that a flood of messages never holds
     // the entry thread; the rest waits for the next turn.
@@ -254,6 +312,7 @@ class SdBus : public SessionBus {
         sd_bus_is_open(bus_) <= 0) {
       reason_ = std::string("the session bus connection ended: ") + std::strerror(-r);
       watches_.clear();
+      pending_.clear();
       sd_bus_flush_close_unref(bus_);
       bus_ = nullptr;
     }
@@ -271,10 +330,49 @@ class SdBus : public SessionBus {
       if (self->changed) self->changed(Bounded(name), Bounded(new_owner));
       return 0;
     }
+    static int OnAnySignal(sd_bus_message* m, void* userdata, sd_bus_error*) {
+      auto* self = static_cast<Watch*>(userdata);
+      if (self->arrived) self->arrived(ReadValues(m));
+      return 0;
+    }
     sd_bus_slot* slot = nullptr;
     std::function<void(const std::string&, const std::string&)> changed;
+    std::function<void(const std::vector<BusValue>&)> arrived;
   };
 
+  // A call whose answer is awaited; removed once its callback ran.
+  struct Pending {
+    ~Pending() { sd_bus_slot_unref(slot); }
+    static int OnReply(sd_bus_message* m, void* userdata, sd_bus_error*) {
+      auto* self = static_cast<Pending*>(userdata);
+      BusReply reply;
+      if (const sd_bus_error* e = sd_bus_message_get_error(m)) {
+        reply.error = e->name ? e->name : "org.freedesktop.DBus.Error.Failed";
+        reply.error_text = Bounded(e->message);
+      } else {
+        reply.values = ReadValues(m);
+      }
+      // The record goes first (the callback may make new calls); the slot
+      // of a running callback stays valid until it returns.
+      std::function<void(const BusReply&)> done = std::move(self->done);
+      SdBus* owner = self->owner;
+      for (auto it = owner->pending_.begin(); it != owner->pending_.end(); ++it) {
+        if (it->get() == self) {
+          owner->retired_.push_back(std::move(*it));
+          owner->pending_.erase(it);
+          break;
+        }
+      }
+      if (done) done(reply);
+      return 0;
+    }
+    SdBus* owner = nullptr;
+    sd_bus_slot* slot = nullptr;
+    std::function<void(const BusReply&)> done;
+  };
+
+  std::list<std::unique_ptr<Pending>> pending_;
+  std::list<std::unique_ptr<Pending>> retired_;  // answered; freed on the next turn
   sd_bus* bus_ = nullptr;
   bool tried_ = false;
   std::string reason_;
@@ -288,12 +386,9 @@ bool SdObject::add(sd_bus* bus) {
   for (const BusMethod& method : object_.methods)
     vtable_.push_back(SD_BUS_METHOD(method.name.c_str(), method.in.c_str(), method.out.c_str(), &SdObject::OnMethod,
                                     SD_BUS_VTABLE_UNPRIVILEGED));
-  property_types_.reserve(object_.properties.size());
-  for (const BusProperty& property : object_.properties) {
-    property_types_.emplace_back(1, property.type);
-    vtable_.push_back(SD_BUS_PROPERTY(property.name.c_str(), property_types_.back().c_str(), &SdObject::OnGet, 0,
+  for (const BusProperty& property : object_.properties)
+    vtable_.push_back(SD_BUS_PROPERTY(property.name.c_str(), property.type.c_str(), &SdObject::OnGet, 0,
                                       SD_BUS_VTABLE_PROPERTY_EMITS_CHANGE));
-  }
   for (const BusSignal& signal : object_.signals)
     vtable_.push_back(SD_BUS_SIGNAL(signal.name.c_str(), signal.types.c_str(), 0));
   vtable_.push_back(SD_BUS_VTABLE_END);
@@ -334,8 +429,8 @@ int SdObject::OnGet(sd_bus*, const char*, const char*, const char* property, sd_
   auto* self = static_cast<SdObject*>(userdata);
   for (const BusProperty& p : self->object_.properties) {
     if (!property || p.name != property) continue;
-    BusValue v = p.get ? p.get() : BusValue{};
-    v.type = p.type;
+    const BusValue v = p.get ? p.get() : BusValue{};
+    if (BusSignature(v) != p.type) return sd_bus_error_set(error, SD_BUS_ERROR_FAILED, "property of another type");
     return AppendValue(reply, v);
   }
   return sd_bus_error_set(error, SD_BUS_ERROR_UNKNOWN_PROPERTY, "unknown property");

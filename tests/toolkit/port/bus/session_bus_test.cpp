@@ -73,7 +73,7 @@ TEST(SessionBus, ServedMethodsAndPropertiesAnswerAPeer) {
   object.methods.push_back({"Refuse", "", "", [](const std::vector<BusValue>&) {
                               return kivo::port::BusReply{{}, "org.example.Error.No", "no"};
                             }});
-  object.properties.push_back({"Count", 'i', [&] { return BusValue::Int(count); }});
+  object.properties.push_back({"Count", "i", [&] { return BusValue::Int(count); }});
   auto handle = bus->serve(object);
   ASSERT_NE(handle, nullptr);
   Peer peer;

@@ -1,6 +1,5 @@
-#include "toolkit/core/services/session_bus.h"
-
 #include "toolkit/core/runtime/runtime.h"
+#include "toolkit/port/session_bus.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/display.h"
 
