@@ -36,7 +36,7 @@ namespace {
 // password lock: a click on the tray icon is no proof of the password).
 void RestoreFromTrayEvent() {
   RestoreFromTray();
-  if (LineWindow.window.lastevent[0] == KV_MSG_MBUTTONUP) {
+  if (LineWindow.window.trayButton == KV_MSG_MBUTTONUP) {
     openSettingsWindow(true);
   } else if (TickerSettings.messageMode == kModeNetwork) {
     TickerState.settingsTab = kTabMessages;

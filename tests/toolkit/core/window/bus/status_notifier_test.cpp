@@ -11,49 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "support/fake_watcher.h"
 #include "toolkit/core/window/llgui_fixture.h"
 
 namespace kivo::test {
 namespace {
-
-constexpr const char* kWatcher = "org.kde.StatusNotifierWatcher";
-
-// A panel's watcher: owns the name and records the items registered.
-class FakeWatcher {
- public:
-  FakeWatcher() {
-    EXPECT_GE(sd_bus_open_user(&bus_), 0) << "no session bus: run the test under tools/with-dbus";
-    static const sd_bus_vtable vtable[] = {
-        SD_BUS_VTABLE_START(0),
-        SD_BUS_METHOD("RegisterStatusNotifierItem", "s", "", &FakeWatcher::OnRegister, SD_BUS_VTABLE_UNPRIVILEGED),
-        SD_BUS_VTABLE_END};
-    EXPECT_GE(sd_bus_add_object_vtable(bus_, &slot_, "/StatusNotifierWatcher", kWatcher, vtable, this), 0);
-    EXPECT_GE(sd_bus_request_name(bus_, kWatcher, 0), 0);
-  }
-  ~FakeWatcher() {
-    sd_bus_slot_unref(slot_);
-    sd_bus_flush_close_unref(bus_);
-  }
-  void Process() {
-    while (sd_bus_process(bus_, nullptr) > 0) {
-    }
-  }
-  sd_bus* bus() { return bus_; }
-  std::vector<std::string> items;   // the names registered
-  std::vector<std::string> senders;
-
- private:
-  static int OnRegister(sd_bus_message* m, void* userdata, sd_bus_error*) {
-    auto* self = static_cast<FakeWatcher*>(userdata);
-    const char* service = nullptr;
-    if (sd_bus_message_read(m, "s", &service) < 0) return -EINVAL;
-    self->items.push_back(service);
-    self->senders.push_back(sd_bus_message_get_sender(m));
-    return sd_bus_reply_method_return(m, "");
-  }
-  sd_bus* bus_ = nullptr;
-  sd_bus_slot* slot_ = nullptr;
-};
 
 class StatusNotifier : public LlguiTest {
  protected:
@@ -77,6 +39,7 @@ class StatusNotifier : public LlguiTest {
 
 TEST_F(StatusNotifier, AnItemRegistersShowsTheIconAndTakesClicks) {
   FakeWatcher watcher;
+  sd_bus* const panel = static_cast<sd_bus*>(watcher.bus());
   ASSERT_TRUE(open(10, 10, 200, 40, "Vabrel"));
   ASSERT_TRUE(kvllgui_totray(&window));
   EXPECT_TRUE(ctl().tray_icons().empty());  // not in the window system's tray
@@ -90,7 +53,7 @@ TEST_F(StatusNotifier, AnItemRegistersShowsTheIconAndTakesClicks) {
     std::string out;
     std::thread ask([&] {
       sd_bus_error error = SD_BUS_ERROR_NULL;
-      sd_bus_get_property_string(watcher.bus(), item.c_str(), "/StatusNotifierItem", "org.kde.StatusNotifierItem",
+      sd_bus_get_property_string(panel, item.c_str(), "/StatusNotifierItem", "org.kde.StatusNotifierItem",
                                  name, &error, &value);
       sd_bus_error_free(&error);
     });
@@ -114,7 +77,7 @@ TEST_F(StatusNotifier, AnItemRegistersShowsTheIconAndTakesClicks) {
   std::thread ask([&] {
     sd_bus_message* reply = nullptr;
     sd_bus_error error = SD_BUS_ERROR_NULL;
-    if (sd_bus_get_property(watcher.bus(), item.c_str(), "/StatusNotifierItem", "org.kde.StatusNotifierItem",
+    if (sd_bus_get_property(panel, item.c_str(), "/StatusNotifierItem", "org.kde.StatusNotifierItem",
                             "IconPixmap", &error, &reply, "a(iiay)") >= 0) {
       sd_bus_message_enter_container(reply, 'v', "a(iiay)");
       sd_bus_message_enter_container(reply, 'a', "(iiay)");
@@ -148,9 +111,7 @@ TEST_F(StatusNotifier, AnItemRegistersShowsTheIconAndTakesClicks) {
                         Case{"ContextMenu", KV_MSG_RBUTTONUP}}) {
     SCOPED_TRACE(c.method);
     collected.clear();
-    ASSERT_GE(sd_bus_call_method_async(watcher.bus(), nullptr, item.c_str(), "/StatusNotifierItem",
-                                       "org.kde.StatusNotifierItem", c.method, nullptr, nullptr, "ii", 5, 5),
-              0);
+    ASSERT_TRUE(watcher.CallItem(item, c.method));
     EXPECT_TRUE(Turn(&watcher, [&] { return !collected.empty(); }));
     EXPECT_EQ(collected, (std::vector<Message>{{KV_MSG_TRAY, c.button, 0}}));
   }
@@ -161,7 +122,7 @@ TEST_F(StatusNotifier, AnItemRegistersShowsTheIconAndTakesClicks) {
   int owned = 1;
   sd_bus_error error = SD_BUS_ERROR_NULL;
   sd_bus_message* reply = nullptr;
-  if (sd_bus_call_method(watcher.bus(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+  if (sd_bus_call_method(panel, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                          "NameHasOwner", &error, &reply, "s", item.c_str()) >= 0)
     sd_bus_message_read(reply, "b", &owned);
   sd_bus_message_unref(reply);
