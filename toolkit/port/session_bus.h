@@ -123,6 +123,8 @@ class SessionBus {
   virtual bool name_has_owner(const std::string& name) = 0;
   // Our own unique name (":1.42"), empty without a connection.
   virtual std::string unique_name() = 0;
+  // This process's id, for names that carry it (a tray item's name).
+  virtual long process_id() = 0;
 
   // Serves an object; nullptr without a connection or for a bad object.
   virtual std::unique_ptr<BusObjectHandle> serve(BusObject object) = 0;
@@ -175,6 +177,7 @@ class NoSessionBus : public SessionBus {
   void release_name(const std::string&) override {}
   bool name_has_owner(const std::string&) override { return false; }
   std::string unique_name() override { return {}; }
+  long process_id() override { return 0; }
   std::unique_ptr<BusObjectHandle> serve(BusObject) override { return nullptr; }
   BusReply call(const std::string&, const std::string&, const std::string&, const std::string&,
                 const std::vector<BusValue>&, int) override {

@@ -8,8 +8,6 @@
 // screen, so that it never stays hidden without an icon; when a watcher
 // comes (a panel restarted) a window in the window system's tray moves back
 // to an item, and an item is registered again.
-#include <unistd.h>
-
 #include <memory>
 
 #include "toolkit/core/runtime/runtime.h"
@@ -179,7 +177,7 @@ bool status_notifier_add(port::WindowId handle, const std::string& utf8_title) {
   auto item = std::make_unique<Item>();
   item->handle = handle;
   item->title = utf8_title;
-  item->name = "org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-" + std::to_string(++n.serial);
+  item->name = "org.kde.StatusNotifierItem-" + std::to_string(bus.process_id()) + "-" + std::to_string(++n.serial);
   item->object = bus.serve(ItemObject(utf8_title));
   if (!item->object || bus.request_name(item->name) != port::BusNameResult::Owned) return false;
   n.item = std::move(item);

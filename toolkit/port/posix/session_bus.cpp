@@ -3,6 +3,7 @@
 // descriptor, so the entry thread's idle wait serves it.
 #include <poll.h>
 #include <systemd/sd-bus.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -193,6 +194,8 @@ class SdBus : public SessionBus {
     if (!bus_ || sd_bus_get_unique_name(bus_, &unique) < 0 || !unique) return {};
     return unique;
   }
+
+  long process_id() override { return long(getpid()); }
 
   std::unique_ptr<BusObjectHandle> serve(BusObject object) override {
     if (!connect(nullptr)) return nullptr;
