@@ -42,11 +42,12 @@ function(kivo_add_program name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR} WIN32_EXECUTABLE ON)
 endfunction()
 
-# kivo_add_test_dir(dir [LABELS l...] [LIBS lib...]): every *.cpp of a test folder
+# kivo_add_test_dir(dir [BUS] [LABELS l...] [LIBS lib...]): every *.cpp of a test folder
 # becomes one GoogleTest program; each test is registered with CTest on its own
 # so that process-wide toolkit state never leaks from one test into another.
+# With BUS each test runs on a private session bus (tools/with-dbus).
 function(kivo_add_test_dir dir)
-  cmake_parse_arguments(T "" "" "LABELS;LIBS" ${ARGN})
+  cmake_parse_arguments(T "BUS" "" "LABELS;LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT sources)
     return()
@@ -60,6 +61,10 @@ function(kivo_add_test_dir dir)
   # GoogleTest's headers dominate the compile time of small test files: all
   # test programs share one precompiled header (tests/CMakeLists.txt).
   target_precompile_headers(${name} REUSE_FROM kivo_test_pch)
+  if(T_BUS AND NOT CMAKE_CROSSCOMPILING)
+    # GoogleTest's discovery and CTest start the program through this.
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tools/with-dbus)
+  endif()
   set(props LABELS "${T_LABELS}" ENVIRONMENT "KIVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if("x11" IN_LIST T_LABELS OR "win32" IN_LIST T_LABELS)
     # One desktop for all: window tests must not fight over focus and stacking.

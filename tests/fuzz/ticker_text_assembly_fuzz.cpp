@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   context.dividerMarkup = DividerMarkup("  <b>+</b>  ", flags & 8 ? 0xFF0000 : -1, flags & 16);
   context.imageMode = flags & 32 ? 1 : 3;
   const TextOrigin origins[] = {TextOrigin::typed, TextOrigin::localFile, TextOrigin::web, TextOrigin::networkFolder,
-                                TextOrigin::sharedFeed};
-  context.origin = origins[(flags & 1) + ((flags >> 6) % 4)];
+                                TextOrigin::sharedFeed, TextOrigin::sessionBus};
+  context.origin = origins[(flags & 1) + ((flags >> 6) % 5)];
   context.colourIndexFor = [](int rgb) { return rgb % 50; };
   context.imageIndexFor = [](const std::string& name) { return int(name.size() % 300); };
   context.mapCode = [](char32_t c) { return int(128 + c % 128); };

@@ -8,6 +8,7 @@
 #include "ticker/content/feed_list.h"
 #include "ticker/content/image_loader.h"
 #include "ticker/content/image_texts.h"
+#include "ticker/core/notifications.h"
 #include "ticker/core/desktop_placement.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
@@ -128,6 +129,7 @@ void CheckDownload() {
   // notification area back.
   const bool letThroughBefore = FeedConversion.onceShown;
   ConvertDownload();
+  NotifyAboutNewItems(ContentCycle.currentSource);
   if (!letThroughBefore && FeedConversion.onceShown && TickerState.inTray) ShowLineFromTray();
   OfferNewText();
   TickerState.downloadPending = false;

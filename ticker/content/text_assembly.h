@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,10 @@ struct TextAssemblyRecord {
   // Where the text shown came from: only a typed text or a local file may
   // link local files (MayDriveDesktop).
   TextOrigin origin = TextOrigin::web;
+  // A plain UTF-8 line (PlainMessageLine) shown once in place of
+  // "currenttext" by the next rebuild; the text after it is "currenttext"
+  // again.
+  std::optional<std::string> oneOffLine;
 };
 extern TextAssemblyRecord TextAssembly;
 

@@ -41,6 +41,8 @@ const char* OriginName(TextOrigin origin) {
       return "network folder";
     case TextOrigin::sharedFeed:
       return "shared feed";
+    case TextOrigin::sessionBus:
+      return "session bus";
   }
   return "web";
 }

@@ -3,7 +3,8 @@
 // what the user typed or a local file the user chose may type keys into the
 // foreground program (key markers), link local files or show local
 // pictures; a text from the web, from the shared network folder or from a
-// shared feed is written by others and never may.
+// shared feed is written by others and never may; nor may a message that
+// came over the session bus.
 #pragma once
 
 #include <string>
@@ -14,6 +15,7 @@ enum class TextOrigin {
   web,            // fetched from an http, https or ftp address
   networkFolder,  // messages from the shared network folder
   sharedFeed,     // the feed section a server ticker shares with its clients
+  sessionBus,     // a message sent to the ticker over the session bus
 };
 
 // Whether texts of this origin may act on the desktop: key markers, links

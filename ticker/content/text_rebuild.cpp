@@ -83,9 +83,16 @@ void BuildTickerText() {
   context.log = [](const std::string& line) { LogLine("%s", line.c_str()); };
 
   std::string text;
-  const std::string file = InAppData(kConvertedTextFile);
-  const long long size = kvfile_size(file.c_str());
-  if (size > 0) kvfile_read(text, file.c_str(), size_t(std::min<long long>(size, kConvertInputMax * 2)));
+  if (TextAssembly.oneOffLine) {
+    // A message from the session bus: plain text whatever it holds.
+    context.origin = TextAssembly.origin = TextOrigin::sessionBus;
+    AppendTextCodes(text, *TextAssembly.oneOffLine, context.mapCode);
+    TextAssembly.oneOffLine.reset();
+  } else {
+    const std::string file = InAppData(kConvertedTextFile);
+    const long long size = kvfile_size(file.c_str());
+    if (size > 0) kvfile_read(text, file.c_str(), size_t(std::min<long long>(size, kConvertInputMax * 2)));
+  }
   StartPictureUse();
   AssembleText(text, context, TickerText, LinkTable);
   LogShownText(AppData(), TickerText);
@@ -94,6 +101,8 @@ void BuildTickerText() {
 }
 
 void RebuildText() {
+  const bool oneOff = TextAssembly.oneOffLine.has_value();
+  const bool downloadWanted = TickerState.downloadRequest;
   TickerText.seamlessWrap = TickerSettings.textModeTab == 0;
   // The new text starts at its beginning, whatever stopped the old one (a
   // restart, F2, a text shown at once).
@@ -105,6 +114,12 @@ void RebuildText() {
   LoadImages(false);
   ResumeScrolling();
   TickerState.textEnd = false;
+  if (oneOff) {
+    // A one-time line starts no cycle of its own; at its end the line takes
+    // "currenttext" again: the new text waiting there, else the one before.
+    TickerState.downloadRequest = downloadWanted;
+    OfferNewText();
+  }
 }
 
 void ShowShownSource() {

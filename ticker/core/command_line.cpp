@@ -60,6 +60,11 @@ TickerOptions ParseTickerOptions(const std::vector<std::string>& arguments) {
       if (name == "slave" || name == "readonly") options.slave = true;
       else if (name == "2ndinstance") options.secondInstance = true;
       else if (name == "localdir") options.localDir = true;
+      else if (name == "pause") options.busMethod = "Pause";
+      else if (name == "resume") options.busMethod = "Resume";
+      else if (name == "togglepause") options.busMethod = "TogglePause";
+      else if (name == "next") options.busMethod = "Next";
+      else if (name == "reload") options.busMethod = "Reload";
     } else if (name == "appdir") {
       options.hasAppDir = true;
       options.appDir = value;
@@ -69,6 +74,9 @@ TickerOptions ParseTickerOptions(const std::vector<std::string>& arguments) {
     } else if (name == "settings") {
       options.settingsName = value;
       if (!value.empty() && Lower(value).find(".dbf") == std::string::npos) options.settingsName += ".dbf";
+    } else if (name == "message") {
+      options.busMethod = "ShowMessage";
+      options.busMessage = value;
     } else if (name == "convert") {
       options.convertSource = value;
     } else if (name == "importopml") {

@@ -21,6 +21,10 @@ struct TickerOptions {
   std::string convertSource;    // -convert=FILE_OR_URL: print the text a cycle would make of it
   std::string importOpml;       // -importopml=FILE: add the feeds of an OPML file to the list
   std::string exportOpml;       // -exportopml=FILE: write the feed list as OPML
+  // -pause, -resume, -togglepause, -next, -reload, -message=TEXT: the method
+  // of the control interface sent to the running ticker, and its text.
+  std::string busMethod;
+  std::string busMessage;
 };
 
 // A first argument like "feed://host/rss" hands a feed address over.

@@ -4,6 +4,7 @@
 #include "ticker/content/feed_convert.h"
 #include "ticker/content/image_loader.h"
 #include "ticker/content/text_assembly.h"
+#include "ticker/core/bus_control.h"
 #include "ticker/core/desktop_placement.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/hover.h"
@@ -30,12 +31,14 @@
 
 namespace {
 
-// The line comes back from the tray; in network messaging mode the
-// settings window opens on its messages tab (through the password lock: a
-// click on the tray icon is no proof of the password).
+// The line comes back from the tray; in network messaging mode, and after
+// a middle click on the icon, the settings window opens (through the
+// password lock: a click on the tray icon is no proof of the password).
 void RestoreFromTrayEvent() {
   RestoreFromTray();
-  if (TickerSettings.messageMode == kModeNetwork) {
+  if (LineWindow.window.trayButton == KV_MSG_MBUTTONUP) {
+    openSettingsWindow(true);
+  } else if (TickerSettings.messageMode == kModeNetwork) {
     TickerState.settingsTab = kTabMessages;
     openSettingsWindow(true);
   }
@@ -160,6 +163,7 @@ void RunMainLoop(TickerTimers& timers) {
       kvwake();  // step 6 of the next turn rebuilds: that turn comes at once
     }
     HandleFrameNotices();  // what the frame clock left: log lines, capture, empty text
+    ServeBusRequests(fifth);  // the control interface's requests and signals
     if (event == LineWindow.window.trayCode) RestoreFromTrayEvent();                              // 8
     if (fifth) OnFifthTimer();                                                                      // 9
     if (fifth) KeepTenthsTimer(timers.tenth);

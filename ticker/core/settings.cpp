@@ -61,7 +61,8 @@ void KeepSettingsInRange(TickerSettingsRecord& s) {
                     &s.dontLog, &s.checkForUpdates, &s.dividerOn, &s.dividerImage, &s.slideShow, &s.bgImageOn,
                     &s.remoteOn, &s.webfileOn, &s.showDescription, &s.showTitle, &s.updateFast, &s.updateFastOnce,
                     &s.updateFastSpare, &s.customMessages, &s.hour24, &s.checkOn, &s.getQuotes, &s.serverMode,
-                    &s.clientMode, &s.nameAndGroups, &s.passwordOn, &s.denyHide})
+                    &s.clientMode, &s.nameAndGroups, &s.passwordOn, &s.denyHide,
+                    &s.notifyFirstSource})
     *flag = *flag ? 1 : 0;
   for (int* colour : {&s.textColor, &s.textColor2, &s.backgroundColor, &s.backgroundColor2, &s.extraColor1,
                       &s.extraColor2, &s.outlineColor, &s.shadowColor, &s.frameColor, &s.checkColor,

@@ -113,6 +113,8 @@ struct TickerSettingsRecord {
 
   // Message sources and feeds.
   int messageMode = kModeDirectInput;
+  // A desktop notification about new headlines of the first source.
+  int notifyFirstSource = 0;
   int textModeTab = 0;
   int remoteOn = 0;
   std::string remotePath;

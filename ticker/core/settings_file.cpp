@@ -102,7 +102,7 @@ const std::vector<CellSpec>& CellMap() {
       F(34, 1, &R::updateFast), F(34, 2, &R::updateFastOnce), F(34, 3, &R::updateFastSpare),
       F(35, 1, &R::webfileOn), T(35, 2, &R::webfileName),
       T(36, 1, &R::startFile),
-      I(37, 1, &R::messageMode),
+      I(37, 1, &R::messageMode), F(37, 2, &R::notifyFirstSource),
       I(38, 1, &R::hideRunMinutes), I(38, 2, &R::hidePauseMinutes), I(38, 3, &R::hideStartHour),
       I(38, 4, &R::hideStartMinute),
       T(39, 1, &R::tickerName), F(39, 2, &R::nameAndGroups), T(39, 3, &R::networkFolder), I(39, 4, &R::groupFlags),

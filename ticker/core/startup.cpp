@@ -11,6 +11,7 @@
 #include "ticker/content/text_assembly.h"
 #include "ticker/content/ticker_text.h"
 #include "ticker/core/command_line.h"
+#include "ticker/core/bus_control.h"
 #include "ticker/core/desktop_placement.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/instances.h"
@@ -298,5 +299,6 @@ void StartUp(TickerTimers& timers) {
   StartSlideTimer(timers);                                          // 27
   StartStartFile();                                                 // 28
   ArmSnapshot();
+  StartBusControl();
   EnterMainLoop();                                                  // 29
 }

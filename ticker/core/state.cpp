@@ -29,6 +29,7 @@ void ResumeScrolling() {
 }
 
 void SetScrollPause(int ms) {
+  if (TickerState.heldByCommand) ms = kHeldPauseMs;
   TickerState.pauseSetMs = kivo::port::backend().clock().now_us() / 1000;
   if (TickerState.pauseCountdown.exchange(ms) > 0 && ms == 0) WakeFrameClock();
 }

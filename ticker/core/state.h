@@ -36,6 +36,9 @@ struct TickerStateRecord {
   // clock, which sleeps through a pause, counts a pause set meanwhile from
   // then rather than from its own last look.
   std::atomic<int> pauseCountdown{0};
+  // The line is held by a command (the bus's Pause) until Resume: every
+  // pause set meanwhile is the long held pause instead (main thread).
+  std::atomic<bool> heldByCommand{false};
   std::atomic<int64_t> pauseSetMs{0};
   // Seconds counted on the one-second tick (speed 0 uses it).
   std::atomic<int> secondsCounter{0};
@@ -117,6 +120,8 @@ void OfferNewText();
 // Holds the line for `ms` from now; 0 lets it move on at once (an ended
 // pause wakes the frame clock). Main thread only.
 void SetScrollPause(int ms);
+// The pause of a line held by a command, renewed while it holds.
+constexpr int kHeldPauseMs = 3600 * 1000;
 
 // Suspends scrolling (SuspendScrolling) for its lifetime and puts back the
 // previous state afterwards (resuming wakes the frame clock). Main thread

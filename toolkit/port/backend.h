@@ -39,6 +39,7 @@ class Dialogs;
 class SystemInfo;
 class Files;
 class TextCodecs;
+class SessionBus;
 
 // What a backend can do, so that portable code and tests ask "can you?"
 // instead of "are you x11?".
@@ -81,6 +82,7 @@ class Backend {
   virtual SystemInfo& system_info() = 0;
   virtual Files& files() = 0;
   virtual TextCodecs& text_codecs() = 0;
+  virtual SessionBus& session_bus() = 0;
 };
 
 // One compiled backend: its name, a cheap probe ("can you start here?") and

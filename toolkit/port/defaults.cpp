@@ -76,6 +76,7 @@ void CommonBackend::fill_defaults() {
   if (!system_info_) system_info_ = make_os_system_info();
   if (!files_) files_ = make_os_files();
   if (!text_codecs_) text_codecs_ = make_os_text_codecs();
+  if (!session_bus_) session_bus_ = make_os_session_bus();
 }
 
 }  // namespace kivo::port

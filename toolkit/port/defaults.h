@@ -21,6 +21,7 @@
 #include "toolkit/port/picture_decoder.h"
 #include "toolkit/port/processes.h"
 #include "toolkit/port/registry.h"
+#include "toolkit/port/session_bus.h"
 #include "toolkit/port/shell.h"
 #include "toolkit/port/sound.h"
 #include "toolkit/port/surfaces.h"
@@ -163,6 +164,7 @@ class CommonBackend : public Backend {
   SystemInfo& system_info() override { return *system_info_; }
   Files& files() override { return *files_; }
   TextCodecs& text_codecs() override { return *text_codecs_; }
+  SessionBus& session_bus() override { return *session_bus_; }
 
  protected:
   // Supplies the platform's operating-system services (os_services.h:
@@ -191,6 +193,7 @@ class CommonBackend : public Backend {
   std::unique_ptr<SystemInfo> system_info_;
   std::unique_ptr<Files> files_;
   std::unique_ptr<TextCodecs> text_codecs_;
+  std::unique_ptr<SessionBus> session_bus_;
 };
 
 }  // namespace kivo::port

@@ -45,6 +45,14 @@ class Display {
   // Returns true if one is waiting.
   virtual bool wait_pending(int timeout_ms) = 0;
 
+  // Lets wait_pending() also end when the descriptor `fd` is ready for the
+  // poll `events` (a message-bus connection served from the same wait);
+  // fd -1 stops watching. False where the wait cannot watch descriptors.
+  virtual bool watch_descriptor(int fd, short events) {
+    (void)fd, (void)events;
+    return false;
+  }
+
   // Ends a wait_pending() that runs now, or else the next one, at once.
   // Any thread may call it (a worker that has a result for the entry thread).
   virtual void wake() = 0;

@@ -11,6 +11,7 @@
 #include "toolkit/port/picture_decoder.h"
 #include "toolkit/port/processes.h"
 #include "toolkit/port/registry.h"
+#include "toolkit/port/session_bus.h"
 #include "toolkit/port/shell.h"
 #include "toolkit/port/system_fonts.h"
 #include "toolkit/port/system_info.h"
@@ -28,5 +29,6 @@ std::unique_ptr<SystemFonts> make_os_system_fonts();
 std::unique_ptr<SystemInfo> make_os_system_info();
 std::unique_ptr<Files> make_os_files();
 std::unique_ptr<TextCodecs> make_os_text_codecs();
+std::unique_ptr<SessionBus> make_os_session_bus();
 
 }  // namespace kivo::port

@@ -96,6 +96,9 @@ class kvWindow : public kvControl {
   int maxxs = 0, maxys = 0;
   int menuHeight = 0, toolbarHeight = 0, statusHeight = 0;
   int minimisedCode, trayCode, resizedCode, droppedCode, movedCode, activatedCode, deactivatedCode;
+  // The button of the last click on the tray icon (KV_MSG_LBUTTONUP,
+  // KV_MSG_MBUTTONUP or KV_MSG_RBUTTONUP), kept until the next one.
+  intptr_t trayButton = 0;
 
  private:
   void redraw_all();

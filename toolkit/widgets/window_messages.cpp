@@ -78,8 +78,9 @@ intptr_t kvWindow::answer(int code, intptr_t a1, intptr_t a2, intptr_t a3, intpt
     case KV_MSG_MAXIMISED: fire(resizedCode); return 0;
     case KV_MSG_MINIMISED: fire(minimisedCode); return 0;
     case KV_MSG_TRAY:
-      if (a1 == KV_MSG_LBUTTONUP || a1 == KV_MSG_RBUTTONUP) {
+      if (a1 == KV_MSG_LBUTTONUP || a1 == KV_MSG_RBUTTONUP || a1 == KV_MSG_MBUTTONUP) {
         kvllgui_fromtray(&llwin);
+        trayButton = a1;
         fire(trayCode, a1);
       }
       return 0;

@@ -111,7 +111,7 @@ TEST_F(TextAssemblyTest, KeyMarkersAndLocalLinksOnlyFromTypedTextsAndLocalFiles)
       "<spacekey><key12><a href=\"/etc/hostname\">f</a><a href=\"file:///etc/passwd\">p</a>"
       "<a href=\"HTTPS://web.example/\">w</a><a href=\"mailto:a@b.example\">m</a>";
   for (TextOrigin origin : {TextOrigin::typed, TextOrigin::localFile, TextOrigin::web, TextOrigin::networkFolder,
-                            TextOrigin::sharedFeed}) {
+                            TextOrigin::sharedFeed, TextOrigin::sessionBus}) {
     SCOPED_TRACE(OriginName(origin));
     context.origin = origin;
     const Shown s = Assemble(input);

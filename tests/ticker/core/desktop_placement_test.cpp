@@ -2,9 +2,12 @@
 // mover, screen size changes, the layers, the tray and auto-hide.
 #include "ticker/core/desktop_placement.h"
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
+#include "support/fake_watcher.h"
 #include "ticker/core/log.h"
 #include "ticker/display/line_fixture.h"
 #include "toolkit/core/window/window.h"
@@ -280,6 +283,32 @@ TEST_F(PlacementTest, TrayHidesAndBringsBackTheLine) {
   EXPECT_EQ(Info(Line()).title, kScrollerWinTitle);
   EXPECT_NE(Log().find("hide to tray"), std::string::npos);
   EXPECT_NE(Log().find("restore from tray"), std::string::npos);
+}
+
+TEST_F(PlacementTest, WithAWatcherOnTheBusTheIconIsAStatusNotifierItem) {
+  kivo::test::FakeWatcher watcher;
+  OpenLine();
+  ResumeScrolling();
+  ASSERT_TRUE(HideToTray(false));
+  EXPECT_TRUE(control()->tray_icons().empty());  // not in the window system's tray
+  for (int i = 0; i < 200 && watcher.items.empty(); ++i) {
+    kvpump();
+    watcher.Process();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(watcher.items.size(), 1u);
+  // A middle click shows the line and leaves the middle button with the
+  // tray code: the main loop then opens the settings window through the lock.
+  ASSERT_TRUE(watcher.CallItem(watcher.items[0], "SecondaryActivate"));
+  int event = 0;
+  for (int i = 0; i < 400 && event != LineWindow.window.trayCode; ++i) {
+    watcher.Process();
+    event = kvpollevent();
+    if (event != LineWindow.window.trayCode) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(event, LineWindow.window.trayCode);
+  EXPECT_EQ(LineWindow.window.trayButton, KV_MSG_MBUTTONUP);
+  EXPECT_TRUE(Info(Line()).visible);
 }
 
 TEST_F(PlacementTest, WithoutNotificationAreaTheLineStays) {

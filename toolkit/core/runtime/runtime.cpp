@@ -56,6 +56,7 @@ struct Runtime {
 
   void (*first_redraw)() = nullptr;
   bool (*child_poll)() = nullptr;
+  void (*bus_serve)() = nullptr;
   bool children_running = false;  // the last child poll found children
   void (*tempfiles)() = nullptr;
   void (*about)(const char*) = nullptr;
@@ -401,6 +402,7 @@ void kvmainloop() {
 static void deliver_background_work() {
   kivo::core::deliver_ticks();
   if (rt().child_poll) rt().children_running = rt().child_poll();
+  if (rt().bus_serve) rt().bus_serve();
 }
 
 // Children's output is read by polling: while children run the wait stays
@@ -479,6 +481,7 @@ int kvwindows_open() { return rt().open_windows; }
 
 void kvset_firstredraw_hook(void (*hook)()) { rt().first_redraw = hook; }
 void kvset_childpoll_hook(bool (*hook)()) { rt().child_poll = hook; }
+void kvset_bus_hook(void (*hook)()) { rt().bus_serve = hook; }
 void kvset_tempfiles_hook(void (*hook)()) { rt().tempfiles = hook; }
 void kvset_about_hook(void (*hook)(const char*)) { rt().about = hook; }
 

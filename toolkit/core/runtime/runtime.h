@@ -1,4 +1,4 @@
-// Area runtime: process entry, argument vector, event queue, loops, 10 ms tick, timers, waits, exit hooks.
+// Area runtime: process entry, argument vector, event queue, loops, 10 ms tick, timers, waits, exit hooks, the session bus served from the idle wait.
 // May call environment, font and services (kvinit sets them up) and port.
 //
 // The runtime frame of every kivo program: process entry, argument vector,
@@ -111,6 +111,19 @@ void kvset_firstredraw_hook(void (*hook)());
 // Hook that polls child processes (installed by the process service); it
 // returns true while children run, which keeps the idle wait short.
 void kvset_childpoll_hook(bool (*hook)());
+// Hook that serves the session bus (installed by kvsession_bus): it runs
+// before every wait and after it, beside the child poll.
+void kvset_bus_hook(void (*hook)());
+
+// The desktop's session message bus (port SessionBus, include
+// toolkit/port/session_bus.h), served from the entry thread's idle wait:
+// the first call installs the bus hook, which dispatches what arrived
+// before and after every wait and hands the connection's descriptor to the
+// display's wait. Entry thread only.
+namespace kivo::port {
+class SessionBus;
+}
+kivo::port::SessionBus& kvsession_bus();
 // Hook that closes and deletes the temporary files (installed by the
 // temporary-file service); the exit sequence runs it after the exit hooks.
 void kvset_tempfiles_hook(void (*hook)());

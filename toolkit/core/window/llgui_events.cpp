@@ -194,6 +194,7 @@ void on_port_event(void*, port::WindowId handle, const WindowEvent& e) {
       break;
     case WindowEvent::TrayClick:
       if (e.button == 1) send(KV_MSG_TRAY, KV_MSG_LBUTTONUP, 0);
+      if (e.button == 2) send(KV_MSG_TRAY, KV_MSG_MBUTTONUP, 0);
       if (e.button == 3) send(KV_MSG_TRAY, KV_MSG_RBUTTONUP, 0);
       break;
   }

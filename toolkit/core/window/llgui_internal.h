@@ -66,6 +66,14 @@ void drop_shown(kvllgui_window* w);
 // kvllgui_seticon scaled, or the built-in one).
 std::vector<uint32_t> icon_pixels(int size);
 
+// The tray icon as a StatusNotifierItem on the session bus (status_notifier.cpp):
+// shown for the window when a StatusNotifierWatcher runs, else false (the
+// caller then asks the window system's tray). Its clicks reach the window as
+// TrayClick events. One item at a time.
+bool status_notifier_add(port::WindowId handle, const std::string& utf8_title);
+bool status_notifier_remove(port::WindowId handle);
+bool status_notifier_shown(port::WindowId handle);
+
 // Toolkit text (code page 1252, or already UTF-8) as UTF-8 for the window system.
 std::string to_utf8(const std::string& text);
 // A Unicode character in code page 1252, 0 when it has no code there.

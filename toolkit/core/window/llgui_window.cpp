@@ -107,7 +107,7 @@ bool kvllgui_open(kvllgui_window* w, kvcallback callback, intptr_t owner, int x,
 void kvllgui_close(kvllgui_window* w) {
   if (!w || !w->open) return;
   State& s = state();
-  if (w->intray) backend().tray().remove(w->handle);
+  if (w->intray && !status_notifier_remove(w->handle)) backend().tray().remove(w->handle);
   kvpxmap_free(&w->pxmap);
   kvllgui_unregister(layer_handler, reinterpret_cast<intptr_t>(w));
   if (w->popup) windows().release_pointer();
@@ -209,7 +209,10 @@ void kvllgui_releasecapture() { windows().release_pointer(); }
 bool kvllgui_totray(kvllgui_window* w) {
   if (!alive(w)) return false;
   const std::vector<uint32_t> icon = icon_pixels(16);
-  if (!backend().tray().add(w->handle, icon.data(), 16, 16, to_utf8(w->title))) return false;
+  // A StatusNotifierItem where a watcher runs, else the window system's tray.
+  const std::string title = to_utf8(w->title);
+  if (!status_notifier_add(w->handle, title) && !backend().tray().add(w->handle, icon.data(), 16, 16, title))
+    return false;
   windows().hide(w->handle);
   w->intray = 1;
   return true;
@@ -217,7 +220,7 @@ bool kvllgui_totray(kvllgui_window* w) {
 
 void kvllgui_fromtray(kvllgui_window* w) {
   if (!alive(w)) return;
-  backend().tray().remove(w->handle);
+  if (!status_notifier_remove(w->handle)) backend().tray().remove(w->handle);
   windows().show(w->handle);
   windows().restore(w->handle);
   w->intray = 0;

@@ -17,6 +17,7 @@ class VirtualDesktop;
 class HeadlessDisplay : public Display {
  public:
   explicit HeadlessDisplay(HeadlessClock& clock) : clock_(clock) {}
+  ~HeadlessDisplay() override;
 
   // The desktop answers the screen queries; set once by the backend.
   void attach(VirtualDesktop* desktop) { desktop_ = desktop; }
@@ -30,6 +31,7 @@ class HeadlessDisplay : public Display {
 
   bool has_pending() override;
   bool wait_pending(int timeout_ms) override;
+  bool watch_descriptor(int fd, short events) override;
   void wake() override;
   bool dispatch_one() override;
   void flush() override {}
@@ -44,6 +46,15 @@ class HeadlessDisplay : public Display {
   std::condition_variable arrived_;
   std::deque<std::function<void()>> queue_;
   bool woken_ = false;  // wake() was called since the last wait
+
+  // A watched descriptor (posix only): a real-time wait then polls it and
+  // the read end of a pipe that wake() and post() write to while polling_.
+  bool poll_descriptor(int timeout_ms);
+  void nudge_poll();  // with mutex_ held
+  int extra_fd_ = -1;
+  short extra_events_ = 0;
+  int wake_pipe_[2] = {-1, -1};
+  bool polling_ = false;
 };
 
 }  // namespace kivo::port::headless

@@ -14,5 +14,6 @@ std::unique_ptr<SystemFonts> make_os_system_fonts() { return make_posix_system_f
 std::unique_ptr<SystemInfo> make_os_system_info() { return make_posix_system_info(); }
 std::unique_ptr<Files> make_os_files() { return make_posix_files(); }
 std::unique_ptr<TextCodecs> make_os_text_codecs() { return make_posix_text_codecs(); }
+std::unique_ptr<SessionBus> make_os_session_bus() { return make_posix_session_bus(); }
 
 }  // namespace kivo::port

@@ -10,6 +10,7 @@
 #include "toolkit/port/picture_decoder.h"
 #include "toolkit/port/processes.h"
 #include "toolkit/port/registry.h"
+#include "toolkit/port/session_bus.h"
 #include "toolkit/port/shell.h"
 #include "toolkit/port/system_fonts.h"
 #include "toolkit/port/system_info.h"
@@ -27,5 +28,7 @@ std::unique_ptr<SystemFonts> make_posix_system_fonts();
 std::unique_ptr<SystemInfo> make_posix_system_info();
 std::unique_ptr<Files> make_posix_files();
 std::unique_ptr<TextCodecs> make_posix_text_codecs();
+// The session bus through systemd's sd-bus.
+std::unique_ptr<SessionBus> make_posix_session_bus();
 
 }  // namespace kivo::port

@@ -14,5 +14,7 @@ std::unique_ptr<SystemFonts> make_os_system_fonts() { return win32::make_system_
 std::unique_ptr<SystemInfo> make_os_system_info() { return win32::make_system_info(); }
 std::unique_ptr<Files> make_os_files() { return win32::make_files(); }
 std::unique_ptr<TextCodecs> make_os_text_codecs() { return win32::make_text_codecs(); }
+// Windows has no session message bus.
+std::unique_ptr<SessionBus> make_os_session_bus() { return std::make_unique<NoSessionBus>(); }
 
 }  // namespace kivo::port

@@ -101,14 +101,21 @@ bool X11Display::wait_pending(int timeout_ms) {
     sleeping_.store(false);
     return true;
   }
-  pollfd fds[2] = {{ConnectionNumber(connection_), POLLIN, 0}, {wake_fd_, POLLIN, 0}};
-  const int ready = poll(fds, wake_fd_ >= 0 ? 2 : 1, timeout_ms < 0 ? 0 : timeout_ms);
+  // The wake counter is always the second entry (-1 is skipped by poll).
+  pollfd fds[3] = {{ConnectionNumber(connection_), POLLIN, 0}, {wake_fd_, POLLIN, 0}, {extra_fd_, extra_events_, 0}};
+  const int ready = poll(fds, extra_fd_ >= 0 ? 3 : 2, timeout_ms < 0 ? 0 : timeout_ms);
   sleeping_.store(false);
   if (ready > 0 && (fds[1].revents & POLLIN)) {
     uint64_t count = 0;
     if (read(wake_fd_, &count, sizeof count) < 0) count = 0;  // emptied: the next wake counts anew
   }
   return XPending(connection_) > 0;
+}
+
+bool X11Display::watch_descriptor(int fd, short events) {
+  extra_fd_ = fd;
+  extra_events_ = events;
+  return true;
 }
 
 void X11Display::wake() {

@@ -26,6 +26,7 @@ class X11Display : public Display {
   SystemColours system_colours() override;
   bool has_pending() override;
   bool wait_pending(int timeout_ms) override;
+  bool watch_descriptor(int fd, short events) override;
   void wake() override;
   bool dispatch_one() override;
   void flush() override;
@@ -78,6 +79,10 @@ class X11Display : public Display {
   // wait_pending() sleeps on the connection and on this eventfd; the flag
   // says it does (set before it last looks at Xlib's queue).
   int wake_fd_ = -1;
+  // A descriptor the wait watches besides the connection and the wake
+  // counter (entry thread only).
+  int extra_fd_ = -1;
+  short extra_events_ = 0;
   std::atomic<bool> sleeping_{false};
 };
 
