@@ -94,6 +94,8 @@ void StartDownloadCycle() {
   job.source = source;
   job.language = TickerSettings.language;
   job.webfileName = TickerSettings.webfileName;
+  job.userAsked = ContentCycle.userAsked;
+  ContentCycle.userAsked = false;
   ContentCycle.awaitedJob = RequestDownload(job);
   TickerState.downloadAwaited = true;
   ContentCycle.currentSource = source;
@@ -198,4 +200,5 @@ void LogDownloadReport() {
     if (!line.empty()) LogLine("%s", line.c_str());
     start = end + 1;
   }
+  if (const std::string status = TakeDownloadStatus(); !status.empty()) ShowStatus("%s", status.c_str());
 }

@@ -24,6 +24,7 @@ constexpr const char* kDefaultWebfileHost = "http://localhost";
 struct ContentCycleRecord {
   std::string currentSource;  // the source of the running cycle
   uint64_t awaitedJob = 0;    // the download job whose result the cycle waits for
+  bool userAsked = false;     // the next cycle reads a source the user asked for ("read now")
 };
 extern ContentCycleRecord ContentCycle;
 
@@ -43,5 +44,6 @@ void CheckDownload();
 void RestartContentCycle();
 // Applies the text source mode the user picked.
 void ApplyTextMode();
-// Writes the download thread's report lines to the log.
+// Writes the download thread's report lines to the log and its message,
+// if any, to the status line.
 void LogDownloadReport();
