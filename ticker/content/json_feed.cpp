@@ -74,6 +74,7 @@ std::string HeadlineFromText(const std::string& text) {
 }  // namespace
 
 bool LooksLikeJsonFeed(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   const size_t start = text.find_first_not_of(" \t\r\n");
   if (start == std::string_view::npos || text[start] != '{') return false;
   const std::string_view head = text.substr(0, kMarkerWindow);
@@ -110,9 +111,15 @@ bool JsonFeedToRss(std::string_view text, std::string& rss, std::string& error) 
       if (!description.empty()) break;
     }
     std::string title = Text(item, "title");
-    if (title.empty()) title = HeadlineFromText(!Text(item, "content_text").empty() ? Text(item, "content_text")
-                                                : !Text(item, "summary").empty()    ? Text(item, "summary")
-                                                                                    : description);
+    if (title.empty()) {
+      // The headline is the start of the item's text, which then is not
+      // repeated after it.
+      std::string text = Text(item, "content_text");
+      if (text.empty()) text = Text(item, "summary");
+      if (text.empty()) text = description;
+      title = HeadlineFromText(text);
+      description.clear();
+    }
     if (title.empty()) continue;
     std::string link = Text(item, "url");
     if (link.empty()) link = Text(item, "external_url");
