@@ -112,6 +112,11 @@ void CheckDownload() {
     return;
   }
   LogLine("Ok.");
+  // A page's feed was found: the list keeps the feed, which learns its title.
+  if (const std::string feed = TakeDiscoveredFeed(); !feed.empty()) {
+    if (TickerSettings.messageMode == kModeFeeds) ReplacePageWithFeed(ContentCycle.currentSource, feed);
+    ContentCycle.currentSource = feed;
+  }
   // A change that "show only once" lets through brings a line hidden in the
   // notification area back.
   const bool letThroughBefore = FeedConversion.onceShown;

@@ -10,6 +10,7 @@
 
 #include "ticker/content/access_refusal.h"
 #include "ticker/content/feed_convert.h"
+#include "ticker/content/feed_discovery.h"
 #include "ticker/content/fetch_policy.h"
 #include "ticker/content/request_identity.h"
 #include "ticker/core/credentials_mask.h"
@@ -169,11 +170,12 @@ std::string ErrorText(const FetchJob& job) {
   return german ? "Fehler: URL " + source + " ist ung\xC3\xBCltig!" : "Error: URL " + source + " is invalid!";
 }
 
-// The first bytes of a file (for the refresh hints of a feed, a challenge page).
-std::string Head(const std::string& file) {
+// The first bytes of a file (for the refresh hints of a feed, a challenge
+// page, a page's feed links).
+std::string Head(const std::string& file, size_t bytes = 64 * 1024) {
   std::string head;
   const long long size = kvfile_size(file.c_str());
-  if (size > 0) kvfile_read(head, file.c_str(), size_t(std::min<long long>(size, 64 * 1024)));
+  if (size > 0) kvfile_read(head, file.c_str(), size_t(std::min<long long>(size, (long long)bytes)));
   return head;
 }
 
@@ -221,6 +223,7 @@ struct Shared {
   uint64_t finishedJob = 0;  // number of the job downloadDone describes
   std::string report;
   std::string status;  // the status-line message of the last finished job
+  std::string feedAddress;  // the feed found on the page of the last finished job
   std::atomic<bool> cancel{false};
   std::thread thread;
 };
@@ -257,6 +260,7 @@ void RunThread(std::string folder, DownloadPacing pacing) {
     s.finishedJob = number;
     s.report += outcome.report;
     s.status = outcome.status;
+    s.feedAddress = outcome.feedAddress;
     TickerState.downloadOk = outcome.ok;
     TickerState.downloadDone = true;
     TickerState.downloadBusy = false;
@@ -310,6 +314,28 @@ FetchOutcome FetchSource(const FetchJob& job, const std::string& folder, const s
   const CachedCopy copy = IsWebAddress(job.source) ? FindCopy(cacheFolder, job.source) : CachedCopy();
   const int64_t now = PolicyNow();
   FetchPolicy policy = polite ? ReadPolicy(copy.policy) : FetchPolicy();
+  // A page whose feed is known: the feed is fetched in its place.
+  auto fetchFeed = [&](const std::string& feed) {
+    FetchJob feedJob = job;
+    feedJob.source = feed;
+    feedJob.followFeedLinks = false;
+    FetchOutcome inner = FetchSource(feedJob, folder, cacheFolder, cancel);
+    // A feed that is gone (404, 410) is looked for on the page again next time.
+    const FetchPolicy feedPolicy = polite ? ReadPolicy(FindCopy(cacheFolder, feed).policy) : FetchPolicy();
+    if (polite && feedPolicy.failures > 0 && (feedPolicy.lastStatus == 404 || feedPolicy.lastStatus == 410)) {
+      policy.feedAddress.clear();
+      WritePolicy(policy, copy.policy);
+    }
+    out.report += inner.report;
+    out.status = inner.status;
+    out.cancelled = inner.cancelled;
+    out.feedAddress = feed;
+    return finish(inner.ok);
+  };
+  if (polite && job.followFeedLinks && !policy.feedAddress.empty()) {
+    out.report += "[t] the feed of this page is " + policy.feedAddress + "\r\n";
+    return fetchFeed(policy.feedAddress);
+  }
   if (polite && AnswerWithoutRequest(job, copy, policy, DecideFetch(policy, now, job.userAsked), now, download, out))
     return finish(out.ok);
   // What the server said decides when it is asked next.
@@ -356,6 +382,17 @@ FetchOutcome FetchSource(const FetchJob& job, const std::string& folder, const s
     out.report += status == 304 ? "[t] not modified, kept copy used\r\n" : "[t] ok\r\n";
     out.report += TimeLine(job.source, start) + std::to_string(std::max(0ll, kvfile_size(download.c_str()))) +
                   " bytes\r\n" + std::to_string(msec) + " msec\r\n1. attempt\r\n";
+    if (status == 200 && job.followFeedLinks && IsWebAddress(job.source)) {
+      const std::string page = Head(download, kDiscoveryWindow);
+      if (LooksLikeHtmlPage(page)) {
+        if (const std::optional<std::string> feed = DiscoverFeed(page, job.source)) {
+          out.report += "[t] found feed " + *feed + " on " + job.source + "\r\n";
+          policy.feedAddress = *feed;
+          remember(true, status, exchange.response_headers);
+          return fetchFeed(*feed);
+        }
+      }
+    }
     if (status == 200 && IsWebAddress(job.source)) StoreCopy(copy, cacheFolder, job.source, download, exchange);
     remember(true, status, exchange.response_headers);
     return finish(true);
@@ -448,4 +485,12 @@ std::string TakeDownloadStatus() {
   std::string status;
   status.swap(s.status);
   return status;
+}
+
+std::string TakeDiscoveredFeed() {
+  Shared& s = State();
+  std::lock_guard lock(s.mutex);
+  std::string feed;
+  feed.swap(s.feedAddress);
+  return feed;
 }

@@ -26,6 +26,7 @@ struct FetchJob {
   std::string webfileName;   // named in the error text of a missing webfile
   bool userAsked = false;    // the user asked for this source: its copy's freshness
                              // and the back-off are not waited for (a Retry-After is)
+  bool followFeedLinks = true;  // a page's feed link is followed (feed_discovery.h)
 };
 
 struct FetchOutcome {
@@ -33,6 +34,7 @@ struct FetchOutcome {
   bool cancelled = false;
   std::string report;    // the job's report lines, each ended by "\r\n"
   std::string status;    // a message for the status line, empty when none
+  std::string feedAddress;  // the source was a page: the address of its feed, which was fetched
 };
 
 // Fetches one source into folder/rss4 as a job of the thread does. A source
@@ -43,7 +45,9 @@ struct FetchOutcome {
 // 200 (or 304) puts a one-line error text into "rss4". With a cache folder
 // the source is also asked politely (fetch_policy.h): no request while its
 // copy is fresh, while its server asked to wait or after failures, the kept
-// copy standing in. Passwords in addresses never reach the report.
+// copy standing in. Passwords in addresses never reach the report. A web
+// page that names a feed in its head has that feed fetched in its place
+// (once found, the page is not asked again).
 FetchOutcome FetchSource(const FetchJob& job, const std::string& folder, const std::string& cacheFolder,
                          const std::atomic<bool>* cancel = nullptr);
 
@@ -73,3 +77,6 @@ std::string TakeDownloadReport();
 // The status-line message of the last finished job (empty if none); cleared
 // by the call.
 std::string TakeDownloadStatus();
+// The feed found on the page of the last finished job (empty if none);
+// cleared by the call.
+std::string TakeDiscoveredFeed();

@@ -16,6 +16,8 @@ std::atomic<PolicyClock> testClock{nullptr};
 
 // A feed's refresh hints are looked for in its head only.
 constexpr size_t kFeedHintWindow = 64 * 1024;
+// A state file is small; a larger one is not read.
+constexpr size_t kPolicyFileMax = 16 * 1024;
 
 int64_t Bounded(int64_t seconds) { return std::clamp<int64_t>(seconds, 0, kServerTimeMaxSeconds); }
 
@@ -218,7 +220,7 @@ void NoteFailure(FetchPolicy& policy, long status, const std::vector<std::string
 FetchPolicy ReadPolicy(const std::string& file) {
   FetchPolicy p;
   std::string text;
-  if (kvfile_size(file.c_str()) > 4096 || !kvfile_readtext(text, file.c_str())) return p;
+  if (kvfile_size(file.c_str()) > static_cast<long long>(kPolicyFileMax) || !kvfile_readtext(text, file.c_str())) return p;
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
@@ -228,6 +230,11 @@ FetchPolicy ReadPolicy(const std::string& file) {
     const size_t eq = line.find('=');
     if (eq == std::string_view::npos) continue;
     const std::string_view name = line.substr(0, eq);
+    if (name == "feed") {
+      const std::string_view address = line.substr(eq + 1);
+      if (address.find_first_of("\r\t ") == std::string_view::npos) p.feedAddress = address;
+      continue;
+    }
     const int64_t value = Number(line.substr(eq + 1));
     if (value < 0) continue;
     if (name == "fresh") p.freshUntil = value;
@@ -246,10 +253,14 @@ FetchPolicy ReadPolicy(const std::string& file) {
 }
 
 bool WritePolicy(const FetchPolicy& p, const std::string& file) {
-  char text[256];
-  std::snprintf(text, sizeof text, "fresh=%lld\nretry=%lld\nbackoff=%lld\nfailures=%d\nstatus=%ld\n",
+  char numbers[256];
+  std::snprintf(numbers, sizeof numbers, "fresh=%lld\nretry=%lld\nbackoff=%lld\nfailures=%d\nstatus=%ld\n",
                 static_cast<long long>(p.freshUntil), static_cast<long long>(p.retryAt),
                 static_cast<long long>(p.backoffUntil), p.failures, p.lastStatus);
+  std::string text = numbers;
+  if (!p.feedAddress.empty() && p.feedAddress.size() < kPolicyFileMax - text.size() - 8 &&
+      p.feedAddress.find_first_of("\r\n\t ") == std::string::npos)
+    text += "feed=" + p.feedAddress + "\n";
   return kvfile_writetext(text, file.c_str());
 }
 

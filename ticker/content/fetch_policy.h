@@ -25,6 +25,7 @@ struct FetchPolicy {
   int64_t backoffUntil = 0; // after a failure: no request of the cycle before then
   int failures = 0;         // failures in a row
   long lastStatus = 0;      // the status of the last failure (0: no answer)
+  std::string feedAddress;  // a page's feed (feed_discovery.h), asked for instead of the page
 };
 
 enum class FetchDecision {
