@@ -7,6 +7,7 @@
 #include "ticker/content/download_thread.h"
 #include "ticker/content/feed_list.h"
 #include "ticker/content/feed_passes.h"
+#include "ticker/content/feed_namespaces.h"
 #include "ticker/content/json_feed.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
@@ -202,6 +203,8 @@ ConvertResult ConvertText(std::string_view download, const ConvertContext& conte
   } else {
     document.assign(download);
   }
+  // "<rss:item>", "<atom:entry>": read like the elements without a prefix.
+  if (document.find("xmlns:") != std::string::npos) document = UnprefixFeedElements(document);
   if (LooksLikeJsonFeed(document)) {
     std::string rss, error;
     if (JsonFeedToRss(document, rss, error)) {

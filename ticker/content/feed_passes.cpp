@@ -352,9 +352,11 @@ std::string StripDescriptionTags(std::string_view text) {
 
 bool ReadItem(std::string_view item, ItemFields& fields) {
   item = item.substr(0, kItemMax);
-  const size_t title = FindTag(item, "<title");
+  // Dublin Core's title stands in for a missing one.
+  const bool dublinCore = FindTag(item, "<title") == std::string_view::npos;
+  const size_t title = FindTag(item, dublinCore ? "<dc:title" : "<title");
   if (title == std::string_view::npos) return false;
-  fields.headline = FoldBlanks(StripHeadlineTags(ElementText(item, title, "</title")));
+  fields.headline = FoldBlanks(StripHeadlineTags(ElementText(item, title, dublinCore ? "</dc:title" : "</title")));
   DropUnpairedClosers(fields.headline);
   CutUtf8(fields.headline, kHeadlineMax);
   fields.link = FindLink(item);
