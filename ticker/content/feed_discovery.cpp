@@ -5,6 +5,7 @@
 
 #include "ticker/content/feed_convert.h"
 #include "ticker/content/feed_passes.h"
+#include "ticker/content/image_loader.h"
 
 namespace {
 
@@ -12,10 +13,6 @@ std::string Lower(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
   return out;
-}
-
-bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-  return s.size() >= prefix.size() && Lower(s.substr(0, prefix.size())) == prefix;
 }
 
 // The few entities an address in an attribute carries.
@@ -48,10 +45,6 @@ std::string CleanPath(const std::string& path) {
   return out.empty() ? "/" : out;
 }
 
-bool IsWeb(std::string_view address) {
-  return StartsWithNoCase(address, "http://") || StartsWithNoCase(address, "https://");
-}
-
 // The address without its fragment, for comparing a link with its page.
 std::string WithoutFragment(const std::string& address) { return address.substr(0, address.find('#')); }
 
@@ -59,8 +52,8 @@ std::string WithoutFragment(const std::string& address) { return address.substr(
 
 std::string ResolveAddress(std::string_view reference, const std::string& base) {
   const std::string ref = AttributeText(std::string(reference));
-  if (IsWeb(ref)) return ref;
-  if (!IsWeb(base) || ref.empty()) return {};
+  if (IsWebAddress(ref)) return ref;
+  if (!IsWebAddress(base) || ref.empty()) return {};
   const size_t schemeEnd = base.find("://");
   const size_t authorityEnd = std::min(base.find_first_of("/?#", schemeEnd + 3), base.size());
   const std::string origin = base.substr(0, authorityEnd);

@@ -23,5 +23,5 @@ std::optional<std::string> DiscoverFeed(std::string_view page, const std::string
 // An address as seen from a page: absolute ("https://..."), scheme-relative
 // ("//host/x"), host-relative ("/x") or relative to the page's folder
 // ("x", "../x", "?q"). Empty when the reference is of another scheme than
-// http and https, or the page's own address is no web address.
+// http, https and ftp, or the page's own address is no web address.
 std::string ResolveAddress(std::string_view reference, const std::string& base);
