@@ -77,7 +77,7 @@ bool ConvertForCommandLine(const std::string& source, std::string& text, std::st
   if (fetched.ok) {
     PrivateCodeTable codes;
     ConvertContext context;
-    context.source = source;
+    context.source = fetched.feedAddress.empty() ? source : fetched.feedAddress;
     context.options.showTitle = TickerSettings.showTitle != 0;
     context.options.showDescription = TickerSettings.showDescription != 0;
     context.options.titleColor = TickerSettings.titleColor;

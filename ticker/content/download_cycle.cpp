@@ -108,6 +108,8 @@ void StartDownloadCycle() {
   job.source = source;
   job.language = TickerSettings.language;
   job.webfileName = TickerSettings.webfileName;
+  job.userAsked = ContentCycle.userAsked;
+  ContentCycle.userAsked = false;
   ContentCycle.awaitedJob = RequestDownload(job);
   TickerState.downloadAwaited = true;
   ContentCycle.currentSource = source;
@@ -125,6 +127,11 @@ void CheckDownload() {
     return;
   }
   LogLine("Ok.");
+  // A page's feed was found: the list keeps the feed, which learns its title.
+  if (const std::string feed = TakeDiscoveredFeed(); !feed.empty()) {
+    if (TickerSettings.messageMode == kModeFeeds) ReplacePageWithFeed(ContentCycle.currentSource, feed);
+    ContentCycle.currentSource = feed;
+  }
   // A change that "show only once" lets through brings a line hidden in the
   // notification area back.
   const bool letThroughBefore = FeedConversion.onceShown;
@@ -214,4 +221,5 @@ void LogDownloadReport() {
     if (!line.empty()) LogLine("%s", line.c_str());
     start = end + 1;
   }
+  if (const std::string status = TakeDownloadStatus(); !status.empty()) ShowStatus("%s", status.c_str());
 }

@@ -28,6 +28,7 @@ struct ContentCycleRecord {
   // the text may do (key markers, local links and pictures).
   TextOrigin currentOrigin = TextOrigin::typed;
   uint64_t awaitedJob = 0;    // the download job whose result the cycle waits for
+  bool userAsked = false;     // the next cycle reads a source the user asked for ("read now")
 };
 extern ContentCycleRecord ContentCycle;
 
@@ -52,5 +53,6 @@ void CheckDownload();
 void RestartContentCycle();
 // Applies the text source mode the user picked.
 void ApplyTextMode();
-// Writes the download thread's report lines to the log.
+// Writes the download thread's report lines to the log and its message,
+// if any, to the status line.
 void LogDownloadReport();

@@ -8,7 +8,12 @@
 #include <thread>
 #include <vector>
 
+#include "ticker/content/access_refusal.h"
 #include "ticker/content/feed_convert.h"
+#include "ticker/content/feed_discovery.h"
+#include "ticker/content/fetch_policy.h"
+#include "ticker/content/request_identity.h"
+#include "ticker/core/credentials_mask.h"
 #include "ticker/core/state.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/runtime/runtime.h"
@@ -42,7 +47,7 @@ std::string LocalPath(const std::string& source) {
 // The kept copy of one source: its answer and what the server said about
 // it (ETag, Last-Modified) for the next conditional request.
 struct CachedCopy {
-  std::string body, meta;  // file names
+  std::string body, meta, policy;  // file names
   std::string etag, lastModified;
   bool present = false;
 };
@@ -57,6 +62,7 @@ CachedCopy FindCopy(const std::string& cacheFolder, const std::string& source) {
   std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(hash));
   copy.body = cacheFolder + "/" + name + ".body";
   copy.meta = cacheFolder + "/" + name + ".meta";
+  copy.policy = cacheFolder + "/" + name + ".policy";
   std::string meta;
   if (!kvfile_readtext(meta, copy.meta.c_str()) || !kvfile_exists(copy.body.c_str())) return copy;
   std::vector<std::string> lines;
@@ -84,7 +90,12 @@ void TrimCache(const std::string& cacheFolder) {
   };
   std::vector<Entry> entries;
   std::error_code ec;
+  const auto staleBefore = fs::file_time_type::clock::now() - std::chrono::seconds(2 * kServerTimeMaxSeconds);
   for (const auto& e : fs::directory_iterator(cacheFolder, ec)) {
+    // The state of a source that was never kept: gone once it cannot matter.
+    if (e.path().extension() == ".policy" && e.last_write_time(ec) < staleBefore &&
+        !fs::exists(fs::path(e.path()).replace_extension(".body"), ec))
+      fs::remove(e.path(), ec);
     if (e.path().extension() != ".body") continue;
     entries.push_back({e.path(), e.last_write_time(ec), e.file_size(ec)});
   }
@@ -96,6 +107,7 @@ void TrimCache(const std::string& cacheFolder) {
     fs::remove(entries[i].body, ec);
     fs::path meta = entries[i].body;
     fs::remove(meta.replace_extension(".meta"), ec);
+    fs::remove(meta.replace_extension(".policy"), ec);
   }
 }
 
@@ -150,7 +162,49 @@ std::string ErrorText(const FetchJob& job) {
   if (job.source.find("vabrel_webfiles") != std::string::npos)
     return german ? "Fehler: Webfile f\xC3\xBCr " + job.webfileName + " nicht gefunden!"
                   : "Error: Webfile for " + job.webfileName + " not found!";
-  return german ? "Fehler: URL " + job.source + " ist ung\xC3\xBCltig!" : "Error: URL " + job.source + " is invalid!";
+  const std::string source = MaskCredentials(job.source);
+  return german ? "Fehler: URL " + source + " ist ung\xC3\xBCltig!" : "Error: URL " + source + " is invalid!";
+}
+
+// The first bytes of a file (for the refresh hints of a feed, a challenge
+// page, a page's feed links).
+std::string Head(const std::string& file, size_t bytes = 64 * 1024) {
+  std::string head;
+  const long long size = kvfile_size(file.c_str());
+  if (size > 0) kvfile_read(head, file.c_str(), size_t(std::min<long long>(size, (long long)bytes)));
+  return head;
+}
+
+// Without a request: the kept copy stands in while the source is fresh, its
+// server asked to wait or it failed lately. False when the job must ask.
+bool AnswerWithoutRequest(const FetchJob& job, const CachedCopy& copy, const FetchPolicy& policy,
+                          FetchDecision decision, int64_t now, const std::string& download, FetchOutcome& out) {
+  const std::string left = std::to_string(SecondsLeft(policy, decision, now));
+  switch (decision) {
+    case FetchDecision::kRequest:
+      return false;
+    case FetchDecision::kFresh:
+      if (!UseCopy(copy, download)) return false;
+      out.report += "[t] fresh for " + left + " s\r\n";
+      out.ok = true;
+      return true;
+    case FetchDecision::kRetryAfter:
+      out.report += "[t] the server asked to wait, no request for " + left + " s\r\n";
+      break;
+    case FetchDecision::kBackingOff:
+      out.report += "[t] " + std::to_string(policy.failures) + " failures in a row, no request for " + left + " s\r\n";
+      break;
+  }
+  if (UseCopy(copy, download)) {
+    out.report += "[t] using the last good copy" + CopyAge(copy) + "\r\n";
+    out.ok = true;
+  } else if (policy.lastStatus >= 400 && policy.lastStatus < 500 && policy.lastStatus != 429) {
+    // The answer it gave last time still stands.
+    std::string refusal = RefusalText(policy.lastStatus, {}, {}, job.language);
+    kvfile_writetext(refusal.empty() ? ErrorText(job) : refusal, download.c_str());
+    out.ok = true;
+  }
+  return true;
 }
 
 // ---- The thread ------------------------------------------------------------
@@ -164,6 +218,8 @@ struct Shared {
   uint64_t lastJob = 0;      // number of the latest job asked for
   uint64_t finishedJob = 0;  // number of the job downloadDone describes
   std::string report;
+  std::string status;  // the status-line message of the last finished job
+  std::string feedAddress;  // the feed found on the page of the last finished job
   std::atomic<bool> cancel{false};
   std::thread thread;
 };
@@ -199,6 +255,8 @@ void RunThread(std::string folder, DownloadPacing pacing) {
     lock.lock();
     s.finishedJob = number;
     s.report += outcome.report;
+    s.status = outcome.status;
+    s.feedAddress = outcome.feedAddress;
     TickerState.downloadOk = outcome.ok;
     TickerState.downloadDone = true;
     TickerState.downloadBusy = false;
@@ -224,6 +282,7 @@ FetchOutcome FetchSource(const FetchJob& job, const std::string& folder, const s
   auto finish = [&](bool ok) {
     out.ok = ok;
     if (ok) kvfile_writetext(job.source + "\n" + Stamp(start), note.c_str());
+    out.report = MaskCredentials(out.report);
     return out;
   };
 
@@ -247,9 +306,47 @@ FetchOutcome FetchSource(const FetchJob& job, const std::string& folder, const s
     return finish(true);
   }
 
+  const bool polite = kvis_web_address(job.source) && !cacheFolder.empty();
   const CachedCopy copy = kvis_web_address(job.source) ? FindCopy(cacheFolder, job.source) : CachedCopy();
+  const int64_t now = PolicyNow();
+  FetchPolicy policy = polite ? ReadPolicy(copy.policy) : FetchPolicy();
+  // A page whose feed is known: the feed is fetched in its place.
+  auto fetchFeed = [&](const std::string& feed) {
+    FetchJob feedJob = job;
+    feedJob.source = feed;
+    feedJob.followFeedLinks = false;
+    FetchOutcome inner = FetchSource(feedJob, folder, cacheFolder, cancel);
+    // A feed that is gone (404, 410) is looked for on the page again next time.
+    const FetchPolicy feedPolicy = polite ? ReadPolicy(FindCopy(cacheFolder, feed).policy) : FetchPolicy();
+    if (polite && feedPolicy.failures > 0 && (feedPolicy.lastStatus == 404 || feedPolicy.lastStatus == 410)) {
+      policy.feedAddress.clear();
+      WritePolicy(policy, copy.policy);
+    }
+    out.report += inner.report;
+    out.status = inner.status;
+    out.cancelled = inner.cancelled;
+    out.feedAddress = feed;
+    return finish(inner.ok);
+  };
+  if (polite && job.followFeedLinks && !policy.feedAddress.empty()) {
+    out.report += "[t] the feed of this page is " + policy.feedAddress + "\r\n";
+    return fetchFeed(policy.feedAddress);
+  }
+  if (polite && AnswerWithoutRequest(job, copy, policy, DecideFetch(policy, now, job.userAsked), now, download, out))
+    return finish(out.ok);
+  // What the server said decides when it is asked next.
+  auto remember = [&](bool success, long status, const std::vector<std::string>& headers) {
+    if (!polite) return;
+    if (success)
+      NoteSuccess(policy, headers, Head(download), now);
+    else
+      NoteFailure(policy, status, headers, now);
+    if (kvmkdir(cacheFolder.c_str())) WritePolicy(policy, copy.policy);
+  };
   kvhttp_exchange exchange;
   exchange.cancel = cancel;
+  exchange.user_agent = TickerUserAgent();
+  exchange.request_headers.push_back(FeedAcceptHeader());
   if (copy.present) {
     // A kept validator the request would be refused for (written by an
     // older version, say) is left out: the plain request still gets the feed.
@@ -271,6 +368,7 @@ FetchOutcome FetchSource(const FetchJob& job, const std::string& folder, const s
       return finish(false);
     }
     out.report += "[t] Error reading " + job.source + "\r\n" + transcript;
+    remember(false, 0, {});
     if (UseCopy(copy, download)) {
       out.report += "[t] unreachable, using the last good copy" + CopyAge(copy) + "\r\n";
       return finish(true);
@@ -288,10 +386,34 @@ FetchOutcome FetchSource(const FetchJob& job, const std::string& folder, const s
     out.report += status == 304 ? "[t] not modified, kept copy used\r\n" : "[t] ok\r\n";
     out.report += TimeLine(job.source, start) + std::to_string(std::max(0ll, kvfile_size(download.c_str()))) +
                   " bytes\r\n" + std::to_string(msec) + " msec\r\n1. attempt\r\n";
+    if (status == 200 && job.followFeedLinks && kvis_web_address(job.source)) {
+      const std::string page = Head(download, kDiscoveryWindow);
+      if (LooksLikeHtmlPage(page)) {
+        if (const std::optional<std::string> feed = DiscoverFeed(page, job.source)) {
+          out.report += "[t] found feed " + *feed + " on " + job.source + "\r\n";
+          policy.feedAddress = *feed;
+          remember(true, status, exchange.response_headers);
+          return fetchFeed(*feed);
+        }
+      }
+    }
     if (status == 200 && kvis_web_address(job.source)) StoreCopy(copy, cacheFolder, job.source, download, exchange);
+    remember(true, status, exchange.response_headers);
     return finish(true);
   }
   out.report += "[t] error\r\n" + TimeLine(job.source, start) + "StatusCode=" + std::to_string(status) + "\r\n";
+  remember(false, status, exchange.response_headers);
+  if (const std::string refusal = RefusalText(status, exchange.response_headers, Head(download), job.language);
+      !refusal.empty()) {
+    out.report += "[t] " + refusal + "\r\n";
+    out.status = refusal;
+    if (UseCopy(copy, download)) {
+      out.report += "[t] using the last good copy" + CopyAge(copy) + "\r\n";
+      return finish(true);
+    }
+    kvfile_writetext(refusal, download.c_str());
+    return finish(true);
+  }
   if (status >= 500 && UseCopy(copy, download)) {
     out.report += "[t] server error, using the last good copy" + CopyAge(copy) + "\r\n";
     return finish(true);
@@ -359,4 +481,20 @@ std::string TakeDownloadReport() {
   std::string report;
   report.swap(s.report);
   return report;
+}
+
+std::string TakeDownloadStatus() {
+  Shared& s = State();
+  std::lock_guard lock(s.mutex);
+  std::string status;
+  status.swap(s.status);
+  return status;
+}
+
+std::string TakeDiscoveredFeed() {
+  Shared& s = State();
+  std::lock_guard lock(s.mutex);
+  std::string feed;
+  feed.swap(s.feedAddress);
+  return feed;
 }

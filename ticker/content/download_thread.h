@@ -27,12 +27,17 @@ struct FetchJob {
   std::string source;
   int language = 0;          // 1: German error texts
   std::string webfileName;   // named in the error text of a missing webfile
+  bool userAsked = false;    // the user asked for this source: its copy's freshness
+                             // and the back-off are not waited for (a Retry-After is)
+  bool followFeedLinks = true;  // a page's feed link is followed (feed_discovery.h)
 };
 
 struct FetchOutcome {
   bool ok = false;       // "rss4" holds the answer (or the error text, or the last good copy)
   bool cancelled = false;
   std::string report;    // the job's report lines, each ended by "\r\n"
+  std::string status;    // a message for the status line, empty when none
+  std::string feedAddress;  // the source was a page: the address of its feed, which was fetched
 };
 
 // Fetches one source into folder/rss4 as a job of the thread does. A source
@@ -40,7 +45,12 @@ struct FetchOutcome {
 // anything else is downloaded. With a cache folder, a web source's last
 // good answer is kept there, asked for conditionally, and used when the
 // source cannot be reached or its server fails (5xx). An answer other than
-// 200 (or 304) puts a one-line error text into "rss4".
+// 200 (or 304) puts a one-line error text into "rss4". With a cache folder
+// the source is also asked politely (fetch_policy.h): no request while its
+// copy is fresh, while its server asked to wait or after failures, the kept
+// copy standing in. Passwords in addresses never reach the report. A web
+// page that names a feed in its head has that feed fetched in its place
+// (once found, the page is not asked again).
 FetchOutcome FetchSource(const FetchJob& job, const std::string& folder, const std::string& cacheFolder,
                          const std::atomic<bool>* cancel = nullptr);
 
@@ -67,3 +77,9 @@ uint64_t FinishedDownloadJob();
 // The report lines the thread left since the last call (empty if none);
 // clears TickerState.downloadReportReady.
 std::string TakeDownloadReport();
+// The status-line message of the last finished job (empty if none); cleared
+// by the call.
+std::string TakeDownloadStatus();
+// The feed found on the page of the last finished job (empty if none);
+// cleared by the call.
+std::string TakeDiscoveredFeed();

@@ -7,6 +7,8 @@
 #include "ticker/content/download_thread.h"
 #include "ticker/content/feed_list.h"
 #include "ticker/content/feed_passes.h"
+#include "ticker/content/feed_namespaces.h"
+#include "ticker/content/json_feed.h"
 #include "ticker/content/text_origin.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
@@ -177,6 +179,7 @@ std::string InFolder(const std::string& folder, const char* name) { return folde
 }  // namespace
 
 bool LooksLikeFeed(std::string_view text) {
+  if (LooksLikeJsonFeed(text)) return true;
   bool feed = false;
   size_t start = 0;
   for (int line = 0; line < 100 && start < text.size(); ++line) {
@@ -216,7 +219,17 @@ ConvertResult ConvertText(std::string_view download, const ConvertContext& conte
   } else {
     document.assign(download);
   }
-  if (LooksLikeFeed(document)) {
+  // "<rss:item>", "<atom:entry>": read like the elements without a prefix.
+  if (document.find("xmlns:") != std::string::npos) document = UnprefixFeedElements(document);
+  if (LooksLikeJsonFeed(document)) {
+    std::string rss, error;
+    if (JsonFeedToRss(document, rss, error)) {
+      log("is JSON Feed");
+      ConvertFeed(std::move(rss), true, context, r, log);
+      return r;
+    }
+    log("JSON Feed not read (" + error + "), shown as text");
+  } else if (LooksLikeFeed(document)) {
     ConvertFeed(std::move(document), transcoded, context, r, log);
     return r;
   }

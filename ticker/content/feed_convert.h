@@ -2,7 +2,7 @@
 // the input of the text assembly. Main thread only (ConvertDownloadIn may
 // run on any one thread that owns the folder and the state it is given).
 //
-// RSS 2.0, RSS 1.0 (RDF) and Atom feeds become one line per item: a link
+// RSS 2.0, RSS 1.0 (RDF), Atom and JSON feeds (json_feed.h) become one line per item: a link
 // tag, the headline and, when wanted, ": " and the description. A UTF-16
 // file and any other text (plain text, HTML) are copied with their
 // characters turned into character codes. On the way entities are decoded,
@@ -99,6 +99,6 @@ ConvertResult ConvertDownloadIn(const std::string& folder, const ConvertContext&
 // log and the feed list's titles.
 ConvertResult ConvertDownload();
 
-// Whether a text (the beginning of a document is enough) is an RSS, RDF or
-// Atom feed rather than an HTML page or plain text.
+// Whether a text (the beginning of a document is enough) is an RSS, RDF,
+// Atom or JSON feed rather than an HTML page or plain text.
 bool LooksLikeFeed(std::string_view text);

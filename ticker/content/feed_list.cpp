@@ -209,6 +209,20 @@ std::string SourceTitleOf(const std::string& source) {
   return {};
 }
 
+bool ReplacePageWithFeed(const std::string& page, const std::string& feed) {
+  if (page.empty() || feed.empty() || feed.find_first_of("\r\n[") != std::string::npos) return false;
+  std::vector<FeedEntry> entries = ReadListFile();
+  const bool known = std::any_of(entries.begin(), entries.end(),
+                                 [&](const FeedEntry& e) { return FeedSource(e.text) == feed; });
+  bool changed = false;
+  for (FeedEntry& e : entries) {
+    if (FeedSource(e.text) != page) continue;
+    e.text = known ? std::string() : feed;  // an empty text is left out when saved
+    changed = true;
+  }
+  return changed && SaveFeedList(entries);
+}
+
 void ReadFeedNow(int g) {
   std::vector<FeedEntry> entries = ReadListFile();
   if (g < 0 || g >= int(entries.size())) return;

@@ -85,6 +85,11 @@ int MoveFeed(int g, int direction);
 // line counts and blanks around it go. Returns its index, -1 when the text
 // is empty. Restart the cycle afterwards.
 int AddFeedSource(const std::string& text);
+// A page's feed was found (feed_discovery.h): every entry of the page names
+// the feed instead, keeping its check mark (the feed's title is learnt when
+// it is converted); when the list holds the feed already, the page's entry
+// goes. False when the list holds no such page or was not changed.
+bool ReplacePageWithFeed(const std::string& page, const std::string& feed);
 
 // The entries of the feeds page's context menu (returns 1 to 5).
 const char* FeedMenuText(int language);

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "ticker/content/feed_passes.h"
+#include "ticker/core/credentials_mask.h"
 #include "toolkit/core/text/text.h"
 #include "toolkit/core/environment/environment.h"
 
@@ -148,8 +149,10 @@ std::string FormatOpml(const std::vector<FeedEntry>& entries) {
     std::string title = FeedTitle(e.text);
     if (title.empty()) title = SourceTitleOf(source);
     if (title.empty()) title = source;
+    // An export is shared: a password in an address stays at home.
+    title = MaskCredentials(title);
     const bool local = source.find("://") == std::string::npos;
-    const std::string address = local ? "file://" + PercentEncoded(source, false) : source;
+    const std::string address = local ? "file://" + PercentEncoded(source, false) : MaskCredentials(source);
     out += "    <outline type=\"rss\" text=\"" + XmlEscaped(Utf8(title)) + "\" title=\"" + XmlEscaped(Utf8(title)) +
            "\" xmlUrl=\"" + XmlEscaped(Utf8(address)) + "\"/>\n";
   }

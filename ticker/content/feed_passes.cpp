@@ -88,6 +88,22 @@ std::string_view ElementText(std::string_view text, size_t at, std::string_view 
   return text.substr(gt + 1, end - gt - 1);
 }
 
+// Where a <script> or <style> element whose start tag ends at `gt` (its
+// name in lower case) ends: after its closing tag, or the end of the
+// text. npos when the tag at `at` is no such element. Its text is never
+// shown.
+size_t HiddenElementEnd(std::string_view text, size_t gt, std::string_view name) {
+  if (name != "script" && name != "style") return std::string_view::npos;
+  if (text[gt - 1] == '/') return gt + 1;
+  const std::string closing = "</" + std::string(name);
+  for (size_t k = gt + 1; k + closing.size() <= text.size(); ++k) {
+    if (text[k] != '<' || !StartsWithNoCase(text, k, closing)) continue;
+    const size_t end = text.find('>', k);
+    return end == std::string_view::npos ? text.size() : end + 1;
+  }
+  return text.size();
+}
+
 void AppendBlank(std::string& out) {
   if (!out.empty() && out.back() != ' ') out += ' ';
 }
@@ -109,6 +125,12 @@ std::string StripHeadlineTags(std::string_view text) {
     std::string_view tag = text.substr(i + 1, gt - i - 1);
     std::string lower(tag);
     for (char& c : lower) c = Lower(c);
+    const std::string name = lower.substr(0, lower.find_first_of(" \t\r\n/"));
+    if (const size_t end = HiddenElementEnd(text, gt, name); end != std::string_view::npos) {
+      AppendBlank(out);
+      i = end - 1;
+      continue;
+    }
     if (lower == "b" || lower == "/b")
       out.append(text.substr(i, gt - i + 1));
     else if (lower.rfind("br", 0) == 0 && (lower.size() == 2 || lower[2] == '/' || IsBlank(lower[2])))
@@ -309,6 +331,11 @@ std::string StripDescriptionTags(std::string_view text) {
       }
       std::string name;
       for (size_t k = i + 1; k < gt && !IsBlank(text[k]) && !(text[k] == '/' && k > i + 1); ++k) name += Lower(text[k]);
+      if (const size_t end = HiddenElementEnd(text, gt, name); end != std::string_view::npos) {
+        out += ' ';
+        i = end - 1;
+        continue;
+      }
       if (name.rfind("sup", 0) == 0) superscript = true;
       if (name.rfind("/sup", 0) == 0) superscript = false;
       static constexpr std::string_view kBreaks[] = {"br", "p", "/p", "div", "/div", "li", "/li", "tr", "/tr", "td", "/td"};
@@ -326,9 +353,11 @@ std::string StripDescriptionTags(std::string_view text) {
 
 bool ReadItem(std::string_view item, ItemFields& fields) {
   item = item.substr(0, kItemMax);
-  const size_t title = FindTag(item, "<title");
+  // Dublin Core's title stands in for a missing one.
+  const bool dublinCore = FindTag(item, "<title") == std::string_view::npos;
+  const size_t title = FindTag(item, dublinCore ? "<dc:title" : "<title");
   if (title == std::string_view::npos) return false;
-  fields.headline = FoldBlanks(StripHeadlineTags(ElementText(item, title, "</title")));
+  fields.headline = FoldBlanks(StripHeadlineTags(ElementText(item, title, dublinCore ? "</dc:title" : "</title")));
   DropUnpairedClosers(fields.headline);
   CutUtf8(fields.headline, kHeadlineMax);
   fields.link = FindLink(item);

@@ -33,8 +33,8 @@ struct ItemFields {
   std::string link;         // as the feed writes it, empty when none
   std::string description;  // description and/or summary without tags
 };
-// Reads the fields of one item line; false when it has no title element
-// (such an item is dropped).
+// Reads the fields of one item line; false when it has neither a title
+// nor a dc:title element (such an item is dropped).
 bool ReadItem(std::string_view item, ItemFields& fields);
 
 // A description without its tags: line-breaking and block tags become one

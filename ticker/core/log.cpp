@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ticker/core/credentials_mask.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
 #include "toolkit/core/environment/environment.h"
@@ -19,7 +20,8 @@ void LogLine(const char* format, ...) {
   if (TickerSettings.dontLog) return;
   va_list args;
   va_start(args, format);
-  const std::string text = kivo::core::vformat(format, args);
+  // A password in an address never reaches the log.
+  const std::string text = MaskCredentials(kivo::core::vformat(format, args));
   va_end(args);
   const kivo::core::LocalTime t = kivo::core::local_time_now();
   char stamp[64];

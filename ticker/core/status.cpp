@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 
+#include "ticker/core/credentials_mask.h"
 #include "ticker/core/state.h"
 #include "toolkit/core/text/text.h"
 
@@ -17,7 +18,8 @@ void ShowStatus(const char* format, ...) {
   if (!TickerState.settingsOpen || !statusOutput) return;
   va_list args;
   va_start(args, format);
-  const std::string text = kivo::core::vformat(format, args, kStatusTextMax);
+  // Nor the status line.
+  const std::string text = MaskCredentials(kivo::core::vformat(format, args, kStatusTextMax));
   va_end(args);
   statusOutput(text);
   TickerState.statusCountdown = kStatusTicks;

@@ -50,6 +50,7 @@ void ShowFeeds(kvListBox& list, int mark) {
 void ReadNow(kvListBox& list, int g) {
   ReadFeedNow(g);
   ShowFeeds(list, g);
+  ContentCycle.userAsked = true;
   RestartContentCycle();
 }
 

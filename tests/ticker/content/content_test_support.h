@@ -2,12 +2,15 @@
 // fresh one does, and reading files.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "ticker/content/character_codes.h"
+#include "ticker/content/fetch_policy.h"
 #include "toolkit/core/text/text.h"
 
 namespace content_test {
@@ -49,5 +52,27 @@ inline std::string Slurp(const std::string& name) {
   s << in.rdbuf();
   return s.str();
 }
+
+// A wall clock the test sets: the fetcher's freshness, Retry-After and
+// back-off run on it while it is in place.
+class TestWallClock {
+ public:
+  explicit TestWallClock(int64_t start = 1'800'000'000) {
+    Now() = start;
+    SetPolicyClock([] { return Now().load(); });
+  }
+  ~TestWallClock() { SetPolicyClock(nullptr); }
+  TestWallClock(const TestWallClock&) = delete;
+  TestWallClock& operator=(const TestWallClock&) = delete;
+  void Set(int64_t now) { Now() = now; }
+  void Advance(int64_t seconds) { Now() += seconds; }
+  int64_t Get() const { return Now(); }
+
+ private:
+  static std::atomic<int64_t>& Now() {
+    static std::atomic<int64_t> now{0};
+    return now;
+  }
+};
 
 }  // namespace content_test

@@ -29,6 +29,9 @@ class Fetch : public kivo::test::HeadlessTest {
     kivo::test::use_short_download_limits();
   }
   FetchOutcome Get(const std::string& source, int language = 0) {
+    // Each fetch here is a day after the last: no copy is still fresh and
+    // no back-off still runs (the politeness has tests of its own).
+    clock.Advance(2 * kServerTimeMaxSeconds);
     FetchJob job;
     job.source = source;
     job.language = language;
@@ -39,6 +42,7 @@ class Fetch : public kivo::test::HeadlessTest {
 
   kivo::test::LocalHttpServer server;
   kivo::test::TempDir dir;
+  content_test::TestWallClock clock;
 };
 
 TEST_F(Fetch, LocalFilesAreCopiedNotDownloaded) {

@@ -82,6 +82,14 @@ TEST_F(FeedConvert, EachFixtureGivesItsText) {
        "Local file\n"
        "<a href=\"https://links.example.org/a%22b%20c\">Quote inside</a>\n",
        "Links", 7},
+      {"rss_prefixed.xml", "https://prefixed.example.org/rss",
+       "Prefixed RSS: <a href=\"https://prefixed.example.org/1\">First: Text</a>\n"
+       "<a href=\"https://prefixed.example.org/2\">Dublin Core title</a>\n",
+       "Prefixed RSS", 2},
+      {"rdf_prefixed.xml", "https://rdfp.example.org/rss",
+       "Prefixed RDF: <a href=\"https://rdfp.example.org/a\">Only dc</a>\n", "Prefixed RDF", 1},
+      {"atom03_escaped.xml", "https://atom03.example.org/atom",
+       "Atom 0.3 & escaped: <a href=\"https://atom03.example.org/1\">Escaped title: Summary & more</a>\n", "Atom 0.3 & escaped", 1},
       {"html_page.html", "https://page.example.org/", Slurp(kivo::test::source_path("tests/fixtures/feeds/html_page.html")),
        "", 0},
       {"text_utf16le.txt", "/home/user/notes.txt", "Grüße 😀\r\nzweite Zeile\r\n", "", 0},

@@ -78,6 +78,19 @@ std::string default_file_name(const std::string& url) {
   return slash == std::string::npos ? url : url.substr(slash + 1);
 }
 
+// The address as a transcript may show it: a password in it becomes "***".
+std::string shown_address(const std::string& url) {
+  const size_t scheme = url.find("://");
+  if (scheme == std::string::npos) return url;
+  const size_t begin = scheme + 3;
+  const size_t end = std::min(url.find_first_of("/?#", begin), url.size());
+  const size_t at = url.rfind('@', end - 1);
+  if (at == std::string::npos || at < begin) return url;
+  const size_t colon = url.find(':', begin);
+  if (colon == std::string::npos || colon > at) return url;
+  return url.substr(0, colon + 1) + "***" + url.substr(at);
+}
+
 kivo::port::HttpResult run_transfer(const kivo::port::HttpRequest& request) {
   kivo::port::Http& http = kivo::port::backend().http();
   if (!kivo::core::on_entry_thread()) return http.get(request);
@@ -115,7 +128,7 @@ namespace {
 bool download(const std::string& url, std::string file, std::string& log, kvhttp_exchange* exchange) {
   using kivo::port::HttpFailure;
   if (file.empty()) file = default_file_name(url);
-  add(log, "get %s -> %s\r\n", clipped(url).c_str(), clipped(file).c_str());
+  add(log, "get %s -> %s\r\n", clipped(shown_address(url)).c_str(), clipped(file).c_str());
   publish(log);
 
   kvhttp_limits limits;
@@ -169,7 +182,7 @@ bool download(const std::string& url, std::string file, std::string& log, kvhttp
   request.total_timeout_ms = limits.total_timeout_ms;
   request.max_bytes = limits.max_bytes;
   request.max_redirects = limits.max_redirects;
-  request.user_agent = user_agent();
+  request.user_agent = exchange && !exchange->user_agent.empty() ? exchange->user_agent : user_agent();
   if (exchange) {
     request.headers = exchange->request_headers;
     request.cancel = exchange->cancel;

@@ -30,6 +30,7 @@
 struct kvhttp_exchange {
   std::vector<std::string> request_headers;  // "Name: value" each, no line ends
   const std::atomic<bool>* cancel = nullptr;  // set (from any thread) to abandon the transfer
+  std::string user_agent;                     // empty: "PROGRAM (kivo)"
   long status = 0;                            // out: HTTP status of the final answer, 0 if none
   std::vector<std::string> response_headers;  // out: its header lines
 };
@@ -39,7 +40,10 @@ struct kvhttp_exchange {
 // file was written; a 304 "not modified" answer (to a conditional request)
 // also counts, and leaves the file as it was. The transcript of this call
 // goes to the process-wide download log and, when transcript is given, into
-// it. A request header holding a line end or no "Name:" is refused.
+// it. A request header holding a line end or no "Name:" is refused. A
+// password in the address ("https://user:pass@host/") is sent but the
+// transcript shows it as "***"; the user's netrc file ("~/.netrc") may
+// also name the user and password of a host.
 bool kvhttpget(const char* url, const char* file = nullptr, std::string* transcript = nullptr,
                kvhttp_exchange* exchange = nullptr);
 

@@ -1,7 +1,8 @@
 // Downloads over libcurl: http, https (certificates checked against the
 // system's store), ftp. Redirects are followed, time-outs bound every
 // transfer, the proxy comes from the environment (http_proxy, https_proxy,
-// ftp_proxy, all_proxy, no_proxy), gzip and deflate answers are decoded.
+// ftp_proxy, all_proxy, no_proxy), every compression libcurl knows is
+// decoded, the user's ~/.netrc may give a host's user and password.
 //
 // The answer is streamed into a temporary file beside the target and renamed
 // over it only when it arrived completely, so a failed download never leaves
@@ -170,6 +171,9 @@ class CurlHttp : public Http {
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(request.connect_timeout_ms));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(request.total_timeout_ms));
     curl_easy_setopt(curl, CURLOPT_USERAGENT, agent.c_str());
+    // A user and password in the address are used as they are; for other
+    // addresses the user's ~/.netrc may name them.
+    curl_easy_setopt(curl, CURLOPT_NETRC, long(CURL_NETRC_OPTIONAL));
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");  // every encoding libcurl decodes
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.max_bytes));

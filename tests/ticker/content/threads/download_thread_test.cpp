@@ -7,6 +7,7 @@
 
 #include "support/local_servers.h"
 #include "support/test_support.h"
+#include "tests/ticker/content/content_test_support.h"
 #include "ticker/content/download_thread.h"
 #include "ticker/core/state.h"
 #include "toolkit/core/environment/environment.h"
@@ -109,6 +110,31 @@ TEST_F(DownloadThreadTest, CancelAndStopEndAStalledTransfer) {
   const auto start = std::chrono::steady_clock::now();
   StopDownloadThread();
   EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << "stopping does not wait for the server";
+}
+
+}  // namespace
+
+namespace {
+
+// What a server asked for is kept in the feed cache: a new thread (a new
+// run of the ticker) still waits for the Retry-After the old one was given.
+TEST_F(DownloadThreadTest, AServersRetryAfterOutlivesARestart) {
+  content_test::TestWallClock clock;
+  kivo::test::LocalHttpServer server;
+  server.route("/busy", kivo::test::http_answer("429 Too Many Requests", "", "Retry-After: 3600\r\n"));
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    StartDownloadThread(dir.path(), {0, 0});
+    const uint64_t job = Request(server.url("/busy"));
+    ASSERT_TRUE(WaitFor([&] { return Finished(job); }));
+    StopDownloadThread();
+    const std::string report = TakeDownloadReport();
+    if (run == 1) {
+      EXPECT_NE(report.find("the server asked to wait, no request for 3590 s"), std::string::npos) << report;
+    }
+    clock.Advance(10);
+  }
+  EXPECT_EQ(server.requests("/busy"), 1);
 }
 
 }  // namespace

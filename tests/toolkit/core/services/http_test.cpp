@@ -115,6 +115,22 @@ TEST_F(Download, OpensTheLibraryOnceAndNamesTheProgramAndNoCacheInTheRequest) {
   EXPECT_TRUE(has(request, "Accept-Encoding: ")) << request;
 }
 
+TEST_F(Download, APasswordInTheAddressIsSentButNotWrittenAndTheCallerMayNameItself) {
+  server.route("/private", http_answer("200 OK", "a"));
+  std::string url = server.url("/private");
+  url.insert(url.find("://") + 3, "anna:s3cret@");
+  kvhttp_exchange exchange;
+  exchange.user_agent = "Caller/1.0";
+  std::string log;
+  ASSERT_TRUE(kvhttpget(url.c_str(), dir.file("p").c_str(), &log, &exchange)) << log;
+  const std::string request = server.last_request("/private");
+  EXPECT_TRUE(has(request, "Authorization: Basic YW5uYTpzM2NyZXQ=")) << request;
+  EXPECT_TRUE(has(request, "User-Agent: Caller/1.0\r\n")) << request;
+  EXPECT_FALSE(has(log, "s3cret")) << log;
+  EXPECT_FALSE(has(kvhttplog(), "s3cret"));
+  EXPECT_TRUE(has(log, "get http://anna:***@127.0.0.1:")) << log;
+}
+
 TEST_F(Download, FollowsRedirectsButNotLoopsNorOtherSchemes) {
   for (int i = 1; i <= 5; ++i)
     server.route("/hop" + std::to_string(i),
