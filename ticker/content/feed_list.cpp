@@ -6,6 +6,7 @@
 
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
+#include "ticker/core/write_failure.h"
 #include "toolkit/core/text/text.h"
 #include "toolkit/core/environment/environment.h"
 
@@ -157,7 +158,9 @@ bool SaveFeedList(const std::vector<FeedEntry>& entries) {
     if (entryText.find(" [") == std::string::npos) title = SourceTitleOf(entryText);
     text += std::to_string(mark) + "," + entryText + (title.empty() ? "" : " [" + title + "]") + "\n";
   }
-  return kvfile_writetext(text, ListPath().c_str());
+  if (kvfile_writetext(text, ListPath().c_str())) return true;
+  ShowWriteFailure(ListPath());  // the list on the disk stays as it was
+  return false;
 }
 
 std::string NextFeed() {
