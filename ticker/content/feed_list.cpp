@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ticker/content/local_source_limit.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/write_failure.h"
@@ -86,7 +87,7 @@ bool ParseLine(std::string line, FeedEntry& entry) {
 std::vector<FeedEntry> ReadListFile() {
   std::vector<FeedEntry> entries;
   std::string text;
-  if (!kvfile_readtext(text, ListPath().c_str())) return entries;
+  if (!LocalSourceFits(ListPath(), kFeedListFile) || !kvfile_readtext(text, ListPath().c_str())) return entries;
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);

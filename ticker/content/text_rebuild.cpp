@@ -87,9 +87,15 @@ void BuildTickerText() {
   context.log = [](const std::string& line) { LogLine("%s", line.c_str()); };
 
   std::string text;
-  const std::string file = InAppData(kConvertedTextFile);
-  const long long size = kvfile_size(file.c_str());
-  if (size > 0) kvfile_read(text, file.c_str(), size_t(std::min<long long>(size, kConvertInputMax * 2)));
+  if (FeedConversion.unsavedText) {
+    // The disk took no "currenttext": the line shows the text all the same.
+    text = std::move(*FeedConversion.unsavedText);
+    FeedConversion.unsavedText.reset();
+  } else {
+    const std::string file = InAppData(kConvertedTextFile);
+    const long long size = kvfile_size(file.c_str());
+    if (size > 0) kvfile_read(text, file.c_str(), size_t(std::min<long long>(size, kConvertInputMax * 2)));
+  }
   AssembleText(text, context, TickerText, LinkTable);
   LogShownText(AppData(), TickerText);
   // HTML entities may have handed out codes while the text was built.

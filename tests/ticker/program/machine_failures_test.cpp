@@ -3,13 +3,15 @@
 // that runs in a child of the test.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "program_support.h"
+#include "ticker/core/settings.h"
 #include "toolkit/core/environment/environment.h"
 
 namespace vabrel::test {
@@ -74,6 +76,54 @@ TEST_F(MachineFailures, AGlyphCacheWrittenOnAFullDiskIsRenderedAgainAtTheNextSta
   std::remove(InApp("vabrel.log").c_str());
   RunOnce(RunTickerInChild({}, [] {}));
   EXPECT_GE(Count(LogTexts(), "ok, cached font loaded"), 1u);
+}
+
+// The converted text that the full disk did not take is shown all the same:
+// the line never hides for a disk error.
+int FullForCurrentText(const char* path) {
+  const std::string p = path;
+  return p.size() >= 12 && p.compare(p.size() - 12, 12, "/currenttext") == 0 ? ENOSPC : 0;
+}
+
+TEST_F(MachineFailures, ATextTheDiskDidNotTakeIsShownAllTheSame) {
+  const std::string data = fs::path(ProgramPath("vabrel")).parent_path().string() + "/data";
+  const pid_t ticker = RunTickerInChild({}, [data] {
+    setenv("VABREL_DATA_DIR", data.c_str(), 1);  // the greeting feed
+    // The news feeds after the greeting go where nothing listens.
+    setenv("http_proxy", "http://127.0.0.1:9", 1);
+    setenv("https_proxy", "http://127.0.0.1:9", 1);
+    kivo::core::set_file_write_fault(FullForCurrentText);
+  });
+  ASSERT_TRUE(WaitForLog("could not write currenttext: disk full", 60));
+  std::string shown;
+  for (int i = 0; i < 100 && shown.find("Welcome to Vabrel, your news ticker") == std::string::npos; ++i) {
+    Sleep(0.1);
+    kvfile_readtext(shown, InApp("messages.txt").c_str());
+  }
+  EXPECT_NE(shown.find("Welcome to Vabrel: Welcome to Vabrel, your news ticker"), std::string::npos) << shown;
+  EXPECT_EQ(Count(LogTexts(), "file is empty"), 0u);
+  EXPECT_FALSE(kvfile_exists(InApp("currenttext").c_str()));
+  kvfile_writetext(".", InApp("stopsilent").c_str());
+  EXPECT_EQ(WaitExit(ticker, 30), 0);
+}
+
+// A huge "msg.txt" is refused before it is copied, with one log line
+// however many cycles pass.
+TEST_F(MachineFailures, AHugeMessageFileIsRefusedOnceAndNeverCopied) {
+  WriteSettings([] { TickerSettings.messageMode = kModeDirectInput; });
+  const std::string messages = InApp("msg.txt");
+  kvfile_writetext("small", messages.c_str());
+  fs::resize_file(messages, 100u << 20);  // sparse: no disk space taken
+  const pid_t ticker = RunTickerInChild({}, [] {});
+  ASSERT_TRUE(WaitForLog("msg.txt refused: 104857600 bytes, more than 67108864", 60));
+  const double end = Now() + 30;
+  while (Count(LogTexts(), "Ok.") < 2 && Now() < end) Sleep(0.05);
+  ASSERT_GE(Count(LogTexts(), "Ok."), 2u) << "two cycles at least";
+  EXPECT_EQ(Count(LogTexts(), "msg.txt refused"), 1u);
+  EXPECT_EQ(kvfile_size(InApp("currenttext.txt").c_str()), 0);
+
+  kvfile_writetext(".", InApp("stopsilent").c_str());
+  EXPECT_EQ(WaitExit(ticker, 30), 0);
 }
 
 }  // namespace
