@@ -35,6 +35,21 @@ std::string WriteErrorText(int error) {
   }
 }
 
+std::string WriteErrorTextForUser(int error) {
+  if (!German()) return WriteErrorText(error);
+  switch (error) {
+    case ENOSPC:
+      return "Datentr\xe4ger voll";
+    case EROFS:
+      return "schreibgesch\xfctztes Dateisystem";
+    case EACCES:
+    case EPERM:
+      return "keine Berechtigung";
+    default:
+      return "Fehler " + std::to_string(error);
+  }
+}
+
 std::string WriteFailureStatus(const std::string& path, int error) {
   const std::string name = FileName(path);
   if (error == ENOSPC)

@@ -7,6 +7,8 @@
 
 // The reason of a failed write in the log's words ("disk full", ...).
 std::string WriteErrorText(int error);
+// The same in the user's language.
+std::string WriteErrorTextForUser(int error);
 // The status-line text for the file at path that could not be saved.
 std::string WriteFailureStatus(const std::string& path, int error);
 // Logs the failure of the last write of this thread and shows it in the

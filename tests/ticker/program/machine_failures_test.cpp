@@ -2,9 +2,11 @@
 // Write failures are injected through the toolkit's file writer in a ticker
 // that runs in a child of the test.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "program_support.h"
 #include "ticker/core/settings.h"
+#include "ticker/core/ticker_main.h"
 #include "toolkit/core/environment/environment.h"
 
 namespace vabrel::test {
@@ -124,6 +127,62 @@ TEST_F(MachineFailures, AHugeMessageFileIsRefusedOnceAndNeverCopied) {
 
   kvfile_writetext(".", InApp("stopsilent").c_str());
   EXPECT_EQ(WaitExit(ticker, 30), 0);
+}
+
+// The child's settings of the read-only test: the folder whose writes fail,
+// where the message box's text and standard error go.
+std::string readOnlyFolder, boxFile;
+int ReadOnlyFolder(const char* path) { return std::string(path).rfind(readOnlyFolder + "/", 0) == 0 ? EROFS : 0; }
+void RecordBox(const std::string& text) { kvfile_writetext(text, boxFile.c_str()); }
+
+// A read-only application-data folder: one message box says why, the run
+// keeps its settings and log in a temporary folder (the log on standard
+// error too), and the line shows the user's headlines; the folder itself
+// is left as it was.
+TEST_F(MachineFailures, AReadOnlyFolderRunsInATemporaryFolderAndSaysWhy) {
+  const std::string data = fs::path(ProgramPath("vabrel")).parent_path().string() + "/data";
+  const std::string temp = config() + "/tmp";
+  kvmkdir(temp.c_str());
+  const pid_t ticker = RunTickerInChild({}, [this, data, temp] {
+    setenv("VABREL_DATA_DIR", data.c_str(), 1);
+    setenv("http_proxy", "http://127.0.0.1:9", 1);
+    setenv("https_proxy", "http://127.0.0.1:9", 1);
+    setenv("TMPDIR", temp.c_str(), 1);
+    readOnlyFolder = app();
+    boxFile = config() + "/box.txt";
+    if (!std::freopen((config() + "/stderr.txt").c_str(), "w", stderr)) _exit(3);
+    kivo::core::set_file_write_fault(ReadOnlyFolder);
+    StartupMessage = RecordBox;
+  });
+  std::vector<std::string> standIns;
+  for (int i = 0; i < 600 && standIns.empty(); ++i) {
+    Sleep(0.05);
+    for (const auto& e : fs::directory_iterator(temp)) standIns.push_back(e.path().string());
+  }
+  ASSERT_EQ(standIns.size(), 1u);
+  const std::string standIn = standIns[0];
+  ASSERT_TRUE(WaitForLog("mainloop", 60, standIn));
+  std::string shown;
+  for (int i = 0; i < 100 && shown.find("Welcome to Vabrel, your news ticker") == std::string::npos; ++i) {
+    Sleep(0.1);
+    kvfile_readtext(shown, (standIn + "/messages.txt").c_str());
+  }
+  EXPECT_NE(shown.find("Welcome to Vabrel: Welcome to Vabrel, your news ticker"), std::string::npos) << shown;
+  kvfile_writetext(".", (standIn + "/stopsilent").c_str());
+  ASSERT_EQ(WaitExit(ticker, 30), 0);
+
+  std::string box;
+  ASSERT_TRUE(kvfile_readtext(box, (config() + "/box.txt").c_str()));
+  EXPECT_EQ(box.rfind("Vabrel cannot write its folder " + app() + ": read-only file system.\nSettings and log are kept in " +
+                          temp + "/vabrel-",
+                      0),
+            0u)
+      << box;
+  std::string err;
+  kvfile_readtext(err, (config() + "/stderr.txt").c_str());
+  EXPECT_NE(err.find("vabrel: cannot write " + app() + " (read-only file system)"), std::string::npos) << err;
+  EXPECT_NE(err.find("vabrel: mainloop"), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(app())) << "nothing written into the read-only folder";
 }
 
 }  // namespace
