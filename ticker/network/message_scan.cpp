@@ -30,15 +30,20 @@ bool ListMessageFolder(const std::string& folder, std::vector<ListedFile>& files
     files.push_back(std::move(file));
   }
   if (ec) return false;
-  auto lower = [](std::string s) {
-    for (char& c : s)
+  // Sorted by the lower-case path, computed once per entry.
+  std::vector<std::pair<std::string, size_t>> keys;
+  keys.reserve(files.size());
+  for (size_t i = 0; i < files.size(); ++i) {
+    std::string key = files[i].path;
+    for (char& c : key)
       if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
-  };
-  std::sort(files.begin(), files.end(), [&](const ListedFile& a, const ListedFile& b) {
-    const std::string la = lower(a.path), lb = lower(b.path);
-    return la != lb ? la < lb : a.path < b.path;
-  });
+    keys.emplace_back(std::move(key), i);
+  }
+  std::sort(keys.begin(), keys.end());
+  std::vector<ListedFile> sorted;
+  sorted.reserve(files.size());
+  for (const auto& key : keys) sorted.push_back(std::move(files[key.second]));
+  files = std::move(sorted);
   return true;
 }
 
