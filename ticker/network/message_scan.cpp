@@ -64,7 +64,8 @@ MessageScanResult MessageScanner::Scan(const MessageScanRequest& request, size_t
   for (const ListedFile& file : files) {
     auto kept = known_.find(file.path);
     Known entry;
-    if (kept != known_.end() && file.size >= 0 && kept->second.size == file.size && kept->second.time == file.time) {
+    if (kept != known_.end() && file.size >= 0 && kept->second.size == file.size &&
+        kept->second.time == file.time) {
       entry = std::move(kept->second);
     } else {
       if (result.filesRead >= readFilesMax || bytesRead >= readBytesMax) {

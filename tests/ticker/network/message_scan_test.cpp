@@ -1,5 +1,7 @@
 // The message poll's scan: only new or changed files are read, within a
 // budget per poll; a folder that cannot be listed keeps the last messages.
+#include "ticker/network/message_scan.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 #include <fstream>
 
 #include "board_fixture.h"
-#include "ticker/network/message_scan.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ TEST_F(MessageScan, AnUnchangedFolderCostsOnlyItsListing) {
   constexpr int kFiles = 50000;
   constexpr size_t kBudget = 12500;  // four polls (the ticker's budget would take 25)
   UseMemoryFolder();
-  for (int i = 0; i < kFiles; ++i) Put(kivo::core::format("msg_%05d.txt", i), kivo::core::format("msg=m%d\n", i));
+  for (int i = 0; i < kFiles; ++i)
+    Put(kivo::core::format("msg_%05d.txt", i), kivo::core::format("msg=m%d\n", i));
   MessageScanner scanner;
   size_t read = 0;
   int polls = 0;

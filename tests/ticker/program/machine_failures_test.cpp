@@ -33,10 +33,13 @@ class MachineFailures : public ProgramTest {
 };
 
 // Every write below a folder named "cfont" fails as on a full disk.
-int FullFontFolder(const char* path) { return std::string(path).find("/cfont/") != std::string::npos ? ENOSPC : 0; }
+int FullFontFolder(const char* path) {
+  return std::string(path).find("/cfont/") != std::string::npos ? ENOSPC : 0;
+}
 
 size_t Count(const std::vector<std::string>& log, const std::string& text) {
-  return size_t(std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+  return size_t(std::count_if(log.begin(), log.end(),
+                              [&](const std::string& l) { return l.find(text) != std::string::npos; }));
 }
 
 std::vector<std::string> WidthFiles(const std::string& folder) {
@@ -132,7 +135,9 @@ TEST_F(MachineFailures, AHugeMessageFileIsRefusedOnceAndNeverCopied) {
 // The child's settings of the read-only test: the folder whose writes fail,
 // where the message box's text and standard error go.
 std::string readOnlyFolder, boxFile;
-int ReadOnlyFolder(const char* path) { return std::string(path).rfind(readOnlyFolder + "/", 0) == 0 ? EROFS : 0; }
+int ReadOnlyFolder(const char* path) {
+  return std::string(path).rfind(readOnlyFolder + "/", 0) == 0 ? EROFS : 0;
+}
 void RecordBox(const std::string& text) { kvfile_writetext(text, boxFile.c_str()); }
 
 // A read-only application-data folder: one message box says why, the run
@@ -173,8 +178,8 @@ TEST_F(MachineFailures, AReadOnlyFolderRunsInATemporaryFolderAndSaysWhy) {
 
   std::string box;
   ASSERT_TRUE(kvfile_readtext(box, (config() + "/box.txt").c_str()));
-  EXPECT_EQ(box.rfind("Vabrel cannot write its folder " + app() + ": read-only file system.\nSettings and log are kept in " +
-                          temp + "/vabrel-",
+  EXPECT_EQ(box.rfind("Vabrel cannot write its folder " + app() +
+                          ": read-only file system.\nSettings and log are kept in " + temp + "/vabrel-",
                       0),
             0u)
       << box;

@@ -1,6 +1,8 @@
 // The network board's poll thread: the main loop's ticks never wait for the
 // share; a share that stalls reads as not reachable after a while and keeps
 // the last messages; the poll's result is taken once the share answers.
+#include "ticker/network/board_poller.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,7 +13,6 @@
 #include <thread>
 
 #include "../board_fixture.h"
-#include "ticker/network/board_poller.h"
 
 namespace {
 
@@ -51,12 +52,15 @@ class BoardPollThread : public network_test::BoardTest {
     UseMessageFolderLister(nullptr);
     BoardTest::TearDown();
   }
-  void Put(const std::string& name, const std::string& text) { std::ofstream(InNet(name), std::ios::binary) << text; }
+  void Put(const std::string& name, const std::string& text) {
+    std::ofstream(InNet(name), std::ios::binary) << text;
+  }
   StallingShare share;
 };
 
 TEST_F(BoardPollThread, AStallingShareNeverHoldsTheTickAndKeepsTheLastMessages) {
-  for (int i = 0; i < 3000; ++i) Put(kivo::core::format("msg_%04d.txt", i), kivo::core::format("msg=m%d\n", i));
+  for (int i = 0; i < 3000; ++i)
+    Put(kivo::core::format("msg_%04d.txt", i), kivo::core::format("msg=m%d\n", i));
   UseMessageFolderLister(share.Lister());
   PollNetworkBoard(At(12, 0));
   ASSERT_TRUE(FinishNetworkPoll(60));
