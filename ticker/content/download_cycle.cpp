@@ -9,6 +9,7 @@
 #include "ticker/content/image_loader.h"
 #include "ticker/content/image_texts.h"
 #include "ticker/core/notifications.h"
+#include "ticker/content/local_source_limit.h"
 #include "ticker/core/desktop_placement.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
@@ -47,12 +48,22 @@ std::string ChooseSource() {
   s.remoteOn = s.messageMode == kModeFile ? 1 : 0;
   s.webfileOn = s.messageMode == kModeWebfile ? 1 : 0;
   const std::string sourceText = InAppData(kCurrentTextFile);
+  // A local file over the size limit is neither copied nor read: the cycle
+  // goes on with an empty text.
+  auto copyLocal = [&](const std::string& from, const char* what) {
+    if (LocalSourceFits(from, what))
+      kvfile_copy(from.c_str(), sourceText.c_str());
+    else
+      kvfile_writetext("", sourceText.c_str());
+    return sourceText;
+  };
   switch (s.messageMode) {
     case kModeDirectInput:
-      kvfile_copy(InAppData(kCustomMessagesFile).c_str(), sourceText.c_str());
-      return sourceText;
+      return copyLocal(InAppData(kCustomMessagesFile), kCustomMessagesFile);
     case kModeFile:
       ShowStatus(s.language == 1 ? "Lade %s" : "load %s", s.remotePath.c_str());
+      if (!s.remotePath.empty() && !NamesWebAddress(s.remotePath) && !LocalSourceFits(s.remotePath, "file"))
+        return copyLocal(s.remotePath, "file");
       return s.remotePath;
     case kModeFeeds:
       return NextFeed();
@@ -61,7 +72,7 @@ std::string ChooseSource() {
       return WebfileAddress(s.webfileName);
     case kModePresentation:
       s.imageMode = 3;
-      kvfile_copy(InAppData(kImageTextsFile).c_str(), sourceText.c_str());
+      copyLocal(InAppData(kImageTextsFile), kImageTextsFile);
       LoadImageTexts();
       return sourceText;
     default:

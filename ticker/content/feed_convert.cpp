@@ -13,6 +13,8 @@
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"
+#include "ticker/core/status.h"
+#include "ticker/core/write_failure.h"
 #include "ticker/display/code_table.h"
 #include "toolkit/core/text/text.h"
 #include "toolkit/core/environment/environment.h"
@@ -249,9 +251,18 @@ ConvertResult ConvertDownloadIn(const std::string& folder, const ConvertContext&
     return {};
   }
   ConvertResult r = ConvertText(bytes, context, state);
+  state.unsavedText.reset();
+  state.unsavedError = 0;
   auto write = [&](const char* name, const std::string& text) {
-    if (!kvfile_writetext(text, InFolder(folder, name).c_str()) && context.log)
-      context.log(std::string("could not write ") + name);
+    const std::string path = InFolder(folder, name);
+    if (kvfile_writetext(text, path.c_str())) return;
+    const int error = kvfile_last_error();
+    if (context.log) context.log(std::string("could not write ") + name + ": " + WriteErrorText(error));
+    if (std::string_view(name) == kConvertedTextFile) {
+      std::remove(path.c_str());
+      state.unsavedText = text;
+      state.unsavedError = error;
+    }
   };
   switch (r.outcome) {
     case ConvertOutcome::kMissing:
@@ -286,6 +297,8 @@ ConvertResult ConvertDownload() {
   context.mapCode = [](char32_t c) { return CodeForUnicode(uint32_t(c)); };
   context.log = [](const std::string& line) { LogLine("%s", line.c_str()); };
   ConvertResult r = ConvertDownloadIn(AppData(), context, FeedConversion);
+  if (FeedConversion.unsavedText)
+    ShowStatus("%s", WriteFailureStatus(InAppData(kConvertedTextFile), FeedConversion.unsavedError).c_str());
   FeedConversion.feedTitle = r.feedTitle;
   if (!r.feedTitle.empty())
     SetSourceTitle(ContentCycle.currentSource, kivo::core::utf8_to_cp1252(r.feedTitle, '_'));

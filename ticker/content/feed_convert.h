@@ -48,6 +48,10 @@ struct FeedConversionRecord {
   bool onceShown = false;  // a changed download was let through and is not shown yet;
                            // the main loop clears it after each rebuild
   std::string feedTitle;   // title of the feed converted last (UTF-8), empty if none
+  // The converted text when "currenttext" could not be written (a full
+  // disk): the text assembly takes it from here, so that the line shows it.
+  std::optional<std::string> unsavedText;
+  int unsavedError = 0;  // why "currenttext" could not be written
 };
 extern FeedConversionRecord FeedConversion;
 
@@ -90,7 +94,9 @@ struct ConvertContext {
 ConvertResult ConvertText(std::string_view download, const ConvertContext& context, FeedConversionRecord& state);
 
 // Converts "rss4" in folder into "currenttext" there and writes the
-// intermediate files. Returns how it ended.
+// intermediate files. Returns how it ended. When "currenttext" cannot be
+// written, the text is kept in state.unsavedText (the old file is removed so
+// that no older text takes its place).
 ConvertResult ConvertDownloadIn(const std::string& folder, const ConvertContext& context,
                                 FeedConversionRecord& state);
 

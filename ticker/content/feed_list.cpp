@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ticker/content/local_source_limit.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
+#include "ticker/core/write_failure.h"
 #include "toolkit/core/text/text.h"
 #include "toolkit/core/environment/environment.h"
 
@@ -85,7 +87,7 @@ bool ParseLine(std::string line, FeedEntry& entry) {
 std::vector<FeedEntry> ReadListFile() {
   std::vector<FeedEntry> entries;
   std::string text;
-  if (!kvfile_readtext(text, ListPath().c_str())) return entries;
+  if (!LocalSourceFits(ListPath(), kFeedListFile) || !kvfile_readtext(text, ListPath().c_str())) return entries;
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
@@ -157,7 +159,9 @@ bool SaveFeedList(const std::vector<FeedEntry>& entries) {
     if (entryText.find(" [") == std::string::npos) title = SourceTitleOf(entryText);
     text += std::to_string(mark) + "," + entryText + (title.empty() ? "" : " [" + title + "]") + "\n";
   }
-  return kvfile_writetext(text, ListPath().c_str());
+  if (kvfile_writetext(text, ListPath().c_str())) return true;
+  ShowWriteFailure(ListPath());  // the list on the disk stays as it was
+  return false;
 }
 
 std::string NextFeed() {

@@ -10,6 +10,7 @@
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
 #include "ticker/core/shutdown.h"
+#include "ticker/core/write_failure.h"
 #include "ticker/display/slide_show.h"
 #include "toolkit/core/services/services.h"
 #include "toolkit/core/environment/environment.h"
@@ -124,8 +125,9 @@ void LoadImageTexts() {
 bool SaveImageTexts(int insertAfter, int deleteAt) {
   ImageTexts.records.resize(size_t(std::max(ImageTexts.count, 0)));
   const std::string out = ImageTextsFileText(ImageTexts.records, insertAfter, deleteAt);
-  const bool ok = kvfile_writetext(out, InAppData(kImageTextsFile).c_str());
-  if (!ok) LogLine("could not write %s", kImageTextsFile);
+  const std::string path = InAppData(kImageTextsFile);
+  const bool ok = kvfile_writetext(out, path.c_str());
+  if (!ok) ShowWriteFailure(path);
   return ok;
 }
 

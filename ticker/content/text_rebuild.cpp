@@ -88,6 +88,10 @@ void BuildTickerText() {
     context.origin = TextAssembly.origin = TextOrigin::sessionBus;
     AppendTextCodes(text, *TextAssembly.oneOffLine, context.mapCode);
     TextAssembly.oneOffLine.reset();
+  } else if (FeedConversion.unsavedText) {
+    // The disk took no "currenttext": the line shows the text all the same.
+    text = std::move(*FeedConversion.unsavedText);
+    FeedConversion.unsavedText.reset();
   } else {
     const std::string file = InAppData(kConvertedTextFile);
     const long long size = kvfile_size(file.c_str());

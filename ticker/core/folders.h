@@ -12,8 +12,14 @@ struct TickerOptions;
 const std::string& BinDir();
 // Settings, log, markers, caches, feeds: -localdir gives BinDir/settings,
 // -AppDir=PATH that path, otherwise $XDG_CONFIG_HOME/Vabrel (default
-// ~/.config/Vabrel); BinDir when none can be created.
+// ~/.config/Vabrel). When that folder cannot be created or written (a full
+// or read-only disk: a test file is written), a temporary folder for this
+// run, the same one for the ticker and its companions on that folder.
 const std::string& AppData();
+// The folder AppData should have been and the error number that made the
+// temporary folder take its place; empty and 0 when AppData is that folder.
+const std::string& UnwritableAppData();
+int UnwritableAppDataError();
 // The glyph cache's parent folder: -FontDir=PATH, otherwise AppData.
 const std::string& FontDir();
 // $XDG_CONFIG_HOME/Vabrel whatever the switches say; BinDir when it cannot

@@ -26,13 +26,17 @@ bool QuoteArgument(const std::string& text, std::string& out) {
 
 void StopOtherInstanceAndMarkRunning() {
   const std::string running = InAppData(kMarkerRunning);
+  if (MarkerPresent(running) && RunningMarkerStale(running)) {
+    LogLine("stale marker removed, its process is gone");
+    DeleteMarker(running);
+  }
   if (MarkerPresent(running)) {
     LogLine("stop another instance (max. 5 sec)");
     const std::string stop = InAppData(kMarkerStopSilent);
     WriteMarker(stop);
     for (int step = 0; step < kStopOtherWaitSteps && MarkerPresent(stop); ++step) kvsleep(10000);
   }
-  WriteMarker(running);
+  WriteRunningMarker(running);
 }
 
 std::string SecondLineFolder() { return InAppData(kSecondLineFolder); }

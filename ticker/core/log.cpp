@@ -1,7 +1,9 @@
 #include "ticker/core/log.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "ticker/core/credentials_mask.h"
@@ -11,6 +13,10 @@
 #include "toolkit/core/text/text.h"
 
 namespace {
+
+// Set once the failure to write the log was told on standard error; a
+// line that goes through again clears it.
+bool logFailureReported = false;
 
 std::string NumberedCopy(int number) { return InAppData(std::to_string(number) + kLogFileName); }
 
@@ -28,10 +34,19 @@ void LogLine(const char* format, ...) {
   std::snprintf(stamp, sizeof stamp, "%02d.%02d.%02d %02d:%02d:%02d ", t.day, t.month, t.year, t.hour, t.minute,
                 t.second);
   std::string line = stamp + text + "\r\n";
-  std::FILE* file = std::fopen(InAppData(kLogFileName).c_str(), "ab");
-  if (!file) return;
-  std::fwrite(line.data(), 1, line.size(), file);
-  std::fclose(file);
+  if (!UnwritableAppData().empty()) std::fprintf(stderr, "vabrel: %s\n", text.c_str());
+  const std::string path = InAppData(kLogFileName);
+  errno = 0;
+  std::FILE* file = std::fopen(path.c_str(), "ab");
+  bool written = file && std::fwrite(line.data(), 1, line.size(), file) == line.size();
+  if (file && std::fclose(file) != 0) written = false;
+  if (written) {
+    logFailureReported = false;
+    return;
+  }
+  if (logFailureReported) return;
+  logFailureReported = true;
+  std::fprintf(stderr, "vabrel: cannot write the log %s: %s\n", path.c_str(), std::strerror(errno ? errno : EIO));
 }
 
 bool RotateLog() {

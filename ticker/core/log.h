@@ -10,7 +10,9 @@ constexpr long long kLogRotateBytes = 3000000;
 constexpr int kLogCopies = 9;
 
 // Appends "DD.MM.YYYY hh:mm:ss TEXT\r\n" (printf rules for the text). Does
-// nothing while the dontLog setting is in force.
+// nothing while the dontLog setting is in force. A log that cannot be
+// written says so once on standard error; while AppData is a temporary
+// stand-in (UnwritableAppData), every line goes to standard error too.
 void LogLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Shifts the numbered copies up by one (the ninth is dropped), makes the log

@@ -1,6 +1,7 @@
 // The marker files through which the companions, a newly started ticker and
 // the first ticker line command a running ticker. Only a marker's existence
-// matters; its content is never read. Main thread only.
+// matters, but for "orv_running", which names the process that runs the
+// ticker of the folder. Main thread only.
 #pragma once
 
 #include <string>
@@ -22,6 +23,14 @@ bool WriteMarker(const std::string& path);
 bool MarkerPresent(const std::string& path);
 // Deletes the marker; true if it was there.
 bool DeleteMarker(const std::string& path);
+
+// "orv_running" holds the id of the process that wrote it.
+bool WriteRunningMarker(const std::string& path);
+// A running marker whose process is gone (killed, crashed, the machine
+// switched off): it names a process id that no longer runs, or this one.
+// A marker without an id (written by an older version) is not known to be
+// stale.
+bool RunningMarkerStale(const std::string& path);
 
 // How long a companion leaves its marker in place.
 constexpr double kCommandMarkerSeconds = 3;

@@ -11,6 +11,7 @@
 #include "ticker/core/log.h"
 #include "ticker/core/quick_style.h"
 #include "ticker/core/state.h"
+#include "ticker/core/write_failure.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/services/services.h"
 #include "toolkit/core/xbase/xbase.h"
@@ -277,13 +278,16 @@ void LoadSettings() {
   for (int attempt = 0;; ++attempt) {
     LogLine("load settings from %s", path.c_str());
     kvXBase table;
-    if (!table.open(path)) {
+    const bool opened = table.open(path);
+    if (!opened && !kvfile_exists(path.c_str())) {
       LogLine("could not open settings");
       SetFirstStartSettings();
       break;
     }
-    LogLine("settings opened");
-    if (table.read(0, 0).find(kFirstLabel) == std::string::npos) {
+    if (opened) LogLine("settings opened");
+    // An empty or unreadable table (a save cut off by a power failure) is
+    // as damaged as one with foreign content.
+    if (!opened || table.read(0, 0).find(kFirstLabel) == std::string::npos) {
       LogLine("settings invalid");
       table.close();
       // Kept for a look rather than deleted: the user's settings may be in it.
@@ -317,7 +321,8 @@ bool SaveSettings() {
     ok = table.close();
   }
   if (!ok) {
-    LogLine("!!!Could not save settings");
+    LogLine("!!!Could not save settings: %s", WriteErrorText(kvfile_last_error()).c_str());
+    ShowWriteFailure(path);
     return false;
   }
   LogLine("settings created: %s", path.c_str());

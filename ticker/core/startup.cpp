@@ -23,6 +23,7 @@
 #include "ticker/core/snapshot.h"
 #include "ticker/core/state.h"
 #include "ticker/core/ticker_main.h"
+#include "ticker/core/write_failure.h"
 #include "ticker/display/glyph_cache.h"
 #include "ticker/display/retracer.h"
 #include "ticker/display/scroller_window.h"
@@ -33,6 +34,7 @@
 #include "toolkit/core/imagefile/imagefile.h"
 #include "toolkit/core/window/window.h"
 #include "toolkit/core/services/services.h"
+#include "toolkit/widgets/messagebox.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/desktop.h"
 #include "toolkit/port/system_info.h"
@@ -83,6 +85,24 @@ void ResolveFoldersAndDeleteStaleText() {
   AppData2();
   AppData();
   for (const char* name : kStaleTextFiles) std::remove(InAppData(name).c_str());
+}
+
+void ShowMessageBox(const std::string& text) { infoBox("%s", text.c_str()); }
+
+// A folder the ticker cannot write: the run goes on in a temporary folder,
+// and the user learns why nothing of it is kept.
+void TellUnwritableAppData() {
+  const std::string& folder = UnwritableAppData();
+  if (folder.empty()) return;
+  const int error = UnwritableAppDataError();
+  LogLine("cannot write %s (%s), this run keeps settings and log in %s", folder.c_str(),
+          WriteErrorText(error).c_str(), AppData().c_str());
+  const std::string reason = WriteErrorTextForUser(error);
+  StartupMessage(TickerSettings.language == 1
+                     ? "Vabrel kann seinen Ordner " + folder + " nicht beschreiben: " + reason +
+                           ".\nEinstellungen und Protokoll liegen f\xfcr diesen Lauf in " + AppData() + "."
+                     : "Vabrel cannot write its folder " + folder + ": " + reason +
+                           ".\nSettings and log are kept in " + AppData() + " for this run only.");
 }
 
 void LogFolders() {
@@ -267,6 +287,8 @@ void EnterMainLoop() {
 
 }  // namespace
 
+void (*StartupMessage)(const std::string& text) = ShowMessageBox;
+
 void StartUp(TickerTimers& timers) {
   InstallQuitSignals();
   SetModeFlags();                                                   // 1
@@ -298,6 +320,7 @@ void StartUp(TickerTimers& timers) {
   ReloadDegradedFonts();                                            // 26
   StartSlideTimer(timers);                                          // 27
   StartStartFile();                                                 // 28
+  TellUnwritableAppData();
   ArmSnapshot();
   StartBusControl();
   EnterMainLoop();                                                  // 29

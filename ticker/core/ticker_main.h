@@ -2,6 +2,8 @@
 // which drives every other piece. Main thread only.
 #pragma once
 
+#include <string>
+
 #include "toolkit/core/runtime/runtime.h"
 
 // The four timers of the main loop; each posts its code into the toolkit's
@@ -20,6 +22,10 @@ constexpr int kSlideTimerMs = 20;
 
 // Start-up, then the main loop until the program quits.
 void TickerMain();
+
+// How the start-up tells the user something that needs an answer (a
+// message box; tests put another output in place before TickerMain).
+extern void (*StartupMessage)(const std::string& text);
 
 // The start-up sequence: folders, log, instance check, settings, line,
 // font, download thread, timers, work area, settings window.

@@ -7,6 +7,7 @@
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
+#include "ticker/core/write_failure.h"
 #include "ticker/display/code_table.h"
 #include "ticker/display/frame_drawing.h"
 #include "ticker/display/glyph_render.h"
@@ -81,6 +82,26 @@ int ResourceFailure(FontSlot& slot) {
   return 0;
 }
 
+// A set is complete when its width file, written last, has its full size and
+// every strip is a picture of the set's one height: a set cut off by a full
+// disk (or written by a run that was killed) is rendered anew.
+bool CachedSetComplete(const GlyphStyle& style) {
+  if (kvfile_size(InFontDir(GlyphCacheName(style, -1)).c_str()) != kWidthFileBytes) return false;
+  int height = -1;
+  for (int k = 0; k < kGlyphStrips; ++k) {
+    const std::string path = InFontDir(GlyphCacheName(style, k));
+    int w = 0, h = 0;
+    if (kvfile_size(path.c_str()) <= 0 || !kvgetpicturesizes(path.c_str(), &w, &h) || w <= 0 || h <= 0) return false;
+    if (height >= 0 && h != height) return false;
+    height = h;
+  }
+  return true;
+}
+
+void RemoveCachedSet(const GlyphStyle& style) {
+  for (int k = -1; k < kGlyphStrips; ++k) std::remove(InFontDir(GlyphCacheName(style, k)).c_str());
+}
+
 bool LoadFromCache(FontSlot& slot, int index, const GlyphStyle& style) {
   LogLine("load cached font: %s", style.fontSpec.c_str());
   for (int k = 0; k < kGlyphStrips; ++k) {
@@ -95,10 +116,8 @@ bool LoadFromCache(FontSlot& slot, int index, const GlyphStyle& style) {
   }
   const std::string widthName = GlyphCacheName(style, -1);
   std::string bytes;
-  kvfile_read(bytes, InFontDir(widthName).c_str());
-  // A short file leaves the remaining widths as they were.
-  const size_t count = std::min<size_t>(bytes.size() / 4, 256);
-  for (size_t i = 0; i < count; ++i) {
+  if (!kvfile_read(bytes, InFontDir(widthName).c_str()) || bytes.size() != size_t(kWidthFileBytes)) return false;
+  for (size_t i = 0; i < 256; ++i) {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + 4 * i);
     slot.widths[i] = int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
     slot.widths[i] = std::clamp(slot.widths[i], 0, kvpxmap_max_dimension);
@@ -135,14 +154,18 @@ int CreateFont(const GlyphStyle& style) {
   return font;
 }
 
+// The strips first, the width file last: the width file marks the set as
+// complete. A set that could not be written whole is removed.
 bool SaveRendered(RenderedGlyphs& glyphs, const GlyphStyle& style) {
   bool saved = true;
-  for (int k = 0; k < kGlyphStrips; ++k)
-    saved = kvpxmap_savetofile(&glyphs.strips[k], "%s", InFontDir(GlyphCacheName(style, k)).c_str()) && saved;
+  for (int k = 0; k < kGlyphStrips && saved; ++k)
+    saved = kvpxmap_savetofile(&glyphs.strips[k], "%s", InFontDir(GlyphCacheName(style, k)).c_str());
   unsigned char bytes[kWidthFileBytes];
   for (int i = 0; i < 256; ++i)
     for (int b = 0; b < 4; ++b) bytes[4 * i + b] = static_cast<unsigned char>(uint32_t(glyphs.widths[i]) >> (8 * b));
-  return kvfile_write(bytes, InFontDir(GlyphCacheName(style, -1)).c_str(), sizeof bytes) && saved;
+  saved = saved && kvfile_write(bytes, InFontDir(GlyphCacheName(style, -1)).c_str(), sizeof bytes);
+  if (!saved) RemoveCachedSet(style);
+  return saved;
 }
 
 int Render(FontSlot& slot, const GlyphStyle& style) {
@@ -163,7 +186,8 @@ int Render(FontSlot& slot, const GlyphStyle& style) {
   LogLine("fontheight=%d", glyphs.glyphHeight);
   kvfont_unload(font);
   // The files first (from the truecolor pictures), then the drawing format.
-  if (!SaveRendered(glyphs, style)) LogLine("could not write the glyph cache in %s", FontDir().c_str());
+  if (!SaveRendered(glyphs, style))
+    LogLine("could not write the glyph cache in %s: %s", FontDir().c_str(), WriteErrorText(kvfile_last_error()).c_str());
   for (int k = 0; k < kGlyphStrips; ++k) {
     if (!ToDrawingFormat(glyphs.strips[k], style.gdi)) {
       FreeRenderedGlyphs(glyphs);
@@ -251,9 +275,6 @@ int LoadSlot(int colour) {
   // is not kept: a caller that suspended scrolling expects it to stay so).
   ScrollingPause pause;
 
-  // The presence test for the whole set: one strip's file.
-  const std::string probe = InFontDir(GlyphCacheName(style, gdi ? 0 : kGlyphStrips - 1));
-
   int index = -1;
   for (int i = 0; i < kFontSlots && index < 0; ++i)
     if (FontSlots[i].colour == style.text) index = i;
@@ -271,9 +292,13 @@ int LoadSlot(int colour) {
   }
   slot.loaded = true;
 
-  if (kvfile_exists(probe.c_str())) {
-    if (!LoadFromCache(slot, index, style)) return ResourceFailure(slot);
-    return index;
+  if (CachedSetComplete(style)) {
+    if (LoadFromCache(slot, index, style)) return index;
+    LogLine("cached font damaged, render it anew");
+    FreeSlot(slot);
+  } else if (kvfile_exists(InFontDir(GlyphCacheName(style, 0)).c_str()) ||
+             kvfile_exists(InFontDir(GlyphCacheName(style, -1)).c_str())) {
+    LogLine("cached font incomplete, render it anew");
   }
   const int rendered = Render(slot, style);
   if (rendered < 0) return 0;

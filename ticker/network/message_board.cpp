@@ -1,10 +1,13 @@
 #include "ticker/network/message_board.h"
 
+#include <cstdint>
 #include <ctime>
 
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"
+#include "ticker/core/write_failure.h"
+#include "ticker/network/message_scan.h"
 #include "ticker/network/network_board.h"
 #include "ticker/network/receivers.h"
 #include "toolkit/core/environment/environment.h"
@@ -80,34 +83,36 @@ MessageFile ParseMessageFile(std::string_view content, std::string_view readerNa
   return message;
 }
 
-bool PollMessages(const kivo::core::LocalTime& now) {
-  const std::vector<NetworkMessage> before = std::move(NetworkMessages.list);
-  NetworkMessages.list.clear();
-  NetworkMessages.checksum = 0;
-  const MinuteStamp nowStamp = MinuteStampOf(now);
-  std::string content, shown;
-  for (const std::string& path : ListNetworkFiles("msg_*.txt")) {
-    // A file that vanished, is no regular file or cannot be read is skipped.
-    if (!kvfile_read_regular(content, path.c_str(), kMessageFileMaxBytes)) continue;
-    MessageFile message = ParseMessageFile(content, TickerSettings.tickerName, TickerSettings.groupFlags);
-    if (message.expiry != 0 && message.expiry <= nowStamp) {
-      LogLine("msg expired: %s", path.c_str());
-      RemoveNetworkFile(path);
-      continue;
-    }
-    // A file without a text is no message (a name being claimed, or junk).
-    if (!message.hasText) continue;
-    if (TickerSettings.nameAndGroups && !message.addressedToMe) continue;
-    if (NetworkMessages.list.size() >= kMaxMessages) continue;  // still examined for expiry
-    for (unsigned char c : message.text) NetworkMessages.checksum += c;
-    shown += message.text + "\n";
-    NetworkMessages.list.push_back({std::move(message.text), std::move(message.sender), path});
-  }
-  kvfile_writetext(shown, InAppData(kCurrentTextFile).c_str());
+MessageScanRequest MessageScanRequestFor(const kivo::core::LocalTime& now) {
+  MessageScanRequest request;
+  request.folder = NetworkFolder();
+  request.readerName = TickerSettings.tickerName;
+  request.readerGroups = TickerSettings.groupFlags;
+  request.nameAndGroups = TickerSettings.nameAndGroups != 0;
+  request.now = MinuteStampOf(now);
+  return request;
+}
+
+bool ApplyMessageScan(MessageScanResult result) {
+  for (const std::string& line : result.logLines) LogLine("%s", line.c_str());
+  if (!result.reachable) return false;
+  std::string shown;
+  for (const NetworkMessage& message : result.list) shown += message.text + "\n";
+  const std::string path = InAppData(kCurrentTextFile);
+  if (!kvfile_writetext(shown, path.c_str()))
+    LogLine("could not write %s: %s", path.c_str(), WriteErrorText(kvfile_last_error()).c_str());
   // The whole list decides, not the checksum alone: two lists with the same
   // byte sum would leave the settings window showing (and deleting by
   // position from) a list that is gone.
-  return !SameMessages(NetworkMessages.list, before);
+  const bool changed = !SameMessages(result.list, NetworkMessages.list);
+  NetworkMessages.list = std::move(result.list);
+  NetworkMessages.checksum = result.checksum;
+  return changed;
+}
+
+bool PollMessages(const kivo::core::LocalTime& now) {
+  static MessageScanner scanner;
+  return ApplyMessageScan(scanner.Scan(MessageScanRequestFor(now), SIZE_MAX, SIZE_MAX));
 }
 
 bool SendNetworkMessage(std::string_view text, const kivo::core::LocalTime& now) {

@@ -59,8 +59,19 @@ extern NetworkMessagesRecord NetworkMessages;
 // Reads every message file of the network folder: expired ones are removed
 // ("msg expired: %s"); with nameAndGroups on only those addressed to this
 // ticker are accepted. Writes the accepted texts to "currenttext.txt". True
-// when the accepted messages differ from those of the last poll.
+// when the accepted messages differ from those of the last poll. A folder
+// that cannot be listed keeps the last messages. (The running ticker polls
+// on the board's poll thread instead: network_board.h.)
 bool PollMessages(const kivo::core::LocalTime& now = kivo::core::local_time_now());
+
+struct MessageScanRequest;
+struct MessageScanResult;
+// What a poll asks of the folder, from the settings.
+MessageScanRequest MessageScanRequestFor(const kivo::core::LocalTime& now);
+// Takes a finished poll on the main thread: its log lines, the list, the
+// texts into "currenttext.txt". True when the list changed. An unreachable
+// folder changes nothing.
+bool ApplyMessageScan(MessageScanResult result);
 
 // Drops a message file for all tickers: the text (made one line, cut to
 // kMessageTextMax), this ticker as sender, MessageReceivers() and

@@ -8,6 +8,7 @@
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"
+#include "ticker/core/write_failure.h"
 #include "ticker/settings/messages_modes.h"
 #include "ticker/settings/settings_text.h"
 #include "toolkit/core/environment/environment.h"
@@ -34,7 +35,7 @@ void LoadEditor(kvRTFEdit& ed, const std::string& file) {
 bool SaveMessages(kvGUIScript& page) {
   const std::string file = InAppData(kCustomMessagesFile);
   if (kvfile_writetext(FileText(EditorText(page)), file.c_str())) return true;
-  LogLine("could not write %s", file.c_str());
+  ShowWriteFailure(file);
   return false;
 }
 

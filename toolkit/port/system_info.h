@@ -21,6 +21,10 @@ class SystemInfo {
   virtual std::string autostart_dir() = 0;
   // The folder for temporary files.
   virtual std::string temp_dir() = 0;
+  // This process's id, and whether a process of that id runs now (a marker
+  // left by a process that was killed names one that is gone).
+  virtual long process_id() = 0;
+  virtual bool process_running(long id) = 0;
   // The single-byte code page that texts of the toolkit use: 1252.
   virtual int ansi_code_page() = 0;
   // Gives the memory the heap keeps free back to the system (after a large

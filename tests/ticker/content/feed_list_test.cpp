@@ -1,6 +1,10 @@
 // The feed list: reading and writing "feeds.txt", the default list, the
 // rotation, learnt titles, the feeds page's operations, the feed search,
 // OPML import and export.
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+
 #include "support/test_support.h"
 #include "tests/ticker/content/content_test_support.h"
 #include "ticker/content/feed_list.h"
@@ -9,6 +13,7 @@
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
 #include "toolkit/core/environment/environment.h"
+#include "toolkit/core/services/services.h"
 
 namespace {
 
@@ -194,6 +199,49 @@ TEST_F(FeedListTest, OpmlExportIsReadBackAsTheSameList) {
                                            {"/home/user/My Feeds/f.xml", true},
                                            {"https://umlaut.example/rss [Gr\xFC\xDF" "e]", true}};
   EXPECT_EQ(back, expected);
+}
+
+}  // namespace
+
+namespace {
+
+std::size_t LogCount(const std::string& log, const std::string& text) {
+  std::size_t n = 0;
+  for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+  return n;
+}
+
+int FullDisk(const char* path) { return std::string(path).find("feeds.txt") != std::string::npos ? ENOSPC : 0; }
+
+// A huge "feeds.txt" is never read; it is refused with one log line per
+// change of the file, not one per cycle, and read again once it is small.
+TEST_F(FeedListTest, AHugeListIsRefusedOncePerChange) {
+  kvhttp_setlimits(kvhttp_limits{});  // the download limit, 64 MB
+  WriteList("1,https://a.example/rss\n");
+  const std::string list = dir.file(kFeedListFile);
+  std::filesystem::resize_file(list, std::uintmax_t(100) << 20);  // sparse
+  for (int cycle = 0; cycle < 5; ++cycle) EXPECT_TRUE(LoadFeedList().empty());
+  EXPECT_EQ(LogCount(Slurp(dir.file("vabrel.log")), "feeds.txt refused: 104857600 bytes, more than 67108864"), 1u);
+  std::filesystem::resize_file(list, std::uintmax_t(101) << 20);
+  for (int cycle = 0; cycle < 3; ++cycle) EXPECT_TRUE(LoadFeedList().empty());
+  EXPECT_EQ(LogCount(Slurp(dir.file("vabrel.log")), "feeds.txt refused"), 2u);
+  WriteList("1,https://b.example/rss\n");
+  ASSERT_EQ(LoadFeedList().size(), 1u);
+  EXPECT_EQ(LogCount(Slurp(dir.file("vabrel.log")), "feeds.txt refused"), 2u);
+}
+
+// A save on a full disk keeps the list that was there, byte for byte, and
+// says so in the log (it once emptied the list and wrote what fitted).
+TEST_F(FeedListTest, ASaveOnAFullDiskKeepsTheListThatWasThere) {
+  const std::string before = "1,https://a.example/rss [A]\n1,https://example.org/late.xml [Welcome]\n";
+  WriteList(before);
+  std::vector<FeedEntry> entries = LoadFeedList();
+  entries.push_back({"https://c.example/rss", true});
+  kivo::core::set_file_write_fault(FullDisk);
+  EXPECT_FALSE(SaveFeedList(entries));
+  kivo::core::set_file_write_fault(nullptr);
+  EXPECT_EQ(List(), before);
+  EXPECT_EQ(LogCount(Slurp(dir.file("vabrel.log")), "could not write " + dir.file(kFeedListFile) + ": disk full"), 1u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
@@ -57,11 +58,57 @@ TEST_F(Folders, LocalDirIsBesideTheProgram) {
   std::filesystem::remove_all(AppData());
 }
 
-TEST_F(Folders, AnAppDataThatCannotBeMadeFallsBackToBinDir) {
+int failingError = 0;
+std::string failingFolder;
+int FailBelowFolder(const char* path) {
+  return std::string(path).rfind(failingFolder + "/", 0) == 0 ? failingError : 0;
+}
+
+// A folder that cannot be made, or that takes no file (a full or read-only
+// disk), is replaced for the run by a temporary folder named after it, which
+// takes over the user's settings and lists; companions find the same one.
+TEST_F(Folders, AnAppDataThatCannotBeWrittenIsStoodInForByATemporaryFolder) {
+  kivo::test::TempDir temp;
+  setenv("TMPDIR", temp.path().c_str(), 1);
   kivo::test::TempDir other;
   kvfile_writetext("not a folder", other.file("file").c_str());
-  ResolveFolders(ParseTickerOptions({"-AppDir=" + other.file("file") + "/below"}));
-  EXPECT_EQ(AppData(), BinDir());
+  const std::string readOnly = other.file("ro");
+  kvmkdir(readOnly.c_str());
+  for (const char* name : {"vabrel_settings.dbf", "feeds.txt", "msg.txt", "imagetext", "vabrel.log"})
+    kvfile_writetext(std::string("old ") + name, (readOnly + "/" + name).c_str());
+  const struct {
+    std::string folder;
+    int injected;
+    int error;
+  } cases[] = {{other.file("file") + "/below", 0, ENOTDIR}, {readOnly, EROFS, EROFS}, {readOnly, ENOSPC, ENOSPC}};
+  std::string standIn;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    failingFolder = c.folder;
+    failingError = c.injected;
+    kivo::core::set_file_write_fault(c.injected ? FailBelowFolder : nullptr);
+    ResolveFolders(ParseTickerOptions({"-AppDir=" + c.folder}));
+    kivo::core::set_file_write_fault(nullptr);
+    EXPECT_EQ(UnwritableAppData(), c.folder);
+    EXPECT_EQ(UnwritableAppDataError(), c.error);
+    EXPECT_EQ(AppData().rfind(temp.path() + "/vabrel-", 0), 0u) << AppData();
+    EXPECT_EQ(FontDir(), AppData());
+    EXPECT_TRUE(kvdir_exists(AppData().c_str()));
+    if (c.folder == readOnly) {
+      if (standIn.empty()) standIn = AppData();
+      EXPECT_EQ(AppData(), standIn) << "the same folder stands in each time";
+      std::string carried;
+      ASSERT_TRUE(kvfile_readtext(carried, InAppData("feeds.txt").c_str()));
+      EXPECT_EQ(carried, "old feeds.txt");
+      EXPECT_FALSE(kvfile_exists(InAppData("vabrel.log").c_str())) << "only settings and lists are carried";
+    }
+  }
+  // A folder that takes files is used as it is, and the test file is gone.
+  ResolveFolders(ParseTickerOptions({"-AppDir=" + readOnly}));
+  EXPECT_EQ(AppData(), readOnly);
+  EXPECT_TRUE(UnwritableAppData().empty());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(readOnly), std::filesystem::directory_iterator()), 5);
+  unsetenv("TMPDIR");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 
 #include "support/test_support.h"
@@ -35,6 +36,26 @@ TEST_F(Log, LinesAreTimeStampedAndEndInCrLf) {
   const std::string text = Read("vabrel.log");
   const std::regex line(R"(\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d version 6\.0\r\n\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d 5%\r\n)");
   EXPECT_TRUE(std::regex_match(text, line)) << text;
+}
+
+// A log that cannot be written says so once on standard error, not once
+// per line; once it can be written again, a later failure is told again.
+TEST_F(Log, ALogThatCannotBeWrittenSaysSoOnceOnStandardError) {
+  kvmkdir(dir_.file("vabrel.log").c_str());  // a folder where the log belongs
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 5; ++i) LogLine("line %d", i);
+  std::string err = testing::internal::GetCapturedStderr();
+  const std::string told = "vabrel: cannot write the log " + dir_.file("vabrel.log") + ": ";
+  EXPECT_EQ(err.find(told), 0u) << err;
+  EXPECT_EQ(err.find(told, 1), std::string::npos) << err;
+  std::filesystem::remove(dir_.file("vabrel.log"));
+  LogLine("back");
+  std::filesystem::remove(dir_.file("vabrel.log"));
+  kvmkdir(dir_.file("vabrel.log").c_str());
+  testing::internal::CaptureStderr();
+  LogLine("again");
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.find(told), 0u) << err;
 }
 
 TEST_F(Log, NothingIsWrittenWhileDontLogIsInForce) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -223,6 +225,58 @@ TEST_F(SettingsFile, ATableWithoutTheFontLabelIsKeptAsBad) {
   ASSERT_TRUE(bad.open(SettingsFilePath() + ".bad"));
   EXPECT_EQ(bad.read(4, 1), "9");
   EXPECT_EQ(TickerSettings.textColor, 0xC0C0FF);  // first start
+}
+
+// A table cut off by a power failure (empty, or only part of its header)
+// is kept for a look like a damaged one, not silently dropped.
+TEST_F(SettingsFile, AnEmptyOrCutOffTableIsKeptAsBad) {
+  WriteTable({{4, 1, "9"}});
+  std::string whole;
+  ASSERT_TRUE(kvfile_read(whole, SettingsFilePath().c_str()));
+  for (size_t size : {size_t(0), size_t(20)}) {
+    SCOPED_TRACE(size);
+    const std::string cut = whole.substr(0, size);
+    ASSERT_TRUE(kvfile_write(cut.data(), SettingsFilePath().c_str(), cut.size()));
+    std::remove((SettingsFilePath() + ".bad").c_str());
+    TickerSettings = TickerSettingsRecord{};
+    LoadSettings();
+    EXPECT_NE(Log().find("settings invalid"), std::string::npos);
+    EXPECT_FALSE(kvfile_exists(SettingsFilePath().c_str()));
+    std::string kept;
+    ASSERT_TRUE(kvfile_read(kept, (SettingsFilePath() + ".bad").c_str()));
+    EXPECT_EQ(kept, cut);
+    EXPECT_EQ(TickerSettings.textColor, 0xC0C0FF);  // first start
+  }
+}
+
+int injectedError = 0;
+int FailTheTable(const char* path) { return std::string(path).find("vabrel_settings") != std::string::npos ? injectedError : 0; }
+
+// A full or read-only disk: the save fails cleanly, the old table stays
+// byte for byte and the log says why.
+TEST_F(SettingsFile, ASaveOnAFullOrReadOnlyDiskKeepsTheOldTable) {
+  const struct {
+    int error;
+    const char* reason;
+  } cases[] = {{ENOSPC, "disk full"}, {EROFS, "read-only file system"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    TickerSettings.speed = 3;
+    ASSERT_TRUE(SaveSettings());
+    std::string before;
+    ASSERT_TRUE(kvfile_read(before, SettingsFilePath().c_str()));
+    TickerSettings.speed = 14;
+    injectedError = c.error;
+    kivo::core::set_file_write_fault(FailTheTable);
+    EXPECT_FALSE(SaveSettings());
+    kivo::core::set_file_write_fault(nullptr);
+    EXPECT_NE(Log().find(std::string("!!!Could not save settings: ") + c.reason), std::string::npos);
+    std::string after;
+    ASSERT_TRUE(kvfile_read(after, SettingsFilePath().c_str()));
+    EXPECT_EQ(after, before);
+    kvdir_restart();
+    EXPECT_EQ(kvdir_next("%s/*.tmp", dir_.path().c_str()), nullptr);
+  }
 }
 
 TEST_F(SettingsFile, GarbageIsNoTable) {

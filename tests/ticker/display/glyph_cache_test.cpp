@@ -229,15 +229,33 @@ TEST_F(GlyphCacheTest, SlotChoiceAndDamagedCache) {
   EXPECT_EQ(LoadCurrentFont(0x00FF22), 7);
   EXPECT_EQ(CurrentFontSlot, 7);
 
-  // A damaged strip file degrades the fonts instead of crashing.
-  ClearFonts();
+  // A damaged or incomplete cached set (what a full disk or a killed run
+  // leaves) is rendered anew instead of being drawn as an empty line.
   const GlyphStyle style = GlyphStyleFor(0x00FF00, TickerSettings, false);
-  CreateFontFolder();
-  for (int k = 0; k < kGlyphStrips; ++k)
-    ASSERT_TRUE(kvfile_writetext("not a picture", dir.file(GlyphCacheName(style, k)).c_str()));
-  EXPECT_EQ(LoadCurrentFont(0x00FF00), 0);
-  EXPECT_FALSE(FontSlots[0].loaded);
-  EXPECT_TRUE(TickerState.fontsDegraded);
+  const std::string widthFile = dir.file(GlyphCacheName(style, -1));
+  const struct {
+    const char* name;
+    const char* strip;
+    size_t widthBytes;
+  } cases[] = {{"strips that are no pictures", "not a picture", 1024}, {"an empty width file", nullptr, 0},
+               {"a short width file", nullptr, 1000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearFonts();
+    ASSERT_EQ(LoadCurrentFont(0x00FF00), 0);  // a complete set on the disk
+    ClearFonts();
+    for (int k = 0; c.strip && k < kGlyphStrips; ++k)
+      ASSERT_TRUE(kvfile_writetext(c.strip, dir.file(GlyphCacheName(style, k)).c_str()));
+    const std::string width(c.widthBytes, '\x07');
+    ASSERT_TRUE(kvfile_write(width.data(), widthFile.c_str(), width.size()));
+    EXPECT_EQ(LoadCurrentFont(0x00FF00), 0);
+    EXPECT_TRUE(FontSlots[0].loaded);
+    EXPECT_FALSE(TickerState.fontsDegraded);
+    EXPECT_NE(FontSlots[0].widths['A'], 0x07070707);
+    EXPECT_EQ(kvfile_size(widthFile.c_str()), 1024);
+    int w = 0, h = 0;
+    EXPECT_TRUE(kvgetpicturesizes(dir.file(GlyphCacheName(style, 0)).c_str(), &w, &h));
+  }
   ClearFonts();
   EXPECT_FALSE(TickerState.fontsDegraded);
 }

@@ -16,8 +16,13 @@ class Schedule : public network_test::BoardTest {
   std::string Presence() const { return InNet(PresenceFileName(kvcomputername(), kvusername(), "Anna")); }
   std::string Shown() const { return Data(kCurrentTextFile); }
   // Runs `seconds` ticks and forgets what the first ones wrote.
+  // Each tick's poll is waited for and taken at once, as if the poll thread
+  // were quicker than a second.
   void Tick(int seconds) {
-    for (int i = 0; i < seconds; ++i) PollNetworkBoard(At(12, 0));
+    for (int i = 0; i < seconds; ++i) {
+      PollNetworkBoard(At(12, 0));
+      FinishNetworkPoll(10);
+    }
   }
   void Forget() {
     fs::remove(Presence());

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "program_support.h"
 #include "ticker/core/settings.h"
@@ -38,7 +40,9 @@ TEST_F(Instances, ASecondTickerOnTheSameFolderStopsTheFirst) {
   EXPECT_EQ(WaitExit(second, 30), 0);
 }
 
-TEST_F(Instances, ALeftOverRunningMarkerDelaysTheStartByFiveSeconds) {
+// A marker without a process id (an older version's) is not known to be
+// stale: the start waits as it always did.
+TEST_F(Instances, ARunningMarkerWithoutAProcessIdDelaysTheStartByFiveSeconds) {
   kvfile_writetext(".", InApp("orv_running").c_str());
   const double start = Now();
   const pid_t ticker = StartTicker();
@@ -48,6 +52,53 @@ TEST_F(Instances, ALeftOverRunningMarkerDelaysTheStartByFiveSeconds) {
   Sleep(0.4);
   EXPECT_FALSE(Ended(ticker));
   EXPECT_FALSE(kvfile_exists(InApp("stopsilent").c_str()));
+}
+
+// Seconds of the day of the last log line that holds the text, -1 if none.
+int LastStampOf(const std::string& logFile, const std::string& text) {
+  std::string log;
+  kvfile_readtext(log, logFile.c_str());
+  int stamp = -1;
+  size_t start = 0;
+  while (start < log.size()) {
+    size_t end = log.find("\r\n", start);
+    if (end == std::string::npos) end = log.size();
+    const std::string line = log.substr(start, end - start);
+    int day, month, year, hour, minute, second;
+    if (line.find(text, 20) != std::string::npos &&
+        std::sscanf(line.c_str(), "%d.%d.%d %d:%d:%d", &day, &month, &year, &hour, &minute, &second) == 6)
+      stamp = hour * 3600 + minute * 60 + second;
+    start = end + 2;
+  }
+  return stamp;
+}
+
+// A ticker killed with signal 9 leaves "orv_running" with its process id;
+// the next start finds that process gone and starts at once.
+TEST_F(Instances, AMarkerLeftByAKilledTickerIsStaleAndCostsNoWait) {
+  const pid_t killed = StartTicker();
+  ASSERT_TRUE(WaitForLog("mainloop", 60));
+  std::string marker;
+  ASSERT_TRUE(kvfile_readtext(marker, InApp("orv_running").c_str()));
+  EXPECT_EQ(marker, std::to_string(killed));
+  kill(killed, SIGKILL);
+  ASSERT_NE(WaitExit(killed, 10), 0);
+  ASSERT_TRUE(kvfile_exists(InApp("orv_running").c_str()));
+  std::remove(InApp("vabrel.log").c_str());
+
+  const pid_t next = StartTicker();
+  ASSERT_TRUE(WaitForLog("mainloop", 60));
+  const std::vector<std::string> log = LogTexts();
+  EXPECT_EQ(Count(log, "stale marker removed, its process is gone"), 1u);
+  EXPECT_EQ(Count(log, "stop another instance (max. 5 sec)"), 0u);
+  const int started = LastStampOf(InApp("vabrel.log"), "##### Start #####");
+  const int running = LastStampOf(InApp("vabrel.log"), "mainloop");
+  ASSERT_GE(started, 0);
+  EXPECT_LT((running - started + 86400) % 86400, 5) << "the old wait took five seconds";
+  ASSERT_TRUE(kvfile_readtext(marker, InApp("orv_running").c_str()));
+  EXPECT_EQ(marker, std::to_string(next));
+  ASSERT_EQ(WaitExit(Start("stopvabrel", {"-AppDir=" + app()}), 10), 0);
+  EXPECT_EQ(WaitExit(next, 30), 0);
 }
 
 TEST_F(Instances, CompanionsWithoutATickerLeaveNoMarker) {

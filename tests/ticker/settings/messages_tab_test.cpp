@@ -409,6 +409,7 @@ class NetworkTabTest : public MessagesTabTest {
   // The board's next second: its poll and the page following it.
   void NextSecond() {
     PollNetworkBoard();
+    FinishNetworkPoll(10);  // the poll thread's result, taken as a later tick would
     ServeMessagesTabRequests();
     Deliver();
   }

@@ -2,6 +2,7 @@
 #include "toolkit/core/environment/files.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -23,12 +24,46 @@ std::string with_slashes(const char* name) {
   return s;
 }
 
-bool write_file_directly(const std::string& path, const void* data, size_t size) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
+std::atomic<kivo::core::FileWriteFault> write_fault{nullptr};
+thread_local int last_error = 0;
+
+bool failed(int error) {
+  last_error = error ? error : EIO;
+  return false;
+}
+
+int injected_fault(const std::string& path) {
+  const kivo::core::FileWriteFault hook = write_fault.load();
+  return hook ? hook(path.c_str()) : 0;
+}
+
+// Writes a new temporary file; false (with last_error) when any byte of it
+// could not be written.
+bool write_temporary(const std::string& temp, const std::string& path, const void* data, size_t size) {
+  if (const int fault = injected_fault(path)) return failed(fault);
+  errno = 0;
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return failed(errno);
   bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-  ok = (std::fclose(f) == 0) && ok;
-  return ok;
+  int error = ok ? 0 : errno;
+  if (std::fclose(f) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  return ok || failed(error);
+}
+
+// Flushes and renames the complete temporary file into place.
+bool commit_temporary(const std::string& temp, const std::string& path) {
+  int error = injected_fault(path);
+  if (!error) error = kivo::port::backend().files().commit_replace(temp, path);
+  if (error) {
+    std::error_code ec;
+    fs::remove(temp, ec);
+    return failed(error);
+  }
+  last_error = 0;
+  return true;
 }
 
 std::string temporary_sibling(const std::string& path) {
@@ -85,24 +120,28 @@ bool kvfile_read(std::string& buffer, const char* name, size_t size) {
 bool kvfile_readtext(std::string& buffer, const char* name) { return kvfile_read(buffer, name, 0); }
 
 bool kvfile_write(const void* data, const char* name, size_t size) {
-  if (!name || !*name) return false;
+  if (!name || !*name) return failed(EINVAL);
   if (size == 0 && data) size = std::strlen(static_cast<const char*>(data));
   const std::string path = with_slashes(name);
   const std::string temp = temporary_sibling(path);
-  if (!write_file_directly(temp, data, size)) {
+  // The real file is never written in place: a write that fails halfway
+  // (full disk) would leave it cut off.
+  if (!write_temporary(temp, path, data, size)) {
     std::error_code ec;
-    fs::remove(temp, ec);
-    // A folder we may not create files in can still hold a writable file.
-    return write_file_directly(path, data, size);
-  }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) {
     fs::remove(temp, ec);
     return false;
   }
-  return true;
+  return commit_temporary(temp, path);
 }
+
+bool kvfile_commit(const char* temp, const char* name) {
+  if (!temp || !*temp || !name || !*name) return failed(EINVAL);
+  return commit_temporary(with_slashes(temp), with_slashes(name));
+}
+
+int kvfile_last_error() { return last_error; }
+
+void kivo::core::set_file_write_fault(FileWriteFault hook) { write_fault.store(hook); }
 
 bool kvfile_writetext(const std::string& text, const char* name) {
   if (text.empty()) return kvfile_write("", name, 0);
@@ -123,8 +162,13 @@ kvnewfile kvfile_write_new(const void* data, const char* name, size_t size) {
   std::error_code ec;
   if (fs::symlink_status(path, ec).type() != fs::file_type::not_found) return kvnewfile_exists;
   const std::string temp = temporary_sibling(path);
-  if (!write_file_directly(temp, data, size)) {
+  if (!write_temporary(temp, path, data, size)) {
     fs::remove(temp, ec);
+    return kvnewfile_failed;
+  }
+  if (const int error = kivo::port::backend().files().flush_file(temp)) {
+    fs::remove(temp, ec);
+    failed(error);
     return kvnewfile_failed;
   }
   // A link fails when the name is taken, however close the other writer was.

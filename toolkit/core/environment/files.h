@@ -16,10 +16,20 @@ bool kvfile_read(std::string& buffer, const char* name, size_t size = 0);
 bool kvfile_readtext(std::string& buffer, const char* name);
 
 // Creates or replaces the file with `size` bytes of data (0: the text length
-// of data). The file is written under a temporary name and then renamed, so
-// a reader never sees half a file.
+// of data). The file is written under a temporary name, flushed to the disk
+// and renamed, and the folder is flushed, so a reader (another process, a
+// later run, the run after a power cut) sees the old or the new file, never
+// half a file. On failure the old file stays as it was and the answer is
+// false; kvfile_last_error() tells why.
 bool kvfile_write(const void* data, const char* name, size_t size = 0);
 bool kvfile_writetext(const std::string& text, const char* name);
+// Puts the finished file `temp` in place of `name` the same way (for writers
+// that build their temporary file piece by piece); `temp` is removed on
+// failure and `name` stays as it was.
+bool kvfile_commit(const char* temp, const char* name);
+// The error number (ENOSPC, EROFS, EACCES, ...) of this thread's last failed
+// kvfile_write, kvfile_commit or kvfile_write_new; 0 after a success.
+int kvfile_last_error();
 
 // Reads at most max_bytes of a file that someone else controls (a shared
 // folder, a marker): only a regular file is read; a symbolic link, folder,
@@ -72,6 +82,13 @@ void kvdir_restart();
 bool kvwildcard(const char* name, const char* pattern, bool case_sensitive);
 
 namespace kivo::core {
+
+// Tests make writes fail as a full or read-only disk would: the hook is
+// asked with the final path of every write of this file (kvfile_write,
+// kvfile_commit, kvfile_write_new) and answers 0 to let it go ahead or the
+// error number to fail it with. nullptr removes the hook.
+using FileWriteFault = int (*)(const char* path);
+void set_file_write_fault(FileWriteFault hook);
 
 // A listing's limits: beyond them it stops and prints one line.
 constexpr size_t kListingMaxEntries = 100000;

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "toolkit/core/config/config.h"
+#include "toolkit/core/environment/files.h"
 #include "toolkit/core/imagefile/imagefile.h"
 #include "toolkit/core/imagefile/imagefile_internal.h"
 
@@ -36,21 +37,11 @@ bool read_file(const char* name, std::vector<uint8_t>& out) {
   return ok;
 }
 
+// Through the one atomic writer: a picture cut off by a full disk never
+// replaces a complete one.
 bool write_file(const char* name, const std::vector<uint8_t>& bytes) {
   if (!name || !*name) return false;
-  std::random_device rd;
-  std::string temp = std::string(name) + ".tmp" + std::to_string(rd() % 1000000);
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fclose(f) == 0 && ok;
-  std::error_code ec;
-  if (ok) std::filesystem::rename(temp, name, ec);
-  if (!ok || ec) {
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  return true;
+  return kvfile_write(bytes.empty() ? "" : static_cast<const void*>(bytes.data()), name, bytes.size());
 }
 
 bool dimensions_allowed(int64_t width, int64_t height) {

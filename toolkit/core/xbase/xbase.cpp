@@ -194,11 +194,12 @@ bool kvXBase::close() {
   if (std::fclose(file_) != 0 && !readonly_) failed_ = true;
   bool ok = !failed_;
   if (!temp_name_.empty()) {
-    std::error_code ec;
-    if (ok) std::filesystem::rename(temp_name_, name_, ec);
-    if (!ok || ec) {
+    // A new table replaces the old one only once it is complete on the disk.
+    if (ok) {
+      ok = kvfile_commit(temp_name_.c_str(), name_.c_str());
+    } else {
+      std::error_code ec;
       std::filesystem::remove(temp_name_, ec);
-      ok = false;
     }
   }
   reset();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <new>
 
 #include "toolkit/port/posix/services.h"
@@ -59,6 +60,28 @@ class PosixFiles : public Files {
     close(fd);
     if (!ok) out.clear();
     return ok;
+  }
+
+  int flush_file(const std::string& path) override {
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int error = fsync(fd) == 0 ? 0 : errno;
+    close(fd);
+    return error;
+  }
+
+  int commit_replace(const std::string& temp, const std::string& path) override {
+    if (const int error = flush_file(temp)) return error;
+    if (std::rename(temp.c_str(), path.c_str()) != 0) return errno;
+    // The new name lasts only once the folder's entry is on the disk too.
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return 0;  // renamed; a folder we may not open is still written
+    // Some file systems cannot flush a folder (EINVAL); the file is in place.
+    fsync(dir);
+    close(dir);
+    return 0;
   }
 };
 

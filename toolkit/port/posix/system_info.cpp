@@ -1,9 +1,11 @@
 // User, machine and program facts on Linux.
 #include <malloc.h>
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -71,6 +73,14 @@ class PosixSystemInfo : public SystemInfo {
   std::string temp_dir() override {
     std::string dir = env("TMPDIR");
     return dir.empty() ? "/tmp" : dir;
+  }
+
+  long process_id() override { return long(getpid()); }
+
+  // Signal 0 only asks: EPERM means the process runs under another user.
+  bool process_running(long id) override {
+    if (id <= 0 || id != long(pid_t(id))) return false;
+    return ::kill(pid_t(id), 0) == 0 || errno == EPERM;
   }
 
   int ansi_code_page() override { return 1252; }

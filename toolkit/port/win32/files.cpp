@@ -3,6 +3,7 @@
 // neither a folder nor a reparse point is read.
 #include <windows.h>
 
+#include <cerrno>
 #include <new>
 
 #include "toolkit/port/win32/services.h"
@@ -57,6 +58,42 @@ class Win32Files : public Files {
     CloseHandle(file);
     if (!ok) out.clear();
     return ok;
+  }
+
+  // MOVEFILE_WRITE_THROUGH returns only once the move is on the disk.
+  int flush_file(const std::string& path) override {
+    HANDLE file = CreateFileW(widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return win_errno(GetLastError());
+    const bool flushed = FlushFileBuffers(file);
+    const DWORD flush_error = flushed ? 0 : GetLastError();
+    CloseHandle(file);
+    return flushed ? 0 : win_errno(flush_error);
+  }
+
+  int commit_replace(const std::string& temp, const std::string& path) override {
+    if (const int error = flush_file(temp)) return error;
+    if (!MoveFileExW(widen(temp).c_str(), widen(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      return win_errno(GetLastError());
+    return 0;
+  }
+
+ private:
+  static int win_errno(DWORD error) {
+    switch (error) {
+      case ERROR_DISK_FULL:
+      case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+      case ERROR_WRITE_PROTECT:
+        return EROFS;
+      case ERROR_ACCESS_DENIED:
+        return EACCES;
+      case ERROR_FILE_NOT_FOUND:
+      case ERROR_PATH_NOT_FOUND:
+        return ENOENT;
+      default:
+        return EIO;
+    }
   }
 };
 

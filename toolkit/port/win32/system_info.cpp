@@ -81,6 +81,18 @@ class Win32SystemInfo : public SystemInfo {
     return strip_slash(with_slashes(narrow(path)));
   }
 
+  long process_id() override { return long(GetCurrentProcessId()); }
+
+  bool process_running(long id) override {
+    if (id <= 0) return false;
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(id));
+    if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+  }
+
   int ansi_code_page() override { return 1252; }
 };
 

@@ -1,7 +1,12 @@
 // File helpers, path splitting, wildcards and folder listings.
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "support/test_support.h"
 #include "toolkit/core/environment/files.h"
@@ -49,6 +54,98 @@ TEST(Files, WritesReplaceAtomicallyAndLeaveNoTemporaries) {
   }
   EXPECT_EQ(entries, 1);
   EXPECT_EQ(kvfile_size(name.c_str()), 1019);
+}
+
+// Fails every write whose final name ends in the text of failingName.
+std::string failingName;
+int failingError = 0;
+int FailNamedWrites(const char* path) {
+  const std::string p = path;
+  return p.size() >= failingName.size() && p.compare(p.size() - failingName.size(), failingName.size(), failingName) == 0
+             ? failingError
+             : 0;
+}
+
+struct WriteFault {
+  WriteFault(const std::string& name, int error) {
+    failingName = name;
+    failingError = error;
+    kivo::core::set_file_write_fault(FailNamedWrites);
+  }
+  ~WriteFault() { kivo::core::set_file_write_fault(nullptr); }
+};
+
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A full or read-only disk: the old file stays byte for byte, the caller
+// learns why, nothing is left behind; the next write goes through again.
+TEST(Files, AFailedWriteKeepsTheOldFileAndTellsWhy) {
+  const std::string before = "1,https://example.org/a.xml\r\n1,https://example.org/late.xml [Welcome]\r\n";
+  for (int error : {ENOSPC, EROFS, EACCES}) {
+    SCOPED_TRACE(error);
+    kivo::test::TempDir dir;
+    const std::string name = dir.file("feeds.txt");
+    ASSERT_TRUE(kvfile_writetext(before, name.c_str()));
+    EXPECT_EQ(kvfile_last_error(), 0);
+    {
+      WriteFault fault("feeds.txt", error);
+      EXPECT_FALSE(kvfile_writetext(before + std::string(4000, 'x'), name.c_str()));
+      EXPECT_EQ(kvfile_last_error(), error);
+      EXPECT_EQ(kvfile_write_new("x", dir.file("new_feeds.txt").c_str(), 1), kvnewfile_failed);
+      EXPECT_EQ(kvfile_last_error(), error);
+    }
+    std::string back;
+    ASSERT_TRUE(kvfile_readtext(back, name.c_str()));
+    EXPECT_EQ(back, before);
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"feeds.txt"});
+    ASSERT_TRUE(kvfile_writetext("after", name.c_str()));
+    ASSERT_TRUE(kvfile_readtext(back, name.c_str()));
+    EXPECT_EQ(back, "after");
+  }
+}
+
+// A file that is read-only in a folder we may write is never written in
+// place either; a folder we may not write keeps its file as it is.
+TEST(Files, AReadOnlyFolderKeepsItsFile) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+  kivo::test::TempDir dir;
+  const std::string folder = dir.file("ro");
+  const std::string name = folder + "/msg.txt";
+  touch(name, "old text");
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_FALSE(kvfile_writetext("new text", name.c_str()));
+  EXPECT_NE(kvfile_last_error(), 0);
+  fs::permissions(folder, fs::perms::owner_all);
+  std::string back;
+  ASSERT_TRUE(kvfile_readtext(back, name.c_str()));
+  EXPECT_EQ(back, "old text");
+  EXPECT_EQ(Entries(folder), std::vector<std::string>{"msg.txt"});
+}
+
+TEST(Files, CommitPutsAFinishedTemporaryInPlaceOrRemovesIt) {
+  kivo::test::TempDir dir;
+  const std::string name = dir.file("imagetext");
+  touch(name, "old");
+  touch(dir.file("imagetext.part"), "new");
+  {
+    WriteFault fault("imagetext", ENOSPC);
+    EXPECT_FALSE(kvfile_commit(dir.file("imagetext.part").c_str(), name.c_str()));
+    EXPECT_EQ(kvfile_last_error(), ENOSPC);
+  }
+  std::string back;
+  ASSERT_TRUE(kvfile_readtext(back, name.c_str()));
+  EXPECT_EQ(back, "old");
+  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"imagetext"});
+  touch(dir.file("imagetext.part"), "new");
+  ASSERT_TRUE(kvfile_commit(dir.file("imagetext.part").c_str(), name.c_str()));
+  ASSERT_TRUE(kvfile_readtext(back, name.c_str()));
+  EXPECT_EQ(back, "new");
+  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"imagetext"});
 }
 
 TEST(Files, WriteNewNeverReplacesAFileAndLeavesNoTemporaries) {

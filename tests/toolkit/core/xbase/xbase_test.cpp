@@ -2,6 +2,7 @@
 // and damaged files.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -206,6 +207,24 @@ TEST_F(XBaseFile, ReCreatingKeepsTheOldTableUntilClosed) {
   kvXBase reader;
   ASSERT_TRUE(reader.open(path));
   EXPECT_EQ(reader.read(0, 0), "new");
+}
+
+int FullDisk(const char*) { return ENOSPC; }
+
+TEST_F(XBaseFile, ATableThatCannotBeSavedLeavesTheOldOneAndNoTemporary) {
+  std::string path = make({{"old"}});
+  kvXBase fresh;
+  ASSERT_TRUE(fresh.create(dir_.file("t"), 1, 3, 9));
+  fresh.writetext(0, 0, "new");
+  kivo::core::set_file_write_fault(FullDisk);
+  EXPECT_FALSE(fresh.close());
+  kivo::core::set_file_write_fault(nullptr);
+  kvXBase reader;
+  ASSERT_TRUE(reader.open(path));
+  EXPECT_EQ(reader.read(0, 0), "old");
+  reader.close();
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), std::filesystem::directory_iterator()), 1)
+      << "only t.dbf";
 }
 
 TEST_F(XBaseFile, OpeningDoesNotRewriteAnUnchangedTable) {
