@@ -62,7 +62,7 @@ std::string ChooseSource() {
       return copyLocal(InAppData(kCustomMessagesFile), kCustomMessagesFile);
     case kModeFile:
       ShowStatus(s.language == 1 ? "Lade %s" : "load %s", s.remotePath.c_str());
-      if (!s.remotePath.empty() && !NamesWebAddress(s.remotePath) && !LocalSourceFits(s.remotePath, "file"))
+      if (!s.remotePath.empty() && !kvis_web_address(s.remotePath) && !LocalSourceFits(s.remotePath, "file"))
         return copyLocal(s.remotePath, "file");
       return s.remotePath;
     case kModeFeeds:
