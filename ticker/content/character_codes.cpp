@@ -1,5 +1,6 @@
 #include "ticker/content/character_codes.h"
 
+#include "ticker/content/ticker_text.h"
 #include "toolkit/core/text/text.h"
 
 namespace {
@@ -18,7 +19,7 @@ void AppendCharacterCodes(std::string& out, std::string_view text, const CodeMap
   for (size_t i = 0; i < text.size();) {
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte < 0x80) {
-      out += char(byte);
+      if (byte != uint8_t(kWideCodeEscape)) out += char(byte);
       ++i;
       continue;
     }
@@ -30,10 +31,36 @@ void AppendCharacterCodes(std::string& out, std::string_view text, const CodeMap
     if (c == 0xA0) {
       out += ' ';
     } else if (!Invisible(c)) {
-      const int code = c < 0x80 ? int(c) : mapCode(c);
-      out += char(code);
+      AppendCode(out, c < 0x80 ? int(c) : mapCode(c));
     }
   }
+}
+
+void AppendCode(std::string& out, int code) {
+  if (code >= 0 && code <= 255 && code != uint8_t(kWideCodeEscape)) {
+    out += char(code);
+  } else if (IsWideCode(code)) {
+    const int n = code - kCodeWideFirst;
+    out += kWideCodeEscape;
+    out += char(0x80 | ((n >> 7) & 0x7F));
+    out += char(0x80 | (n & 0x7F));
+  } else {
+    out += '?';
+  }
+}
+
+int NextCode(std::string_view text, size_t& i) {
+  const auto byte = static_cast<unsigned char>(text[i++]);
+  if (byte != uint8_t(kWideCodeEscape)) return byte;
+  if (text.size() - i < 2) {
+    i = text.size();
+    return 0;
+  }
+  const auto hi = static_cast<unsigned char>(text[i]), lo = static_cast<unsigned char>(text[i + 1]);
+  if (hi < 0x80 || lo < 0x80) return 0;  // not an escape this program wrote: the byte alone goes
+  i += 2;
+  const int code = kCodeWideFirst + ((hi & 0x7F) << 7 | (lo & 0x7F));
+  return IsWideCode(code) ? code : '?';
 }
 
 std::string ToCharacterCodes(std::string_view text, const CodeMapper& mapCode) {

@@ -60,6 +60,9 @@ struct AssemblyContext {
   std::function<int(const std::string& name)> imageIndexFor;  // picture of a name; 0 for "none"
   CodeMapper mapCode;                                         // characters of HTML entities
   std::function<void(const std::string&)> log;                // "URL[%d]=%s"
+  // Puts the positions [from, to) of one line in display order (right-to-
+  // left runs reversed, joined letters shaped); none keeps them as read.
+  std::function<void(TickerTextRecord& text, int from, int to)> orderLine;
 };
 
 // The divider markup for the settings: the divider text, coloured when it

@@ -153,6 +153,11 @@ const FontSlot* SlotFor(int position) {
 
 int WidthOf(int code, int glyph, int position, const FontSlot* current) {
   if (glyph <= 255) return current ? current->widths[glyph] : 0;
+  if (IsWideCode(code)) {
+    const FontSlot* slot = SlotFor(position);
+    const GlyphPlace* place = slot ? PlaceOf(slot->pages, code) : nullptr;
+    return place ? place->width : 0;
+  }
   if (code == kCodePicture && !ImageTable.empty()) {
     const ImageEntry* e = ImageAt(TickerText.image[size_t(position)]);
     return e && e->loaded ? e->picture.width() : 0;
@@ -302,6 +307,16 @@ bool DrawFrame(int p) {
     }
     const FontSlot* slot = SlotFor(pos);
     if (!slot) return;
+    if (IsWideCode(code)) {
+      const GlyphPlace* place = PlaceOf(slot->pages, code);
+      if (!place) return;
+      const kvpxmap& page = slot->pages.pages[size_t(place->page)];
+      if (gdi)
+        kvllgui_drawimage(const_cast<kvpxmap*>(&page), x, glyphY, width, fp.glyphHeight, place->x + offset, 0);
+      else
+        Copy(back, x, glyphY, ViewOf(&page), place->x + offset, 0, width, fp.glyphHeight, false);
+      return;
+    }
     const bool hidden = blink;
     const int g = hidden ? 32 : glyph;
     const kvpxmap& strip = slot->strips[g < 32 ? 0 : (g - 32) / kGlyphsPerStrip];
@@ -315,7 +330,7 @@ bool DrawFrame(int p) {
   {
     const int code = TickerText.codes[size_t(position)];
     const int glyph = GlyphFor(code);
-    if (glyph > 255 && code != kCodePicture) keyMarker = code;
+    if (glyph > 255 && code != kCodePicture && !IsWideCode(code)) keyMarker = code;
     draw(position, code, glyph, int(r), std::min<int64_t>(w - r, usable), m);
   }
   int64_t sum = w - r;
@@ -328,7 +343,7 @@ bool DrawFrame(int p) {
     const int full = WidthOf(code, glyph, position, widthSlot);
     lastPosition = position;
     if (full == 0) {
-      if (glyph > 255 && code != kCodePicture) keyMarker = code;
+      if (glyph > 255 && code != kCodePicture && !IsWideCode(code)) keyMarker = code;
       ++idle;
       continue;
     }
