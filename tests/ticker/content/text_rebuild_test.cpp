@@ -19,6 +19,7 @@
 #include "ticker/display/code_table.h"
 #include "ticker/display/frame_drawing.h"
 #include "ticker/display/glyph_cache.h"
+#include "ticker/display/glyph_pages.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/imagefile/imagefile.h"
 
@@ -92,16 +93,40 @@ TEST_F(TextRebuildTest, ANewTextStartsAtItsBeginningAndAStillOneAtTheLeftEdge) {
   }
 }
 
-TEST_F(TextRebuildTest, NewCodesRenewTheGlyphsBeforeColoursAreBuilt) {
-  const int euro = CodeForUnicode(0x20AC);  // as the conversion of a feed does
+TEST_F(TextRebuildTest, WideCharactersReachTheTextWithGlyphsAndRightToLeftRunsRead) {
+  // As the conversion of a feed writes "currenttext" (wide codes escaped).
+  const CodeMapper codes = [](char32_t c) { return CodeForUnicode(uint32_t(c)); };
+  std::string line = "<b>";
+  AppendCharacterCodes(line, "\u4E2D\u6587 \u20AC", codes);
+  line += "</b> <a href=\"https://news.example.org/1\">";
+  AppendCharacterCodes(line, "\u05E9\u05DC\u05D5\u05DD 12", codes);
+  line += "</a>\n";
+  Write(line);
   ASSERT_TRUE(CodeTableChanged());
-  Write(std::string("<b>5 ") + char(euro) + "</b>\n");
   RebuildText();
   EXPECT_FALSE(CodeTableChanged());
-  EXPECT_EQ(Slurp(dir.file(kCodeTableFile)).substr(0, 4), std::string("\xAC\x20\0\0", 4));
-  EXPECT_TRUE(SlotAt(1).loaded) << "the bold slot was built after the fonts were renewed";
+  EXPECT_EQ(Slurp(dir.file(kCodeTableFile)), std::string(size_t(kCodeTableBytes), '\0'));
+  EXPECT_EQ(Slurp(dir.file(kWideCodeTableFile)).size(), size_t(kWideCodes) * 4);
+
+  // Han in the bold slot, with its glyph rendered there; the euro sign a byte.
+  const int han = CodeForUnicode(0x4E2D);
+  EXPECT_EQ(TickerText.codes[size_t(TickerText.leadIn) + 1], uint16_t(han));
   EXPECT_EQ(SlotAt(1).colour, 0x800000);
-  EXPECT_EQ(TickerText.codes[size_t(TickerText.leadIn) + 3], uint16_t(0xFF00 | euro));
+  EXPECT_NE(PlaceOf(SlotAt(1).pages, han), nullptr);
+  EXPECT_EQ(TickerText.codes[size_t(TickerText.leadIn) + 4], uint16_t(0xFF80));
+
+  // The Hebrew word reads right to left, the number in its own order, and
+  // every position keeps the link.
+  const std::vector<uint32_t> shown = {'1', '2', ' ', 0x5DD, 0x5D5, 0x5DC, 0x5E9};
+  const int start = TickerText.leadIn + 6;
+  for (size_t k = 0; k < shown.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(UnicodeOfCode(TickerText.codes[size_t(start) + k]), shown[k]);
+    EXPECT_EQ(TickerText.link[size_t(start) + k], 1);
+    if (IsWideCode(TickerText.codes[size_t(start) + k])) {
+      EXPECT_NE(PlaceOf(FontSlots[0].pages, TickerText.codes[size_t(start) + k]), nullptr);
+    }
+  }
 }
 
 TEST_F(TextRebuildTest, TextsFromTheWebCarryNoKeyMarkers) {
