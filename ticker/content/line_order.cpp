@@ -37,3 +37,43 @@ void OrderLineForDisplay(TickerTextRecord& text, int from, int to, const std::fu
     text.image[first + k] = image[src];
   }
 }
+
+bool NeedsShaping(uint32_t c) {
+  return (c >= 0x0900 && c <= 0x0DFF) || (c >= 0x0E00 && c <= 0x0FFF) || (c >= 0x1000 && c <= 0x109F) ||
+         (c >= 0x1780 && c <= 0x17FF);
+}
+
+int JoinShapedRuns(TickerTextRecord& text, int from, int to, const std::function<uint32_t(int)>& unicodeOf,
+                   const std::function<int(const std::u32string&)>& runForCode) {
+  if (from < 0 || to > text.Capacity() || from >= to) return to;
+  constexpr size_t kLongestRun = 48;
+  int out = from;
+  for (int p = from; p < to;) {
+    const uint32_t first = unicodeOf(text.codes[size_t(p)]);
+    int end = p + 1;
+    std::u32string run(1, char32_t(first));
+    if (NeedsShaping(first)) {
+      while (end < to && run.size() < kLongestRun && NeedsShaping(unicodeOf(text.codes[size_t(end)])) &&
+             text.colour[size_t(end)] == text.colour[size_t(p)] && text.link[size_t(end)] == text.link[size_t(p)] &&
+             text.image[size_t(end)] == text.image[size_t(p)])
+        run += char32_t(unicodeOf(text.codes[size_t(end++)]));
+    }
+    const int code = run.size() > 1 ? runForCode(run) : 0;
+    if (code > 255) {
+      text.codes[size_t(out)] = uint16_t(code);
+      text.colour[size_t(out)] = text.colour[size_t(p)];
+      text.link[size_t(out)] = text.link[size_t(p)];
+      text.image[size_t(out)] = text.image[size_t(p)];
+      ++out;
+      p = end;
+      continue;
+    }
+    for (; p < end; ++p, ++out) {
+      text.codes[size_t(out)] = text.codes[size_t(p)];
+      text.colour[size_t(out)] = text.colour[size_t(p)];
+      text.link[size_t(out)] = text.link[size_t(p)];
+      text.image[size_t(out)] = text.image[size_t(p)];
+    }
+  }
+  return out;
+}

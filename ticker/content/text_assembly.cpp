@@ -69,6 +69,10 @@ class TextWriter {
     text_.image[size_t(pos_)] = 0;
   }
   int Position() const { return pos_; }
+  // Takes back the positions from `position` on (a line that got shorter).
+  void Rewind(int position) {
+    if (position >= 0 && position < pos_) pos_ = position;
+  }
   bool Full() const { return pos_ >= kTickerTextMax; }
 
  private:
@@ -345,7 +349,7 @@ int AssembleText(std::string_view currentText, const AssemblyContext& context, T
     first = false;
     const int lineStart = out.Position();
     AssembleLine(line, html, leadIn, context, links, out);
-    if (context.orderLine) context.orderLine(text, lineStart, out.Position());
+    if (context.orderLine) out.Rewind(context.orderLine(text, lineStart, out.Position()));
   }
   if (out.Full() && context.log) context.log("text cut at " + std::to_string(kTickerTextMax) + " positions");
   const int written = out.Position();

@@ -84,6 +84,7 @@ void BuildTickerText() {
   context.log = [](const std::string& line) { LogLine("%s", line.c_str()); };
   context.orderLine = [](TickerTextRecord& text, int from, int to) {
     OrderLineForDisplay(text, from, to, UnicodeOfCode, [](char32_t c) { return CodeForUnicode(uint32_t(c)); });
+    return JoinShapedRuns(text, from, to, UnicodeOfCode, CodeForRun);
   };
 
   std::string text;

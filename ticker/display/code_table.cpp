@@ -1,5 +1,6 @@
 #include "ticker/display/code_table.h"
 
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,7 +16,8 @@
 namespace {
 
 struct WideEntry {
-  uint32_t character = 0;  // 0: free
+  uint32_t character = 0;  // 0: free (or a run)
+  std::u32string run;      // a run shaped as one glyph (never saved)
   uint32_t lastText = 0;   // the last text that used the entry
   uint32_t serial = 0;     // moves whenever the entry gets another character
 };
@@ -29,6 +31,7 @@ struct CodeTable {
   uint32_t serials = 0;
   std::vector<WideEntry> entries;
   std::unordered_map<uint32_t, int> index;  // character -> entry
+  std::map<std::u32string, int> runs;       // run -> entry
 };
 
 CodeTable table;
@@ -72,7 +75,7 @@ void LoadTable() {
     const uint32_t u = Le32(bytes, i);
     if (u <= 0xFF || u > 0x10FFFF || kivo::core::unicode_to_cp1252(char32_t(u)) >= 0 || table.index.count(u)) continue;
     // Kept through the first text, which may be the one converted before.
-    table.entries[i] = WideEntry{u, table.text, ++table.serials};
+    table.entries[i] = WideEntry{u, {}, table.text, ++table.serials};
     table.index[u] = int(i);
   }
 }
@@ -83,7 +86,7 @@ int EntryToReuse() {
   int best = -1;
   for (int i = 0; i < kWideCodes; ++i) {
     const WideEntry& e = table.entries[size_t(i)];
-    if (e.character == 0) return i;
+    if (e.character == 0 && e.run.empty()) return i;
     // The text shown is table.text - 1 while a new one is built.
     if (e.lastText + 1 >= table.text) continue;
     if (best < 0 || e.lastText < table.entries[size_t(best)].lastText) best = i;
@@ -113,10 +116,39 @@ int CodeForUnicode(uint32_t u) {
   }
   WideEntry& e = table.entries[size_t(i)];
   if (e.character != 0) table.index.erase(e.character);
-  e = WideEntry{u, table.text, ++table.serials};
+  if (!e.run.empty()) table.runs.erase(e.run);
+  e = WideEntry{u, {}, table.text, ++table.serials};
   table.index[u] = i;
   table.changed = true;
   return kCodeWideFirst + i;
+}
+
+int CodeForRun(const std::u32string& run) {
+  if (run.size() == 1) return CodeForUnicode(run[0]);
+  if (run.empty() || run.size() > kRunMax) return '?';
+  LoadTable();
+  if (auto known = table.runs.find(run); known != table.runs.end()) {
+    table.entries[size_t(known->second)].lastText = table.text;
+    return kCodeWideFirst + known->second;
+  }
+  const int i = EntryToReuse();
+  if (i < 0) return '?';  // the characters stay one by one
+  WideEntry& e = table.entries[size_t(i)];
+  if (e.character != 0) {
+    table.index.erase(e.character);
+    table.changed = true;
+  }
+  if (!e.run.empty()) table.runs.erase(e.run);
+  e = WideEntry{0, run, table.text, ++table.serials};
+  table.runs[run] = i;
+  return kCodeWideFirst + i;
+}
+
+const std::u32string& RunOfCode(int code) {
+  static const std::u32string none;
+  if (!IsWideCode(code)) return none;
+  LoadTable();
+  return table.entries[size_t(code - kCodeWideFirst)].run;
 }
 
 uint32_t UnicodeOfCode(int code) {
@@ -124,7 +156,8 @@ uint32_t UnicodeOfCode(int code) {
   if (code >= 0 && code <= 255) return code < 128 ? uint32_t(code) : uint32_t(kivo::core::cp1252_to_unicode(uint8_t(code)));
   if (!IsWideCode(code)) return 0;
   LoadTable();
-  return table.entries[size_t(code - kCodeWideFirst)].character;
+  const WideEntry& e = table.entries[size_t(code - kCodeWideFirst)];
+  return e.run.empty() ? e.character : uint32_t(e.run[0]);
 }
 
 uint32_t WideCodeSerial(int code) {
@@ -143,7 +176,7 @@ void TouchCode(int code) {
   if (!IsWideCode(code)) return;
   LoadTable();
   WideEntry& e = table.entries[size_t(code - kCodeWideFirst)];
-  if (e.character != 0) e.lastText = std::max(e.lastText, table.text);
+  if (e.character != 0 || !e.run.empty()) e.lastText = std::max(e.lastText, table.text);
 }
 
 void SaveCodeTable() {

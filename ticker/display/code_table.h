@@ -16,7 +16,9 @@
 // are deleted and the table is emptied on first use.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 constexpr int kCodeTableEntries = 128;
 constexpr int kCodeTableBytes = kCodeTableEntries * 4;
@@ -29,7 +31,17 @@ constexpr const char* kWideCodeTableFile = "cfont/codetab.wide";
 // gets '?' and the log one line "code table full" for that text.
 int CodeForUnicode(uint32_t u);
 
-// The character a code stands for (0 for a free or unknown wide code; the
+// Runs of characters that shape together (the letters of an Indic word)
+// are drawn as one glyph: a wide code of their own, handed out by the text
+// assembly and kept in memory only (a converted text never holds one).
+constexpr size_t kRunMax = 48;
+// The wide code of a run ('?' when the table has no entry to spare: the
+// characters then stay one by one); one character is CodeForUnicode's.
+int CodeForRun(const std::u32string& run);
+// The run a wide code stands for; empty for a character.
+const std::u32string& RunOfCode(int code);
+
+// The character a code stands for (a run's first character) (0 for a free or unknown wide code; the
 // code page 1252 character for a byte code).
 uint32_t UnicodeOfCode(int code);
 

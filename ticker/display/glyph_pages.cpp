@@ -69,8 +69,11 @@ void RenderSlot(FontSlot& slot, const std::vector<int>& codes) {
   std::vector<uint8_t> bitmap;
   for (int code : missing) {
     const uint32_t character = UnicodeOfCode(code);
+    const std::u32string& run = RunOfCode(code);
     int width = 0;
-    if (!kvfont_systemglyph(font, char32_t(character), bitmap, &width)) {
+    const bool found = run.empty() ? kvfont_systemglyph(font, char32_t(character), bitmap, &width)
+                                   : kvfont_systemrun(font, run, bitmap, &width);
+    if (!found) {
       BoxInk(fontHeight, slot.style.antialias ? 2 : 1, bitmap, width);
       const char* script = ScriptNameOf(character);
       if (missingScriptsLogged.insert(script).second)

@@ -100,6 +100,9 @@ int kvfont_charwidth(int font, int code);
 // system font. The font stays open for the next character until
 // kvfont_systemglyph_close or a call for another font.
 bool kvfont_systemglyph(int font, char32_t character, std::vector<uint8_t>& bitmap, int* width);
+// The same for a run of characters that shape together, laid out as one
+// glyph by the face that has its first character.
+bool kvfont_systemrun(int font, const std::u32string& text, std::vector<uint8_t>& bitmap, int* width);
 void kvfont_systemglyph_close();
 int kvfont_textwidth(int font, const char* text);
 

@@ -48,15 +48,18 @@ struct CutGeometry {
 // height (the pen at half the cell on the baseline) and cuts out its ink,
 // widened to the advance with the ink centred. False when no face of the
 // desktop has the character (the cut is then a blank of the space's width).
-bool cut_glyph(kivo::port::SystemFonts& service, const CutGeometry& geometry, char32_t ch, Cut& cut) {
+bool cut_glyph(kivo::port::SystemFonts& service, const CutGeometry& geometry, const std::u32string& text, Cut& cut) {
   const kivo::port::SystemFontMetrics& m = geometry.metrics;
   const int height = m.height;
-  const int surface_w = 2 * geometry.cell;
   const int pen = geometry.cell / 2;
-  std::vector<uint8_t> surface(static_cast<size_t>(surface_w) * height, 0);
   kivo::port::SystemGlyph g;
   int advance = geometry.space_width;
-  const bool found = ch != 0 && service.glyph(geometry.handle, ch, g);
+  const bool found = !text.empty() && text[0] != 0 &&
+                     (text.size() == 1 ? service.glyph(geometry.handle, text[0], g) : service.run(geometry.handle, text, g));
+  // A shaped run may be wider than two cells.
+  const int surface_w = std::min(std::max({2 * geometry.cell, pen + g.left + g.width + 1, pen + g.advance + 1}),
+                                 kvfont_max_glyph_width + pen);
+  std::vector<uint8_t> surface(static_cast<size_t>(surface_w) * height, 0);
   if (found) {
     advance = g.advance;
     for (int y = 0; y < g.height; ++y) {
@@ -178,7 +181,8 @@ int kvfont_loadsystem(const char* format, ...) {
   const int space_width = service.glyph(handle, U' ', g) ? g.advance : cell / 3;
   const CutGeometry geometry{handle, m, cell, space_width, r.underlined};
   const int count = 223;  // the codes 32 to 254; 255 has no glyph
-  for (int i = 0; i < count; ++i) cut_glyph(service, geometry, character_for(32 + i), cuts[static_cast<size_t>(i)]);
+  for (int i = 0; i < count; ++i)
+    cut_glyph(service, geometry, std::u32string(1, character_for(32 + i)), cuts[static_cast<size_t>(i)]);
   service.close(handle);
   for (int i = count; i < kvfont_charcount; ++i) cuts[static_cast<size_t>(i)] = cuts['@' - 32];
 
@@ -211,6 +215,10 @@ int kvfont_loadsystem(const char* format, ...) {
 }
 
 bool kvfont_systemglyph(int font, char32_t character, std::vector<uint8_t>& bitmap, int* width) {
+  return kvfont_systemrun(font, std::u32string(1, character), bitmap, width);
+}
+
+bool kvfont_systemrun(int font, const std::u32string& text, std::vector<uint8_t>& bitmap, int* width) {
   using namespace kivo::core;
   bitmap.clear();
   if (width) *width = 0;
@@ -235,7 +243,7 @@ bool kvfont_systemglyph(int font, char32_t character, std::vector<uint8_t>& bitm
   }
   if (g_open.geometry.metrics.height != record->ysize || g_open.geometry.cell <= 0) return false;
   Cut cut;
-  const bool found = cut_glyph(service, g_open.geometry, character, cut);
+  const bool found = cut_glyph(service, g_open.geometry, text, cut);
   bitmap = std::move(cut.bytes);
   if (width) *width = cut.width;
   return found;
