@@ -1,9 +1,12 @@
 // Fuzzes the text assembly of a "currenttext" (markup, HTML filter,
-// dividers) with settings taken from the first byte.
+// dividers, wide codes, display order and shaped runs of each line) with
+// settings taken from the first byte.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "ticker/content/line_order.h"
 #include "ticker/content/text_assembly.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -19,6 +22,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   context.colourIndexFor = [](int rgb) { return rgb % 50; };
   context.imageIndexFor = [](const std::string& name) { return int(name.size() % 300); };
   context.mapCode = [](char32_t c) { return int(128 + c % 128); };
+  // Wide codes stand for Hebrew, Arabic and Devanagari letters by turns.
+  const auto unicodeOf = [](int code) -> uint32_t {
+    if (!IsWideCode(code)) return code > 0 && code < 128 ? uint32_t(code) : 0;
+    const uint32_t bases[] = {0x5D0, 0x628, 0x915};
+    return bases[code % 3] + uint32_t(code % 20);
+  };
+  if (flags & 2)
+    context.orderLine = [&](TickerTextRecord& t, int from, int to) {
+      OrderLineForDisplay(t, from, to, unicodeOf, [](char32_t c) { return kCodeWideFirst + int(c % kWideCodes); });
+      return JoinShapedRuns(t, from, to, unicodeOf, [](const std::u32string& run) {
+        return kCodeWideFirst + int(run.size());
+      });
+    };
   static TickerTextRecord text;
   LinkTableRecord links;
   const int written =
