@@ -65,6 +65,9 @@ function(kivo_add_test_dir dir)
     # One desktop for all: window tests must not fight over focus and stacking.
     list(APPEND props RESOURCE_LOCK xserver)
   endif()
+  if("wayland" IN_LIST T_LABELS)
+    list(APPEND props RESOURCE_LOCK compositor)  # one compositor: outputs and strips are shared
+  endif()
   # A cross-compiled test program is listed through the emulator (Wine) when
   # the tests run, not while building, so the build needs no Wine set-up.
   set(discovery POST_BUILD)

@@ -1,6 +1,9 @@
 // Fuzzes the text assembly of a "currenttext" (markup, HTML filter,
+// Fuzzes the text assembly of a "currenttext" (markup, HTML filter,
 // dividers, wide codes, display order and shaped runs of each line) with
-// settings taken from the first byte.
+// settings and the text's origin taken from the first byte. A text written
+// by others (web, network folder, shared feed) never holds a key marker or
+// a link but to a web or mail address.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,10 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   context.dividerOn = flags & 4;
   context.dividerMarkup = DividerMarkup("  <b>+</b>  ", flags & 8 ? 0xFF0000 : -1, flags & 16);
   context.imageMode = flags & 32 ? 1 : 3;
-  context.keyMarkers = flags & 1;
+  const TextOrigin origins[] = {TextOrigin::typed, TextOrigin::localFile, TextOrigin::web, TextOrigin::networkFolder,
+                                TextOrigin::sharedFeed};
+  context.origin = origins[(flags & 1) + ((flags >> 6) % 4)];
   context.colourIndexFor = [](int rgb) { return rgb % 50; };
   context.imageIndexFor = [](const std::string& name) { return int(name.size() % 300); };
-  context.mapCode = [](char32_t c) { return int(128 + c % 128); };
+  // Entities give byte codes and wide codes by turns.
+  context.mapCode = [](char32_t c) { return c % 2 ? int(128 + c % 128) : kCodeWideFirst + int(c % kWideCodes); };
   // Wide codes stand for Hebrew, Arabic and Devanagari letters by turns.
   const auto unicodeOf = [](int code) -> uint32_t {
     if (!IsWideCode(code)) return code > 0 && code < 128 ? uint32_t(code) : 0;
@@ -44,5 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     __builtin_trap();
   for (int i = 0; i < written; ++i)
     if (text.link[size_t(i)] > links.urls.size()) __builtin_trap();
+  if (!MayDriveDesktop(context.origin)) {
+    for (int i = 0; i < written; ++i) {
+      const uint16_t code = text.codes[size_t(i)];
+      if (code >= kCodeKeySpace && code < kCodeClockColon) __builtin_trap();
+    }
+    for (const std::string& url : links.urls)
+      if (!IsWebOrMailLink(url)) __builtin_trap();
+  }
   return 0;
 }

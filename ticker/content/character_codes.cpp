@@ -12,12 +12,23 @@ bool Invisible(char32_t c) {
   return (c >= 0x80 && c < 0xA0) || c == 0xAD || (c >= 0x200B && c <= 0x200F) || c == 0x2060 || c == 0xFEFF;
 }
 
-}  // namespace
+// The code the mapper gives for a character of 128 or more. A code below 128
+// would be read as that ASCII character ("<" starting a tag, a line end), so
+// a mapper that gives one gets '?' instead.
+int MappedCode(const CodeMapper& mapCode, char32_t c) {
+  const int code = mapCode(c);
+  return code >= 0x80 ? code : '?';
+}
 
-void AppendCharacterCodes(std::string& out, std::string_view text, const CodeMapper& mapCode) {
+void AppendCodes(std::string& out, std::string_view text, const CodeMapper& mapCode, bool markup) {
   out.reserve(out.size() + text.size());
   for (size_t i = 0; i < text.size();) {
     const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == '<' && !markup) {
+      AppendCode(out, MappedCode(mapCode, kTextLessThan));
+      ++i;
+      continue;
+    }
     if (byte < 0x80) {
       if (byte != uint8_t(kWideCodeEscape)) out += char(byte);
       ++i;
@@ -31,9 +42,19 @@ void AppendCharacterCodes(std::string& out, std::string_view text, const CodeMap
     if (c == 0xA0) {
       out += ' ';
     } else if (!Invisible(c)) {
-      AppendCode(out, c < 0x80 ? int(c) : mapCode(c));
+      AppendCode(out, c < 0x80 ? int(c) : MappedCode(mapCode, c));
     }
   }
+}
+
+}  // namespace
+
+void AppendCharacterCodes(std::string& out, std::string_view text, const CodeMapper& mapCode) {
+  AppendCodes(out, text, mapCode, true);
+}
+
+void AppendTextCodes(std::string& out, std::string_view text, const CodeMapper& mapCode) {
+  AppendCodes(out, text, mapCode, false);
 }
 
 void AppendCode(std::string& out, int code) {

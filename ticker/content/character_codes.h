@@ -33,3 +33,15 @@ int NextCode(std::string_view text, size_t& i);
 // has no use for them and each would take a code.
 void AppendCharacterCodes(std::string& out, std::string_view text, const CodeMapper& mapCode);
 std::string ToCharacterCodes(std::string_view text, const CodeMapper& mapCode);
+
+// The character a "<" of plain text (a feed's field, an entity of an HTML
+// page) is asked for as: a code of the code table that is drawn as "<" but
+// is no "<" byte, so that the text assembly never reads it as the start of
+// a markup tag. The code table gives it a wide code of its own, whose glyph
+// is "<" (UnicodeOfCode); written into a text, that code is the escape byte
+// plus two high bytes, none of which is "<".
+constexpr char32_t kTextLessThan = 0xE03C;
+
+// AppendCharacterCodes for text that is text and nothing else: every "<"
+// becomes the code of kTextLessThan.
+void AppendTextCodes(std::string& out, std::string_view text, const CodeMapper& mapCode);

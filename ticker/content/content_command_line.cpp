@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // A code table of the run alone: wide codes handed out in order, turned
-// back into the characters they stand for.
+// back into the characters they stand for; a "<" that is text is written
+// "&lt;", so that the output tells it from the markup.
 class PrivateCodeTable {
  public:
   int CodeFor(char32_t c) {
@@ -35,10 +36,15 @@ class PrivateCodeTable {
     std::string out;
     for (size_t i = 0; i < codes.size();) {
       const int code = NextCode(codes, i);
-      if (IsWideCode(code) && size_t(code - kCodeWideFirst) < entries_.size())
-        kivo::core::append_utf8(out, entries_[size_t(code - kCodeWideFirst)]);
-      else if (code > 0 && code <= 255)
+      if (IsWideCode(code) && size_t(code - kCodeWideFirst) < entries_.size()) {
+        const char32_t c = entries_[size_t(code - kCodeWideFirst)];
+        if (c == kTextLessThan)
+          out += "&lt;";  // a "<" that is text, not the start of markup
+        else
+          kivo::core::append_utf8(out, c);
+      } else if (code > 0 && code <= 255) {
         kivo::core::append_utf8(out, kivo::core::cp1252_to_unicode(uint8_t(code)));
+      }
     }
     return out;
   }

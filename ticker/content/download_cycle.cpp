@@ -17,6 +17,7 @@
 #include "ticker/display/scroller_window.h"
 #include "ticker/display/slide_show.h"
 #include "toolkit/core/environment/environment.h"
+#include "toolkit/core/services/services.h"
 
 ContentCycleRecord ContentCycle;
 
@@ -34,9 +35,7 @@ std::string WebfileHost() {
 }
 
 bool NamesAddressOrFile(const std::string& path) {
-  for (const char* scheme : {"http://", "https://", "ftp://"})
-    if (path.find(scheme) != std::string::npos) return true;
-  return !path.empty() && kvfile_exists(path.c_str());
+  return kvis_web_address(path) || (!path.empty() && kvfile_exists(path.c_str()));
 }
 
 // The source of a cycle in the current mode (and the mode's settings that
@@ -71,6 +70,20 @@ std::string ChooseSource() {
 
 }  // namespace
 
+TextOrigin OriginOfModeSource(int messageMode, const std::string& source) {
+  switch (messageMode) {
+    case kModeDirectInput:
+    case kModePresentation:
+      return TextOrigin::typed;
+    case kModeFile:
+    case kModeFeeds:
+    case kModeWebfile:
+      return OriginOfSource(source);
+    default:
+      return TextOrigin::networkFolder;
+  }
+}
+
 std::string WebfileAddress(const std::string& name) {
   std::string escaped;
   for (unsigned char c : name) {
@@ -97,6 +110,7 @@ void StartDownloadCycle() {
   ContentCycle.awaitedJob = RequestDownload(job);
   TickerState.downloadAwaited = true;
   ContentCycle.currentSource = source;
+  ContentCycle.currentOrigin = OriginOfModeSource(TickerSettings.messageMode, source);
   TickerState.downloadPending = true;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ticker/content/text_origin.h"
 #include "ticker/network/message_board.h"
 
 // The direct-input, presentation and network modes fetch "currenttext.txt"
@@ -23,12 +24,20 @@ constexpr const char* kDefaultWebfileHost = "http://localhost";
 
 struct ContentCycleRecord {
   std::string currentSource;  // the source of the running cycle
+  // Where its text comes from, by the mode and the source; decides what
+  // the text may do (key markers, local links and pictures).
+  TextOrigin currentOrigin = TextOrigin::typed;
   uint64_t awaitedJob = 0;    // the download job whose result the cycle waits for
 };
 extern ContentCycleRecord ContentCycle;
 
 // The address of a webfile (its name percent-escaped).
 std::string WebfileAddress(const std::string& name);
+
+// The origin of the text of a mode's source: typed for direct input and
+// the image texts, network folder for the network mode, else by the source
+// (web or local file).
+TextOrigin OriginOfModeSource(int messageMode, const std::string& source);
 
 // Starts a cycle: chooses the source for messageMode, hands it to the
 // download thread and waits for it (downloadAwaited, downloadPending).

@@ -39,15 +39,6 @@ std::string LocalPath(const std::string& source) {
   return path;
 }
 
-bool IsWebAddress(const std::string& source) {
-  for (const char* scheme : {"http://", "https://", "ftp://"})
-    if (source.size() > std::char_traits<char>::length(scheme) &&
-        std::equal(scheme, scheme + std::char_traits<char>::length(scheme), source.begin(),
-                   [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
-      return true;
-  return false;
-}
-
 // The kept copy of one source: its answer and what the server said about
 // it (ETag, Last-Modified) for the next conditional request.
 struct CachedCopy {
@@ -108,6 +99,16 @@ void TrimCache(const std::string& cacheFolder) {
   }
 }
 
+// A validator as it is kept and sent back: printable ASCII only, at most
+// kValidatorMax characters; any other value is not kept (the next request
+// then asks without it rather than being refused for good).
+std::string PrintableValidator(const std::string& value) {
+  if (value.size() > kValidatorMax) return {};
+  for (unsigned char c : value)
+    if (c < 0x20 || c > 0x7E) return {};
+  return value;
+}
+
 void StoreCopy(const CachedCopy& copy, const std::string& cacheFolder, const std::string& source,
                const std::string& download, const kvhttp_exchange& exchange) {
   if (cacheFolder.empty() || !kvmkdir(cacheFolder.c_str())) return;
@@ -120,14 +121,9 @@ void StoreCopy(const CachedCopy& copy, const std::string& cacheFolder, const std
     kvfile_read(fresh, download.c_str(), size_t(std::min<long long>(kvfile_size(download.c_str()), 4096)));
     if (LooksLikeFeed(kept) && !LooksLikeFeed(fresh)) return;
   }
-  auto clean = [](std::string v) {
-    for (char& c : v)
-      if (c == '\n' || c == '\r') c = ' ';
-    return v;
-  };
   if (!kvfile_copy(download.c_str(), copy.body.c_str())) return;
-  kvfile_writetext(source + "\n" + clean(kvhttp_header(exchange.response_headers, "ETag")) + "\n" +
-                       clean(kvhttp_header(exchange.response_headers, "Last-Modified")) + "\n",
+  kvfile_writetext(source + "\n" + PrintableValidator(kvhttp_header(exchange.response_headers, "ETag")) + "\n" +
+                       PrintableValidator(kvhttp_header(exchange.response_headers, "Last-Modified")) + "\n",
                    copy.meta.c_str());
   TrimCache(cacheFolder);
 }
@@ -233,7 +229,7 @@ FetchOutcome FetchSource(const FetchJob& job, const std::string& folder, const s
 
   const std::string path = LocalPath(job.source);
   std::error_code ec;
-  if (!path.empty() && !IsWebAddress(path) && fs::exists(path, ec)) {
+  if (!path.empty() && !kvis_web_address(path) && fs::exists(path, ec)) {
     const size_t limit = kvhttp_getlimits().max_bytes;
     if (!fs::is_regular_file(path, ec)) {
       out.report += "[t] not a regular file\r\n";
@@ -251,12 +247,20 @@ FetchOutcome FetchSource(const FetchJob& job, const std::string& folder, const s
     return finish(true);
   }
 
-  const CachedCopy copy = IsWebAddress(job.source) ? FindCopy(cacheFolder, job.source) : CachedCopy();
+  const CachedCopy copy = kvis_web_address(job.source) ? FindCopy(cacheFolder, job.source) : CachedCopy();
   kvhttp_exchange exchange;
   exchange.cancel = cancel;
   if (copy.present) {
-    if (!copy.etag.empty()) exchange.request_headers.push_back("If-None-Match: " + copy.etag);
-    if (!copy.lastModified.empty()) exchange.request_headers.push_back("If-Modified-Since: " + copy.lastModified);
+    // A kept validator the request would be refused for (written by an
+    // older version, say) is left out: the plain request still gets the feed.
+    for (const std::string& line : {"If-None-Match: " + PrintableValidator(copy.etag),
+                                    "If-Modified-Since: " + PrintableValidator(copy.lastModified)}) {
+      if (line.back() == ' ') continue;  // no value
+      if (kvhttp_header_ok(line))
+        exchange.request_headers.push_back(line);
+      else
+        out.report += "[t] conditional header left out\r\n";
+    }
   }
   std::string transcript;
   const bool answered = kvhttpget(job.source.c_str(), download.c_str(), &transcript, &exchange);
@@ -284,7 +288,7 @@ FetchOutcome FetchSource(const FetchJob& job, const std::string& folder, const s
     out.report += status == 304 ? "[t] not modified, kept copy used\r\n" : "[t] ok\r\n";
     out.report += TimeLine(job.source, start) + std::to_string(std::max(0ll, kvfile_size(download.c_str()))) +
                   " bytes\r\n" + std::to_string(msec) + " msec\r\n1. attempt\r\n";
-    if (status == 200 && IsWebAddress(job.source)) StoreCopy(copy, cacheFolder, job.source, download, exchange);
+    if (status == 200 && kvis_web_address(job.source)) StoreCopy(copy, cacheFolder, job.source, download, exchange);
     return finish(true);
   }
   out.report += "[t] error\r\n" + TimeLine(job.source, start) + "StatusCode=" + std::to_string(status) + "\r\n";

@@ -17,6 +17,9 @@ constexpr const char* kDownloadNoteFile = "rss_url4";  // its source and start t
 constexpr const char* kFeedCacheFolder = "feedcache";
 constexpr int kFeedCacheEntriesMax = 200;
 constexpr long long kFeedCacheBytesMax = 64ll << 20;
+// A server's validator (ETag, Last-Modified) is kept only when it is
+// printable ASCII of at most this many characters.
+constexpr size_t kValidatorMax = 1000;
 
 // One job: the source and what the error text of a failed webfile or
 // address needs.

@@ -7,12 +7,14 @@
 #include "ticker/content/download_thread.h"
 #include "ticker/content/feed_list.h"
 #include "ticker/content/feed_passes.h"
+#include "ticker/content/text_origin.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"
 #include "ticker/display/code_table.h"
 #include "toolkit/core/text/text.h"
 #include "toolkit/core/environment/environment.h"
+#include "toolkit/core/services/services.h"
 
 FeedConversionRecord FeedConversion;
 
@@ -27,18 +29,9 @@ using namespace feed_passes;
 std::string UsableLink(const std::string& link, const std::string& source) {
   if (link.empty() || link[0] == '-') return {};
   std::string full = link;
-  auto hasScheme = [](const std::string& s) {
-    for (const char* scheme : {"http://", "https://", "ftp://", "mailto:"}) {
-      const size_t n = std::char_traits<char>::length(scheme);
-      if (s.size() >= n && std::equal(scheme, scheme + n, s.begin(),
-                                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
-        return true;
-    }
-    return false;
-  };
-  if (!hasScheme(full)) {
+  if (!kvis_web_address(full) && !IsMailLink(full)) {
     const size_t schemeEnd = source.find("://");
-    const bool webSource = hasScheme(source) && schemeEnd != std::string::npos;
+    const bool webSource = kvis_web_address(source) && schemeEnd != std::string::npos;
     if (!webSource || full.find(':') < full.find_first_of("/?#")) return {};  // another scheme
     if (full.rfind("//", 0) == 0) {
       full = source.substr(0, schemeEnd + 1) + full;
@@ -62,6 +55,28 @@ std::string UsableLink(const std::string& link, const std::string& source) {
     }
   }
   return out;
+}
+
+// A headline as text: its bold tags (the only tags StripHeadlineTags
+// leaves) become the conversion's own "<b>" and "</b>", closed at its end;
+// every other "<" is text.
+void AppendHeadline(std::string& out, std::string_view headline, const CodeMapper& mapCode) {
+  bool bold = false;
+  size_t start = 0;
+  for (size_t i = 0; i < headline.size(); ++i) {
+    if (headline[i] != '<') continue;
+    std::string_view rest = headline.substr(i);
+    const bool open = rest.size() >= 3 && (rest[1] == 'b' || rest[1] == 'B') && rest[2] == '>';
+    const bool close = rest.size() >= 4 && rest[1] == '/' && (rest[2] == 'b' || rest[2] == 'B') && rest[3] == '>';
+    if (!open && !close) continue;
+    AppendTextCodes(out, headline.substr(start, i - start), mapCode);
+    if (open != bold) out += open ? "<b>" : "</b>";
+    bold = open;
+    i += open ? 2 : 3;
+    start = i + 1;
+  }
+  AppendTextCodes(out, headline.substr(std::min(start, headline.size())), mapCode);
+  if (bold) out += "</b>";
 }
 
 std::vector<std::string_view> Lines(std::string_view text) {
@@ -123,7 +138,8 @@ void ConvertFeed(std::string document, bool transcoded, const ConvertContext& co
   const FeedConvertOptions& o = context.options;
   std::string& out = r.currentText;
   if (!r.feedTitle.empty() && o.showTitle) {
-    const std::string title = ToCharacterCodes(r.feedTitle, context.mapCode);
+    std::string title;
+    AppendTextCodes(title, r.feedTitle, context.mapCode);
     if (o.titleColor < 0) {
       out += title + ": ";
     } else {
@@ -142,12 +158,12 @@ void ConvertFeed(std::string document, bool transcoded, const ConvertContext& co
     if (o.maxNews > 0 && r.entries > o.maxNews) continue;
     const std::string link = UsableLink(fields.link, context.source);
     if (!link.empty()) out += "<a href=\"" + link + "\">";
-    AppendCharacterCodes(out, fields.headline, context.mapCode);
+    AppendHeadline(out, fields.headline, context.mapCode);
     // A description that only repeats the headline adds nothing.
     if (o.showDescription && !fields.description.empty() && fields.description[0] != '-' &&
         fields.description != fields.headline) {
       out += ": ";
-      AppendCharacterCodes(out, fields.description, context.mapCode);
+      AppendTextCodes(out, fields.description, context.mapCode);
     }
     if (!link.empty()) out += "</a>";
     out += '\n';

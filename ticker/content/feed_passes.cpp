@@ -5,6 +5,7 @@
 
 #include "ticker/content/entities.h"
 #include "ticker/content/feed_convert.h"
+#include "toolkit/core/services/services.h"
 #include "toolkit/core/text/text.h"
 
 namespace feed_passes {
@@ -149,7 +150,7 @@ std::string FindLink(std::string_view item) {
     const std::string permalink =
         gt == std::string_view::npos ? "" : TagAttribute(item.substr(guid + 5, gt - guid - 5), "isPermaLink", has);
     const std::string value = FoldBlanks(ElementText(item, guid, "</guid"));
-    if (permalink != "false" && (value.rfind("http://", 0) == 0 || value.rfind("https://", 0) == 0)) return value;
+    if (permalink != "false" && kvis_web_address(value)) return value;
   }
   return {};
 }

@@ -133,7 +133,7 @@ PictureFetcher& Fetcher() {
 // a text from a local source, and the divider picture.
 bool ConvertLocal(const ImageEntry& e, const std::string& cache) {
   const std::string& name = e.name;
-  if (IsWebAddress(e.source) && !IsDivider(name)) return false;
+  if (!e.localFiles && !IsDivider(name)) return false;
   std::vector<std::string> paths;
   if (!name.empty() && name[0] == '/') {
     paths.push_back(name);
@@ -155,7 +155,7 @@ std::vector<std::pair<std::string, std::string>> AddressesOf(const ImageEntry& e
   if (IsDivider(e.name)) return tries;
   std::string address = e.name;
   if (address.rfind("//", 0) == 0) address = "http:" + address;
-  if (IsWebAddress(address)) {
+  if (kvis_web_address(address)) {
     tries.emplace_back(address, "");
     return tries;
   }
@@ -208,6 +208,35 @@ bool MakeScaled(size_t i, ImageEntry& e, int w, int h) {
   return true;
 }
 
+long long ScaledBytes(const ImageEntry& e) {
+  return e.picture.data ? 4ll * e.picture.width() * e.picture.height() : 0;
+}
+
+// Frees the scaled copy of an entry (it stays loaded: its bitmap is in
+// "imgcache") until a later text asks for it again.
+void DropScaled(ImageEntry& e) {
+  kvpxmap_free(&e.picture);
+  e.scaledWidth = e.scaledHeight = 0;
+  e.droppedUse = e.lastUse;
+}
+
+// Drops the scaled copies used longest ago, all used before `before`,
+// until at least `bytes` are free; returns the bytes freed.
+long long DropLeastRecent(long long bytes, uint64_t before) {
+  std::vector<ImageEntry*> older;
+  for (const auto& e : ImageTable)
+    if (e && e->picture.data && e->lastUse < before) older.push_back(e.get());
+  std::stable_sort(older.begin(), older.end(), [](const ImageEntry* a, const ImageEntry* b) { return a->lastUse < b->lastUse; });
+  long long freed = 0;
+  for (ImageEntry* e : older) {
+    if (freed >= bytes) break;
+    freed += ScaledBytes(*e);
+    LogLine("picture %s dropped for room", e->name.c_str());
+    DropScaled(*e);
+  }
+  return freed;
+}
+
 // The size entry e is shown at.
 void TargetSize(const ImageEntry& e, int& w, int& h) {
   if (IsDivider(e.name)) {
@@ -216,7 +245,7 @@ void TargetSize(const ImageEntry& e, int& w, int& h) {
   } else if (InPresentation()) {
     SlideSize(e.sourceWidth, e.sourceHeight, TickerSettings.slideWidth, TickerSettings.slideHeight, w, h);
   } else {
-    LineSize(e.sourceWidth, e.sourceHeight, TickerSettings.glyphHeight, w, h);
+    LineSize(e.sourceWidth, e.sourceHeight, TickerSettings.glyphHeight, TickerSettings.lineWidth, w, h);
   }
   w = std::clamp(w, 1, kvpxmap_max_dimension);
   h = std::clamp(h, 1, kvpxmap_max_dimension);
@@ -224,14 +253,8 @@ void TargetSize(const ImageEntry& e, int& w, int& h) {
 
 }  // namespace
 
-bool IsWebAddress(const std::string& text) {
-  for (const char* scheme : {"http://", "https://", "ftp://"})
-    if (text.size() >= std::strlen(scheme) && strncasecmp(text.c_str(), scheme, std::strlen(scheme)) == 0) return true;
-  return false;
-}
-
 std::string PictureAddressFor(const std::string& name, const std::string& source) {
-  if (!IsWebAddress(source)) return {};
+  if (!kvis_web_address(source)) return {};
   if (name.rfind("//", 0) == 0) return "http:" + name;
   // The source without its query or fragment; its server ends at the first
   // "/" after the scheme.
@@ -260,10 +283,11 @@ void ThumbnailSize(int w, int h, int& tw, int& th) {
   th = std::max(th, 1);
 }
 
-void LineSize(int w, int h, int g, int& sw, int& sh) {
+void LineSize(int w, int h, int g, int lineWidth, int& sw, int& sh) {
   sh = std::max(g, 1);
-  sw = h > 0 ? Round(double(w) * sh / h) : 1;
-  sw = std::max(sw, 1);
+  const double wide = h > 0 ? double(w) * sh / h : 1;
+  const double widest = lineWidth > 0 ? double(kPictureLineWidthsMax) * lineWidth : double(kvpxmap_max_dimension);
+  sw = std::max(Round(std::min(wide, widest)), 1);
 }
 
 void SlideSize(int w, int h, int slideWidth, int slideHeight, int& sw, int& sh) {
@@ -368,16 +392,40 @@ void LoadImages(bool reloadDivider) {
     }
     kvpxmap_free(&bitmap);
   }
+  // The pictures the latest texts asked for first, so that they get the
+  // room of the budget; the table's order among those of one text.
+  std::vector<size_t> order;
+  long long total = 0;
   for (size_t i = 1; i < ImageTable.size(); ++i) {
+    const ImageEntry* e = ImageTable[i].get();
+    if (!e) continue;
+    total += ScaledBytes(*e);
+    if (e->loaded) order.push_back(i);
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [](size_t a, size_t b) { return ImageTable[a]->lastUse > ImageTable[b]->lastUse; });
+  for (size_t i : order) {
     ImageEntry* e = ImageTable[i].get();
-    if (!e || !e->loaded) continue;
+    // Dropped or left out, and no text asked for it since.
+    if (!e->picture.data && e->droppedUse != 0 && e->droppedUse == e->lastUse) continue;
     int w, h;
     TargetSize(*e, w, h);
     const bool remake = w != e->scaledWidth || h != e->scaledHeight || ImageLoader.forceRescale ||
                         (reloadDivider && IsDivider(e->name)) || e->picture.format != WantedFormat();
     if (!remake) continue;
     if (IsDivider(e->name)) LogLine("  Divider");
+    total -= ScaledBytes(*e);
+    const long long need = 4ll * w * h;
+    if (total + need > ImageLoader.scaledBytesMax)
+      total -= DropLeastRecent(total + need - ImageLoader.scaledBytesMax, e->lastUse);
+    if (total + need > ImageLoader.scaledBytesMax) {
+      DropScaled(*e);
+      LogLine("picture %s (%dx%d) over the budget of %lld MB, not shown", e->name.c_str(), w, h,
+              ImageLoader.scaledBytesMax >> 20);
+      continue;
+    }
     if (!MakeScaled(i, *e, w, h)) MarkFailed(*e);
+    total += ScaledBytes(*e);
   }
   ImageLoader.forceRescale = false;
 }

@@ -7,6 +7,8 @@ std::vector<std::unique_ptr<ImageEntry>>& ImageTable = *new std::vector<std::uni
 
 namespace {
 
+uint64_t pictureUse = 1;
+
 // Adds kImageTableStep empty entries while no frame is drawn (the frame
 // clock reads the table's size).
 bool GrowTable() {
@@ -20,14 +22,24 @@ bool GrowTable() {
 
 }  // namespace
 
-int ImageIndexFor(const std::string& rawName, const std::string& rawSource) {
+uint64_t StartPictureUse() { return ++pictureUse; }
+uint64_t CurrentPictureUse() { return pictureUse; }
+
+int ImageIndexFor(const std::string& name, const std::string& source) {
+  return ImageIndexFor(name, source, OriginOfSource(source));
+}
+
+int ImageIndexFor(const std::string& rawName, const std::string& rawSource, TextOrigin origin) {
   const std::string name = rawName.substr(0, kImageNameMax);
   if (name.empty() || name == kNoPicture) return 0;
   int free = 0;
   for (size_t i = 1; i < ImageTable.size(); ++i) {
     const ImageEntry* e = ImageTable[i].get();
     if (!e) continue;
-    if (e->name == name) return int(i);
+    if (e->name == name) {
+      ImageTable[i]->lastUse = pictureUse;
+      return int(i);
+    }
     if (!free && e->name.empty()) free = int(i);
   }
   if (!free) {
@@ -43,6 +55,8 @@ int ImageIndexFor(const std::string& rawName, const std::string& rawSource) {
   ImageEntry& e = *ImageTable[size_t(free)];
   e.name = name;
   e.source = rawSource.substr(0, kImageNameMax);
+  e.localFiles = MayDriveDesktop(origin);
+  e.lastUse = pictureUse;
   LogLine("IMG[%d]=%s", free, name.c_str());
   return free;
 }

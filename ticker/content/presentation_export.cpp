@@ -54,7 +54,7 @@ std::string PresentationPictureReference(const std::string& rawPicture) {
   std::string picture = rawPicture;
   kvslashes(picture);
   if (picture.empty() || picture == kNoPicture) return {};
-  if (IsWebAddress(picture)) return Escaped(picture);
+  if (kvis_web_address(picture)) return Escaped(picture);
   if (picture.rfind("//", 0) == 0) return Escaped("http:" + picture);
   // Any other scheme ("javascript:", "data:") is not referred to.
   const size_t colon = picture.find(':'), slash = picture.find('/');

@@ -100,10 +100,28 @@ int ColourValue(std::string_view tag, int fallback) {
   return int(rgb & 0xFFFFFF);
 }
 
+// A tag that starts with "a href=" is a link whatever its address holds
+// ("color=" in a query, say); one that only contains it is a link unless
+// it is a colour tag.
+bool IsLinkTag(std::string_view tag) {
+  const size_t at = tag.find("a href=") == std::string_view::npos ? tag.find("A HREF=") : tag.find("a href=");
+  if (at == std::string_view::npos) return false;
+  return tag.find_first_not_of(' ') == at || !(MatchKeyword(tag, "color=") || MatchKeyword(tag, "COLOR="));
+}
+
 // Applies one tag; false when the tag is none of the markup.
 bool ApplyTag(std::string_view tag, int leadIn, const AssemblyContext& context, LinkTableRecord& links,
               TextWriter& out) {
-  if (MatchKeyword(tag, "color=") || MatchKeyword(tag, "COLOR=")) {
+  if (IsLinkTag(tag)) {
+    const std::string address = QuotedValue(tag);
+    if (!MayDriveDesktop(context.origin) && !IsWebOrMailLink(address)) {
+      if (context.log)
+        context.log(std::string("link to a local file dropped (text from the ") + OriginName(context.origin) + ")");
+      out.link = 0;
+    } else {
+      out.link = LinkIndexFor(address, links, context);
+    }
+  } else if (MatchKeyword(tag, "color=") || MatchKeyword(tag, "COLOR=")) {
     out.colour = context.colourIndexFor(ColourValue(tag, context.textColor));
   } else if (MatchKeyword(tag, "/color") || MatchKeyword(tag, "/COLOR") || MatchKeyword(tag, "/font") ||
              MatchKeyword(tag, "/FONT")) {
@@ -116,8 +134,6 @@ bool ApplyTag(std::string_view tag, int leadIn, const AssemblyContext& context, 
     out.PutBlanks(leadIn);
   } else if (EqualsNoCase(tag, "br") || EqualsNoCase(tag, "/p")) {
     out.Put(kCodeBlank);
-  } else if (MatchKeyword(tag, "a href=") || MatchKeyword(tag, "A HREF=")) {
-    out.link = LinkIndexFor(QuotedValue(tag), links, context);
   } else if (EqualsNoCase(tag, "/a")) {
     out.link = 0;
   } else if (MatchKeyword(tag, "img src=") || MatchKeyword(tag, "IMG SRC=")) {
@@ -125,9 +141,9 @@ bool ApplyTag(std::string_view tag, int leadIn, const AssemblyContext& context, 
     if (context.imageMode == 1 && out.image != 0) out.Put(kCodePicture);
   } else if (EqualsNoCase(tag, "/img")) {
     out.image = 0;
-  } else if (context.keyMarkers && EqualsNoCase(tag, "spacekey")) {
+  } else if (MayDriveDesktop(context.origin) && EqualsNoCase(tag, "spacekey")) {
     out.PutCodes({kCodeKeySpace, kCodeBlank, kCodeKeyEnd});
-  } else if (context.keyMarkers && (MatchKeyword(tag, "key") || MatchKeyword(tag, "KEY"))) {
+  } else if (MayDriveDesktop(context.origin) && (MatchKeyword(tag, "key") || MatchKeyword(tag, "KEY"))) {
     // The number after "key" (0 if none); the key handling types at most
     // two digits, and larger numbers would run into other codes.
     const size_t at = MatchKeyword(tag, "key") ? tag.find("key") : tag.find("KEY");
@@ -286,7 +302,8 @@ std::string FilterHtmlLine(std::string_view line, HtmlFilterState& state, const 
     if (line[i] == '&') {
       const size_t semicolon = line.substr(0, std::min(line.size(), i + 2 + kEntityNameMax)).find(';', i + 1);
       if (semicolon != std::string_view::npos && IsEntityName(line.substr(i + 1, semicolon - i - 1))) {
-        if (context.mapCode) AppendCharacterCodes(out, DecodeEntity(line.substr(i + 1, semicolon - i - 1)), context.mapCode);
+        // What an entity stands for is text: a "<" it decodes to starts no tag.
+        if (context.mapCode) AppendTextCodes(out, DecodeEntity(line.substr(i + 1, semicolon - i - 1)), context.mapCode);
         i = semicolon + 1;
         continue;
       }

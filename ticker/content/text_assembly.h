@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ticker/content/character_codes.h"
+#include "ticker/content/text_origin.h"
 #include "ticker/content/ticker_text.h"
 
 // The log of every text shown, in AppData; started anew at program start
@@ -38,9 +39,9 @@ struct TextAssemblyRecord {
   std::string dividerMarkup;  // built by FormatDivider
   std::string shownSource;    // the source of the text shown (list-of-sources mode), empty otherwise
   int shownPosition = 0;      // its 1-based position in the feed list, 0 if none
-  // The text shown came from a local source: its links may name local
-  // files (a text fetched from the web never may).
-  bool localSource = false;
+  // Where the text shown came from: only a typed text or a local file may
+  // link local files (MayDriveDesktop).
+  TextOrigin origin = TextOrigin::web;
 };
 extern TextAssemblyRecord TextAssembly;
 
@@ -53,9 +54,12 @@ struct AssemblyContext {
   std::string dividerMarkup;
   int imageMode = 1;   // 1 pictures inline (code 300 written), 2 none, 3 slide show
   int textColor = 0;   // used for colour values that cannot be read
-  // Key markers type keys into the foreground program; only texts from
-  // local sources may carry them, never a text fetched from the web.
-  bool keyMarkers = true;
+  // Where the text came from. Key markers type keys into the foreground
+  // program and links may open local files: only a text the user typed or
+  // a local file the user chose may carry them (MayDriveDesktop); in any
+  // other text they are shown as text, and links that are no web or mail
+  // address are dropped.
+  TextOrigin origin = TextOrigin::typed;
   std::function<int(int rgb)> colourIndexFor;                 // font slot of a colour
   std::function<int(const std::string& name)> imageIndexFor;  // picture of a name; 0 for "none"
   CodeMapper mapCode;                                         // characters of HTML entities
@@ -89,7 +93,8 @@ struct HtmlFilterState {
   bool comment = false, style = false, script = false;
 };
 // Filters one line of an HTML document: comments, style and script
-// contents go, entities become characters (as character codes), tags stay
+// contents go, entities become characters (as character codes; a "<" as
+// kTextLessThan, text that starts no tag), tags stay
 // for the assembly; with the divider on, a line with "<br>" gets the
 // divider appended.
 std::string FilterHtmlLine(std::string_view line, HtmlFilterState& state, const AssemblyContext& context);

@@ -23,12 +23,6 @@
 
 namespace {
 
-bool IsWebSource(const std::string& source) {
-  for (const char* scheme : {"http://", "https://", "ftp://"})
-    if (source.rfind(scheme, 0) == 0) return true;
-  return false;
-}
-
 // The wide codes of the new text stay in the code table while it is shown
 // and get their glyphs in the slots that show them.
 void PrepareWideGlyphs() {
@@ -76,10 +70,12 @@ void BuildTickerText() {
   context.dividerMarkup = TextAssembly.dividerMarkup;
   context.imageMode = s.imageMode;
   context.textColor = s.textColor;
-  context.keyMarkers = !IsWebSource(ContentCycle.currentSource);
-  TextAssembly.localSource = context.keyMarkers;
+  context.origin = ContentCycle.currentOrigin;
+  TextAssembly.origin = context.origin;
   context.colourIndexFor = ColourIndexFor;
-  context.imageIndexFor = [](const std::string& name) { return ImageIndexFor(name, ContentCycle.currentSource); };
+  context.imageIndexFor = [](const std::string& name) {
+    return ImageIndexFor(name, ContentCycle.currentSource, ContentCycle.currentOrigin);
+  };
   context.mapCode = [](char32_t c) { return CodeForUnicode(uint32_t(c)); };
   context.log = [](const std::string& line) { LogLine("%s", line.c_str()); };
   context.orderLine = [](TickerTextRecord& text, int from, int to) {
@@ -91,6 +87,7 @@ void BuildTickerText() {
   const std::string file = InAppData(kConvertedTextFile);
   const long long size = kvfile_size(file.c_str());
   if (size > 0) kvfile_read(text, file.c_str(), size_t(std::min<long long>(size, kConvertInputMax * 2)));
+  StartPictureUse();
   AssembleText(text, context, TickerText, LinkTable);
   LogShownText(AppData(), TickerText);
   PrepareWideGlyphs();

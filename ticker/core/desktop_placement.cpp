@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"
@@ -213,7 +215,21 @@ bool PlanWindowMove(const kivo::port::TopLevelWindow& w, int top, int bottom, Re
   return true;
 }
 
+// Steps that need what not every window system gives a program (the other
+// programs' windows, the window at a point) are skipped where the backend
+// says it cannot, with one log line per step and run.
+bool CanSeeOtherWindows(const char* step) {
+  if (kivo::port::backend().capabilities().foreign_windows) return true;
+  static std::vector<std::string> said;
+  if (std::find(said.begin(), said.end(), step) == said.end()) {
+    said.emplace_back(step);
+    LogLine("%s: not available here (no access to other programs' windows), skipped", step);
+  }
+  return false;
+}
+
 void MoveWindowsOutOfStrip() {
+  if (!CanSeeOtherWindows("move windows out of the strip")) return;
   const DesktopPlacementRecord& d = DesktopPlacement;
   for (const kivo::port::TopLevelWindow& w : Desktop().top_levels()) {
     // Only windows on the line's display, beside the strip.
@@ -236,6 +252,7 @@ void KeepOnDesktop() {
 void KeepOnTop() {
   // The slide-show window comes first once it exists.
   if (!LineWindow.open || TickerState.inTray) return;
+  if (!CanSeeOtherWindows("keep the line on top")) return;  // the compositor keeps its layer
   // Raised only when something covers its top-left corner: no restacking
   // once a second while it is on top anyway.
   const kivo::port::WindowId line = LineHandle();

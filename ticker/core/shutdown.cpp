@@ -36,6 +36,7 @@ void WriteAutostartEntry() {
   if (TickerSettings.autostart) {
     const std::string command = "\"" + TickerProgramPath() + "\" -autostart";
     LogLine("autostart on: %s", command.c_str());
+    kvreg_autostart_icon(kDesktopIcon);
     kvreg_write(kAutostartValue, command.c_str());
   } else {
     LogLine("autostart off");

@@ -6,8 +6,11 @@
 #include <vector>
 
 // The autostart entry: the toolkit maps this value to the desktop's
-// autostart folder.
+// autostart folder. Its name ("Vabrel") and icon are those of the installed
+// desktop entry (data/org.vabrel.Vabrel.desktop), so the session's list of
+// start-up programs shows the ticker as the menu does.
 constexpr const char* kAutostartValue = "HKEY_CURRENT_USER/Software/Microsoft/Windows/CurrentVersion/Run/Vabrel";
+constexpr const char* kDesktopIcon = "vabrel";
 
 // Writes the autostart entry (the program with -autostart) when autostart
 // is on and removes it when off; logs "autostart on: %s" / "autostart off".

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ticker/content/character_codes.h"
 #include "ticker/content/ticker_text.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
@@ -157,6 +158,8 @@ uint32_t UnicodeOfCode(int code) {
   if (!IsWideCode(code)) return 0;
   LoadTable();
   const WideEntry& e = table.entries[size_t(code - kCodeWideFirst)];
+  // The "<" of plain text: its own entry (saved as itself), drawn as "<".
+  if (e.run.empty() && e.character == uint32_t(kTextLessThan)) return '<';
   return e.run.empty() ? e.character : uint32_t(e.run[0]);
 }
 

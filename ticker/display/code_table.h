@@ -29,6 +29,9 @@ constexpr const char* kWideCodeTableFile = "cfont/codetab.wide";
 // for the characters of that code page, else a wide code, handed out when
 // new. When every entry belongs to the text shown or a newer one, the text
 // gets '?' and the log one line "code table full" for that text.
+// kTextLessThan (the "<" of plain text) is a character like any other
+// here: it gets a wide code whose glyph is "<" (UnicodeOfCode), so it is
+// drawn as "<" but is never the byte that starts a markup tag.
 int CodeForUnicode(uint32_t u);
 
 // Runs of characters that shape together (the letters of an Indic word)

@@ -160,7 +160,7 @@ int WidthOf(int code, int glyph, int position, const FontSlot* current) {
   }
   if (code == kCodePicture && !ImageTable.empty()) {
     const ImageEntry* e = ImageAt(TickerText.image[size_t(position)]);
-    return e && e->loaded ? e->picture.width() : 0;
+    return PictureReady(e) ? e->picture.width() : 0;
   }
   return 0;
 }
@@ -292,7 +292,7 @@ bool DrawFrame(int p) {
   auto draw = [&](int pos, int code, int glyph, int offset, int width, int x) {
     if (code == kCodePicture && glyph > 255) {
       const ImageEntry* e = ImageAt(TickerText.image[size_t(pos)]);
-      if (!e || !e->loaded) return;
+      if (!PictureReady(e)) return;
       const kvpxmap& pic = e->picture;
       const int h = gdi ? pic.height : std::min(pic.height, fp.glyphHeight);
       const int y = (fp.lineHeight - pic.height) / 2;
@@ -381,7 +381,7 @@ bool DrawFrame(int p) {
   if (fp.imageMode == 3 && !ImageTable.empty()) {
     const int index = TickerText.image[size_t(lastPosition)];
     const ImageEntry* e = ImageAt(index);
-    if (e && e->loaded && index != lastSlideImage) {
+    if (PictureReady(e) && index != lastSlideImage) {
       lastSlideImage = index;
       TickerState.slideImage = index;
       TickerState.slideRequest = true;

@@ -5,6 +5,7 @@
 
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
+#include "toolkit/core/services/services.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/shell.h"
 
@@ -40,9 +41,11 @@ std::string LinkTarget(const std::string& address, bool localSource) {
   if (a.empty() || a.size() > kLinkAddressMax) return "";
   for (unsigned char c : a)
     if (c < 0x20 || c == 0x7F) return "";
-  for (const char* scheme : {"http://", "https://", "ftp://"})
-    if (StartsWithNoCase(a, scheme)) return a;
+  if (kvis_web_address(a)) return a;
   if (StartsWithNoCase(a, "www.")) return "http://" + a;
+  // A mail address goes to the desktop's mail program through the opener,
+  // as one argument like every other address.
+  if (StartsWithNoCase(a, "mailto:")) return a;
   if (!localSource) return "";
   std::string path = StartsWithNoCase(a, "file://") ? a.substr(7) : a;
   // Anything else with a scheme is not a file of ours.

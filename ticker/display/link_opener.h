@@ -1,6 +1,7 @@
 // Opening the address of a clicked message. Addresses come from feeds and
-// are untrusted: only web addresses (http, https, ftp) and, for texts from
-// local sources, existing local files reach the desktop's opener, as one
+// are untrusted: only web addresses (http, https, ftp), mail addresses
+// ("mailto:") and, for texts the user typed or a local file the user chose,
+// existing local files reach the desktop's opener, as one
 // argument that can never be read as an option. Main thread only.
 #pragma once
 
@@ -9,8 +10,8 @@
 // Longest address handed to the opener.
 constexpr size_t kLinkAddressMax = 4096;
 
-// What the opener gets for an address: the web address ("www." gets
-// "http://"), the absolute path of an existing local file (relative paths
+// What the opener gets for an address: the web or mail address ("www."
+// gets "http://"), the absolute path of an existing local file (relative paths
 // are taken from AppData; only with localSource), or "" when the address
 // must not be opened.
 std::string LinkTarget(const std::string& address, bool localSource);

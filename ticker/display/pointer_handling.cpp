@@ -84,7 +84,7 @@ int WidthAt(int position, const FontSlot* slot) {
   }
   if (code == kCodePicture) {
     const ImageEntry* e = ImageAt(TickerText.image[size_t(position)]);
-    return e && e->loaded ? e->picture.width() : 0;
+    return PictureReady(e) ? e->picture.width() : 0;
   }
   return 0;
 }
@@ -102,7 +102,7 @@ void OpenLinkUnderPointer(const char* noLinkLog) {
     LogLine(noLinkLog, std::max(0, PositionAtLinePixel(PointerX())));
     return;
   }
-  OpenLink(c, LinkTable.urls[size_t(c - 1)], TextAssembly.localSource);
+  OpenLink(c, LinkTable.urls[size_t(c - 1)], MayDriveDesktop(TextAssembly.origin));
 }
 
 // A pause runs on while the pointer rests on the line; off the line it ends.

@@ -37,7 +37,7 @@ void MakeSlidePicture() {
   if (!slide.create("server,xs=%d,ys=%d,nostdout", std::max(1, r.width), std::max(1, r.height))) return;
   kvpxmap_clear(&slide, SlideShow.backgroundColour);
   const ImageEntry* e = ImageAt(TickerState.slideImage);
-  if (!e || !e->loaded) return;
+  if (!PictureReady(e)) return;
   kvpxmap* picture = const_cast<kvImage*>(&e->picture);
   kvpxmap_merge4(&slide, picture, (r.width - picture->width) / 2, (r.height - picture->height) / 2, 0, 0,
                  picture->width, picture->height, 0);

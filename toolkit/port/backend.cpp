@@ -45,7 +45,10 @@ std::unique_ptr<Backend> choose() {
     if (!entry->probe()) continue;
     auto created = entry->create();
     if (!created) continue;
-    if (entry != list.front())
+    // Falling back to headless is announced here; a backend that was asked
+    // for by the environment (WAYLAND_DISPLAY) and could not serve says so in
+    // its own probe.
+    if (entry == list.back() && entry != list.front())
       std::fprintf(stderr, "kivo: no display answered, using the %s backend\n", entry->name);
     return created;
   }

@@ -33,6 +33,10 @@ class Registry {
                                const std::string& command) = 0;
   virtual bool read_autostart(const std::string& name, std::string& command) = 0;
   virtual bool remove_autostart(const std::string& name) = 0;
+  // The icon (a name in the desktop's icon theme, as in the program's
+  // desktop entry) of the autostart entries written from now on; empty: none.
+  // Autostart entries without an icon (the Windows Run key) ignore it.
+  virtual void set_autostart_icon(const std::string& icon) { (void)icon; }
 };
 
 }  // namespace kivo::port

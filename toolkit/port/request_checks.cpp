@@ -7,9 +7,10 @@
 namespace kivo::port {
 namespace {
 
-bool starts_with_nocase(const std::string& text, const char* prefix) {
+// The prefix (lower case) in any case, with something after it.
+bool starts_with_nocase(std::string_view text, const char* prefix) {
   const size_t n = std::strlen(prefix);
-  if (text.size() < n) return false;
+  if (text.size() <= n) return false;
   for (size_t i = 0; i < n; ++i)
     if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
   return true;
@@ -17,10 +18,16 @@ bool starts_with_nocase(const std::string& text, const char* prefix) {
 
 }  // namespace
 
+bool is_http_address(std::string_view text) {
+  return starts_with_nocase(text, "http://") || starts_with_nocase(text, "https://");
+}
+
+bool is_web_address(std::string_view text) { return is_http_address(text) || starts_with_nocase(text, "ftp://"); }
+
 bool check_http_request(const HttpRequest& request, HttpResult& result) {
   const std::string& url = request.url;
-  result.is_http = starts_with_nocase(url, "http://") || starts_with_nocase(url, "https://");
-  if (!result.is_http && !starts_with_nocase(url, "ftp://")) {
+  result.is_http = is_http_address(url);
+  if (!is_web_address(url)) {
     result.failure = HttpFailure::BadUrl;
     result.error = "only http, https and ftp addresses are fetched";
     return false;

@@ -25,12 +25,14 @@ class FreshCodeTable {
     return [this](char32_t c) { return CodeFor(c); };
   }
   // The codes of a text turned back into UTF-8, to compare with readable
-  // expectations.
+  // expectations; a "<" that is text (kTextLessThan) reads "&lt;".
   std::string Readable(const std::string& codes) const {
     std::string out;
     for (unsigned char b : codes) {
       if (b < 128 || size_t(b - 128) >= entries_.size())
         out += char(b);
+      else if (entries_[b - 128] == kTextLessThan)
+        out += "&lt;";
       else
         kivo::core::append_utf8(out, entries_[b - 128]);
     }

@@ -105,6 +105,35 @@ TEST_F(Fetch, AnUnchangedFeedCostsOneConditionalRoundTrip) {
   EXPECT_TRUE(Has(request, "If-Modified-Since: Wed, 02 Oct 2024 08:00:00 GMT")) << request;
 }
 
+// A validator with a control byte would have the next request refused
+// before it is sent, and the feed would stay on its kept copy for good.
+// It is not kept; one already kept (by an older version) is left out.
+TEST_F(Fetch, AnUnprintableValidatorNeverFreezesTheFeed) {
+  const std::string fresh = "<?xml version=\"1.0\"?><rss><channel><item><title>B</title></item></channel></rss>";
+  const struct {
+    const char* name;
+    bool oldMeta;  // the bad value is in the kept copy already
+  } cases[] = {{"sent by the server", false}, {"kept by an older version", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir.file(kFeedCacheFolder));
+    server.route("/feed", http_answer("200 OK", kFeed, "ETag: \"v2\x01\"\r\nLast-Modified: Wed\x7F, 02 Oct\r\n"));
+    ASSERT_TRUE(Get(server.url("/feed")).ok);
+    if (c.oldMeta) {
+      for (const auto& e : std::filesystem::directory_iterator(dir.file(kFeedCacheFolder)))
+        if (e.path().extension() == ".meta")
+          kvfile_writetext(server.url("/feed") + "\n\"v2\x01\"\nWed\x7F, 02 Oct\n", e.path().c_str());
+    }
+    server.route("/feed", http_answer("200 OK", fresh));
+    FetchOutcome r = Get(server.url("/feed"));
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(Has(r.report, "[t] ok\r\n")) << r.report;
+    EXPECT_EQ(Download(), fresh);
+    EXPECT_FALSE(Has(server.last_request("/feed"), "If-None-Match")) << server.last_request("/feed");
+    EXPECT_FALSE(Has(server.last_request("/feed"), "If-Modified-Since")) << server.last_request("/feed");
+  }
+}
+
 TEST_F(Fetch, TheLastGoodCopyStandsInWhenTheSourceFails) {
   server.route("/feed", http_answer("200 OK", kFeed));
   ASSERT_TRUE(Get(server.url("/feed")).ok);

@@ -159,6 +159,47 @@ TEST_F(ImageLoaderTest, PresentationPicturesFitTheSlideAndTheDividerKeepsItsSize
   EXPECT_EQ(Entry(divider).picture.width(), 23);
 }
 
+// Tags pointing at a 16384 x 1 picture each took over a megabyte of
+// scaled picture apiece, without bound: a picture is now at most a few line
+// widths wide, and all scaled pictures share a budget in which the latest
+// text comes first.
+TEST_F(ImageLoaderTest, ScaledPicturesStayWithinTheirBudget) {
+  TickerSettings.lineWidth = 100;                   // at most 400 wide
+  ImageLoader.scaledBytesMax = 2ll * 400 * 30 * 4;  // room for two
+  for (const char* name : {"a.png", "b.png", "c.png"}) ASSERT_TRUE(WritePicture(dir.file(name), 16384, 1, 0x00FF00));
+  auto text = [&](std::initializer_list<const char*> names) {
+    StartPictureUse();
+    std::vector<int> indices;
+    for (const char* name : names) indices.push_back(ImageIndexFor(name, dir.file("x")));
+    LoadAll();
+    return indices;
+  };
+  const std::vector<int> abc = text({"a.png", "b.png", "c.png"});
+  const int a = abc[0], b = abc[1], c = abc[2];
+  const struct {
+    std::initializer_list<const char*> text;
+    bool a, b, c;
+  } steps[] = {
+      {{}, true, true, false},        // the third does not fit
+      {{"c.png"}, false, true, true}, // the one used longest ago goes
+      {{"a.png"}, true, false, true}, // made again from the cache
+  };
+  for (const auto& step : steps) {
+    if (step.text.size() > 0) text(step.text);
+    EXPECT_TRUE(Entry(a).loaded && Entry(b).loaded && Entry(c).loaded);
+    EXPECT_EQ(PictureReady(&Entry(a)), step.a);
+    EXPECT_EQ(PictureReady(&Entry(b)), step.b);
+    EXPECT_EQ(PictureReady(&Entry(c)), step.c);
+    for (int i : {a, b, c}) {
+      if (PictureReady(&Entry(i))) {
+        EXPECT_EQ(Entry(i).picture.width(), 400);
+      }
+    }
+  }
+  EXPECT_EQ(Count(Log(), "picture c.png (400x30) over the budget"), 1);
+  EXPECT_EQ(Count(Log(), "Load image: a.png"), 1) << "read again from imgcache, not from its source";
+}
+
 TEST_F(ImageLoaderTest, ThumbnailsAreMadeWhenFirstAskedFor) {
   ASSERT_TRUE(WritePicture(dir.file("big.bmp"), 760, 280, 0x00FF00));
   const int i = ImageIndexFor("big.bmp", dir.file("x"));
@@ -184,9 +225,17 @@ TEST(PictureSizes, ThumbnailLineAndSlideSizes) {
     EXPECT_EQ(th, c.th) << c.what;
   }
   int w, h;
-  LineSize(100, 50, 30, w, h);
-  EXPECT_EQ(w, 60);
-  EXPECT_EQ(h, 30);
+  struct Line {
+    const char* what;
+    int w, h, g, lineWidth, sw, sh;
+  };
+  for (const Line& c : {Line{"in proportion", 100, 50, 30, 0, 60, 30}, Line{"within the line widths", 100, 50, 30, 15, 60, 30},
+                        Line{"a strip of one pixel", 16384, 1, 20, 1000, 4000, 20},
+                        Line{"a strip without a line width", 16384, 1, 20, 0, 16384, 20}}) {
+    LineSize(c.w, c.h, c.g, c.lineWidth, w, h);
+    EXPECT_EQ(w, c.sw) << c.what;
+    EXPECT_EQ(h, c.sh) << c.what;
+  }
   for (const Case& c : {Case{"wide", 100, 50, 500, 250}, Case{"tall", 100, 400, 100, 400},
                         Case{"large", 2000, 1000, 500, 250}, Case{"exact", 500, 400, 500, 400}}) {
     SlideSize(c.w, c.h, 500, 400, w, h);

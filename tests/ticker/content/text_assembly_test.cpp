@@ -104,9 +104,40 @@ TEST_F(TextAssemblyTest, MarkupOfPlainText) {
   EXPECT_EQ(text.codes[size_t(text.leadIn) + 1], 0xFFFC) << "bytes from 128 up are stored sign-extended";
 }
 
-TEST_F(TextAssemblyTest, KeyMarkersOnlyFromLocalSources) {
-  context.keyMarkers = false;
-  EXPECT_EQ(Assemble("<spacekey><key12>").codes, " <spacekey><key12>");
+// Texts written by others (web, network folder, shared feed) show key
+// markers as text and keep only links to web and mail addresses.
+TEST_F(TextAssemblyTest, KeyMarkersAndLocalLinksOnlyFromTypedTextsAndLocalFiles) {
+  const std::string input =
+      "<spacekey><key12><a href=\"/etc/hostname\">f</a><a href=\"file:///etc/passwd\">p</a>"
+      "<a href=\"HTTPS://web.example/\">w</a><a href=\"mailto:a@b.example\">m</a>";
+  for (TextOrigin origin : {TextOrigin::typed, TextOrigin::localFile, TextOrigin::web, TextOrigin::networkFolder,
+                            TextOrigin::sharedFeed}) {
+    SCOPED_TRACE(OriginName(origin));
+    context.origin = origin;
+    const Shown s = Assemble(input);
+    if (MayDriveDesktop(origin)) {
+      EXPECT_EQ(s.codes, " {320} {321}{333} {321}fpwm");
+      EXPECT_EQ(links.urls.size(), 4u);
+    } else {
+      EXPECT_EQ(s.codes, " <spacekey><key12>fpwm");
+      EXPECT_EQ(s.links, "....................12");
+      EXPECT_EQ(links.urls, (std::vector<std::string>{"HTTPS://web.example/", "mailto:a@b.example"}));
+    }
+  }
+}
+
+// A feed's link with "color=" or "/color" in its address was read as a
+// colour tag: the link was lost and the text recoloured.
+TEST_F(TextAssemblyTest, ALinkTagIsALinkWhateverItsAddressHolds) {
+  for (const std::string url : {"https://x.example/?color=ff0000", "https://x.example/a/color", "https://x.example/key5"}) {
+    SCOPED_TRACE(url);
+    colours.clear();
+    const Shown s = Assemble("<a href=\"" + url + "\">c</a>");
+    EXPECT_EQ(s.codes, " c");
+    EXPECT_EQ(s.links, ".1");
+    EXPECT_EQ(links.urls, std::vector<std::string>{url});
+    EXPECT_TRUE(colours.empty());
+  }
 }
 
 TEST_F(TextAssemblyTest, GapsOfALeadInAndOneBlank) {

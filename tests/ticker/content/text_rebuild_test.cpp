@@ -6,6 +6,7 @@
 #include "support/local_servers.h"
 #include "support/test_support.h"
 #include "tests/ticker/content/content_test_support.h"
+#include "ticker/content/character_codes.h"
 #include "ticker/content/download_cycle.h"
 #include "ticker/content/feed_convert.h"
 #include "ticker/content/feed_list.h"
@@ -45,6 +46,7 @@ class TextRebuildTest : public kivo::test::HeadlessTest {
     TickerState.textEnd = true;
     TickerState.downloadRequest = false;
     ContentCycle.currentSource = "/home/user/news.txt";
+    ContentCycle.currentOrigin = TextOrigin::localFile;
   }
   void TearDown() override {
     ClearFonts();
@@ -129,14 +131,63 @@ TEST_F(TextRebuildTest, WideCharactersReachTheTextWithGlyphsAndRightToLeftRunsRe
   }
 }
 
-TEST_F(TextRebuildTest, TextsFromTheWebCarryNoKeyMarkers) {
-  Write("<key12>\n");
-  ContentCycle.currentSource = "https://news.example.org/rss";
+// Only a text the user typed or a local file the user chose may type keys
+// or link local files; the origin is the content cycle's, decided by the
+// mode and the source (an upper-case scheme is still the web).
+TEST_F(TextRebuildTest, OnlyTypedTextsAndLocalFilesTypeKeysAndLinkLocalFiles) {
+  const struct {
+    int mode;
+    const char* source;
+    bool drives;
+  } cases[] = {
+      {kModeDirectInput, "", true},
+      {kModePresentation, "", true},
+      {kModeFile, "/home/user/slides.txt", true},
+      {kModeFeeds, "file:///home/user/notes.txt", true},
+      {kModeFeeds, "https://news.example.org/rss", false},
+      {kModeFeeds, "HTTP://127.0.0.1:8080/x.txt", false},
+      {kModeFile, "Https://example.org/text.txt", false},
+      {kModeWebfile, "http://localhost/vabrel_webfiles/a.txt", false},
+      {kModeNetwork, "", false},
+  };
+  Write("<key12><a href=\"/etc/hostname\">x</a>\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    SCOPED_TRACE(c.mode);
+    ContentCycle.currentSource = c.source;
+    ContentCycle.currentOrigin = OriginOfModeSource(c.mode, c.source);
+    RebuildText();
+    EXPECT_EQ(TickerText.codes[size_t(TickerText.leadIn) + 1], c.drives ? kCodeKeyEnd + 12 : '<');
+    EXPECT_EQ(LinkTable.urls.size(), c.drives ? 1u : 0u);
+    EXPECT_EQ(MayDriveDesktop(TextAssembly.origin), c.drives);
+  }
+}
+
+// A "<" of text has a wide code of its own whose glyph is a "<": it starts
+// no tag, survives a restart of the code table, and is drawn as wide as "<".
+TEST_F(TextRebuildTest, ALessThanOfTextIsDrawnAsALessThan) {
+  const CodeMapper codes = [](char32_t c) { return CodeForUnicode(uint32_t(c)); };
+  std::string line = "a";
+  AppendTextCodes(line, "<color=ff0000>b", codes);
+  line += '\n';
+  EXPECT_EQ(line.find('<'), std::string::npos);
+  Write(line);
   RebuildText();
-  EXPECT_EQ(TickerText.codes[size_t(TickerText.leadIn) + 1], '<');
-  ContentCycle.currentSource = "/home/user/slides.txt";
-  RebuildText();
-  EXPECT_EQ(TickerText.codes[size_t(TickerText.leadIn) + 1], kCodeKeyEnd + 12);
+  const int code = CodeForUnicode(kTextLessThan);
+  ASSERT_TRUE(IsWideCode(code));
+  EXPECT_EQ(UnicodeOfCode(code), uint32_t('<'));
+  const size_t at = size_t(TickerText.leadIn) + 2;
+  EXPECT_EQ(TickerText.codes[at], uint16_t(code));
+  EXPECT_EQ(TickerText.codes[at + 1], uint16_t('c'));
+  EXPECT_EQ(TickerText.colour[at + 1], TickerText.colour[at - 1]);
+  const GlyphPlace* glyph = PlaceOf(FontSlots[0].pages, code);
+  ASSERT_NE(glyph, nullptr);
+  EXPECT_EQ(glyph->width, FontSlots[0].widths[size_t('<')]);
+
+  // Read back from "cfont/codetab.wide" the code still stands for a "<".
+  ForgetCodeTable();
+  EXPECT_EQ(CodeForUnicode(kTextLessThan), code);
+  EXPECT_EQ(UnicodeOfCode(code), uint32_t('<'));
 }
 
 TEST_F(TextRebuildTest, PicturesOfTheTextAndThePictureDividerBetweenMessages) {

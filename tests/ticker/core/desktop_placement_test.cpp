@@ -171,6 +171,40 @@ TEST_F(PlacementTest, ReservingMovesOverlappingWindowsOutAndLogsThem) {
   EXPECT_NE(Log().find("move window: \"Editor\" top=500->500 bottom=1060->1000"), std::string::npos) << Log();
 }
 
+TEST_F(PlacementTest, WithoutOtherProgramsWindowsMoverAndRaiserSkipWithOneLogLine) {
+  // A window system that shows a program none of the others' windows (Wayland).
+  kivo::port::headless::ScreenConfig screen = control()->screen();
+  screen.foreign_windows = false;
+  control()->set_screen(screen);
+  const auto editor = control()->add_foreign({"Editor", {100, 500, 800, 560}});
+  TickerSettings.alwaysOnTop = 0;
+  OpenLine();
+  TickerSettings.lineY = 1000;
+  ReserveWorkArea(true);
+  ReserveWorkArea(true);
+  EXPECT_TRUE(DesktopPlacement.reserved) << "the strip itself is still reserved";
+  EXPECT_EQ(Info(editor).outer, (Rect{100, 500, 800, 560})) << "not moved";
+  const auto cover = control()->add_foreign({"Screen saver", {0, 0, 1920, 1080}});
+  control()->focus(cover);
+  const int covered = Info(Line()).stacking;
+  KeepOnTop();
+  KeepOnTop();
+  EXPECT_EQ(Info(Line()).stacking, covered) << "not raised";
+  const std::string log = Log();
+  struct Step {
+    const char* line;
+  };
+  for (const Step step : {Step{"move windows out of the strip: not available here (no access to other programs' "
+                               "windows), skipped"},
+                          Step{"keep the line on top: not available here (no access to other programs' windows), "
+                               "skipped"}}) {
+    const size_t first = log.find(step.line);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(step.line, first + 1), std::string::npos) << "said once: " << step.line;
+  }
+  EXPECT_EQ(log.find("move window: \"Editor\""), std::string::npos);
+}
+
 TEST_F(PlacementTest, StripGivenBackOrNewScreenSizeReservesAgain) {
   TickerSettings.fixBottom = 1;
   OpenLine();

@@ -25,7 +25,7 @@ class LinkOpenerTest : public kivo::test::HeadlessTest {
   kivo::test::TempDir dir;
 };
 
-TEST_F(LinkOpenerTest, OnlyWebAddressesAndLocalFilesOfLocalTextsPass) {
+TEST_F(LinkOpenerTest, OnlyWebAndMailAddressesAndLocalFilesOfLocalTextsPass) {
   const std::string page = dir.file("page.htm");
   struct Case {
     std::string address;
@@ -39,7 +39,11 @@ TEST_F(LinkOpenerTest, OnlyWebAddressesAndLocalFilesOfLocalTextsPass) {
       {"http://", false, ""},
       {"javascript:alert(1)//www.x.org", false, ""},
       {"file:///etc/passwd", false, ""},
-      {"mailto:someone@example.org", true, ""},
+      // Feed conversion keeps mail links: they go to the opener like web addresses.
+      {"mailto:someone@example.org", false, "mailto:someone@example.org"},
+      {"MAILTO:someone@example.org?subject=a b", false, "MAILTO:someone@example.org?subject=a b"},
+      {"mailto:", false, ""},
+      {"HTTP://127.0.0.1:8080/x.txt", false, "HTTP://127.0.0.1:8080/x.txt"},
       {"--help", true, ""},
       {"-page.htm", false, ""},
       {"-page.htm", true, dir.file("-page.htm")},  // a path: never an option

@@ -33,7 +33,7 @@ class PointerTest : public LineTest {
     TickerState.settingsOpen = false;
     TickerSettings.dontStopMouse = 0;  // a click opens links
     LinkTable.urls = {"http://example.org/world"};
-    TextAssembly.localSource = false;
+    TextAssembly.origin = TextOrigin::web;
     ReadInitialWorkArea();
     OpenLine();
     // "Hello world": the second word carries link 1.

@@ -1,11 +1,15 @@
 // The real ticker's content: -convert prints a source's text and touches
-// nothing; a first start without network shows the greeting feed.
+// nothing; a first start without network shows the greeting feed; a text
+// from the web never types keys or links local files, whatever the case of
+// its scheme.
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdio>
 
 #include "program_support.h"
+#include "support/local_servers.h"
+#include "ticker/core/settings.h"
 #include "toolkit/core/environment/environment.h"
 
 namespace vabrel::test {
@@ -28,6 +32,45 @@ TEST_F(Content, ConvertPrintsTheTextOfASourceAndEnds) {
             "<a href=\"https://rdf.example.org/two\">Two</a>\n");
   EXPECT_FALSE(kvfile_exists(InApp("vabrel.log").c_str()));
   EXPECT_FALSE(kvfile_exists(InApp("vabrel_settings.dbf").c_str()));
+}
+
+// A "<" a feed escaped is text: -convert writes it "&lt;", so that no
+// colour, picture or key tag is made from a field.
+TEST_F(Content, ConvertKeepsEscapedMarkupOfAFeedAsText) {
+  const std::string command = "KIVO_BACKEND=headless '" + ProgramPath("vabrel") + "' '-AppDir=" + app() +
+                              "' '-convert=" + kivo::test::source_path("tests/fixtures/feeds/rss_escaped_markup.xml") +
+                              "' 2>/dev/null";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  EXPECT_EQ(pclose(pipe), 0);
+  EXPECT_EQ(out,
+            "Escapes: <a href=\"https://feed.example/1\">First: desc &lt;color=ff0000 red</a>\n"
+            "<a href=\"https://feed.example/2\">Second &lt;img src=http://10.0.0.1/admin?x</a>\n"
+            "<a href=\"https://feed.example/3\"><b>Bold</b> a &lt; b &lt;key5: local &lt;spacekey</a>\n");
+}
+
+// "HTTP://" is a web address too: the text fetched from it shows its key
+// marker as text, and its link to a local file is not taken.
+TEST_F(Content, AnUpperCaseSchemeIsStillTheWeb) {
+  kivo::test::LocalHttpServer server;
+  server.route("/x.txt", kivo::test::http_answer("200 OK", "Hello <key5> world <a href=\"/etc/hostname\">this</a> end\n"));
+  std::string address = server.url("/x.txt");
+  address.replace(0, 4, "HTTP");
+  ASSERT_TRUE(kvfile_writetext("1," + address + "\n", InApp("feeds.txt").c_str()));
+  WriteSettings([] { TickerSettings.messageMode = kModeFeeds; });
+  const pid_t ticker = StartTicker({}, {"http_proxy=", "https_proxy=", "HTTP_PROXY=", "no_proxy=*"});
+  std::string shown;
+  for (int i = 0; i < 300 && shown.find("end") == std::string::npos; ++i) {
+    Sleep(0.1);
+    kvfile_readtext(shown, InApp("messages.txt").c_str());
+  }
+  kill(ticker, SIGTERM);
+  EXPECT_EQ(WaitExit(ticker, 20), 0);
+  EXPECT_NE(shown.find("Hello <key5> world this end"), std::string::npos) << shown;
+  for (const std::string& line : LogTexts()) EXPECT_EQ(line.find("URL["), std::string::npos) << line;
 }
 
 TEST_F(Content, AFirstStartShowsTheGreetingFeed) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 
 #include "program_support.h"
@@ -38,6 +39,30 @@ TEST_F(NetworkMode, TheBoardShowsTheFolderAndThePresenceLastsAsLongAsTheTicker) 
   std::string shown;
   ASSERT_TRUE(kvfile_readtext(shown, InApp("currenttext.txt").c_str()));
   EXPECT_EQ(shown, "Hello from the folder\n");
+}
+
+// The folder is written by other people: a message types no keys into the
+// user's foreground program and plants no link to a local file.
+TEST_F(NetworkMode, AMessageFromTheFolderTypesNoKeysAndLinksNoLocalFile) {
+  const std::string net = InApp("network");
+  std::filesystem::create_directories(net);
+  ASSERT_TRUE(kvfile_writetext("msg=Hello <key5> world see <a href=\"/etc/hostname\">this</a> end\nsender=Bert\n",
+                               (net + "/msg_20250101000000000.txt").c_str()));
+  WriteSettings([&net] {
+    TickerSettings.messageMode = kModeNetwork;
+    TickerSettings.networkFolder = net;
+    TickerSettings.tickerName = "Desk";
+  });
+  const pid_t ticker = StartTicker();
+  std::string shown;
+  for (int i = 0; i < 300 && shown.find("end") == std::string::npos; ++i) {
+    Sleep(0.1);
+    kvfile_readtext(shown, InApp("messages.txt").c_str());
+  }
+  kill(ticker, SIGTERM);
+  EXPECT_EQ(WaitExit(ticker, 20), 0);
+  EXPECT_NE(shown.find("Hello <key5> world see this end"), std::string::npos) << shown;
+  for (const std::string& line : LogTexts()) EXPECT_EQ(line.find("URL["), std::string::npos) << line;
 }
 
 TEST_F(NetworkMode, AClientTakesTheSharedFeedFileAtStart) {

@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "program_support.h"
+#include "support/test_support.h"
 #include "ticker/core/settings.h"
 #include "toolkit/core/environment/environment.h"
 
@@ -20,6 +21,16 @@ void ExpectInOrder(const std::vector<std::string>& log, const std::vector<std::s
     ASSERT_NE(at, log.end()) << "missing or out of order: " << text;
     ++at;
   }
+}
+
+// The value of key in the main group of a desktop entry; "" when missing.
+std::string DesktopValue(const std::string& entry, const std::string& key) {
+  size_t end = entry.find("\n[", entry.find("[Desktop Entry]") + 1);
+  const std::string group = entry.substr(0, end);
+  size_t at = group.find("\n" + key + "=");
+  if (at == std::string::npos) return "";
+  at += key.size() + 2;
+  return group.substr(at, group.find('\n', at) - at);
 }
 
 TEST_F(Startup, LogsItsStepsInOrderAndTakesASnapshot) {
@@ -77,6 +88,13 @@ TEST_F(Startup, TheStartDelayHoldsOnlyForAnAutostart) {
   ASSERT_TRUE(kvfile_readtext(entry, (config() + "/autostart/Vabrel.desktop").c_str()));
   EXPECT_NE(entry.find(ProgramPath("vabrel")), std::string::npos);
   EXPECT_NE(entry.find("-autostart"), std::string::npos);
+  // It shows the ticker under the name and icon of the installed desktop entry.
+  std::string installed;
+  ASSERT_TRUE(kvfile_readtext(installed, kivo::test::source_path("data/org.vabrel.Vabrel.desktop").c_str()));
+  for (const char* key : {"Name", "Icon"}) {
+    EXPECT_FALSE(DesktopValue(installed, key).empty()) << key;
+    EXPECT_EQ(DesktopValue(entry, key), DesktopValue(installed, key)) << key;
+  }
 
   std::remove(InApp("vabrel.log").c_str());
   // Without -autostart the log shows no delay (the wall clock of a loaded

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "toolkit/core/runtime/runtime.h"
+#include "toolkit/port/request_checks.h"
 #include "toolkit/core/text/text.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/http.h"
@@ -77,18 +78,6 @@ std::string default_file_name(const std::string& url) {
   return slash == std::string::npos ? url : url.substr(slash + 1);
 }
 
-bool scheme_allowed(const std::string& url) {
-  for (const char* scheme : {"http://", "https://", "ftp://"}) {
-    size_t n = std::char_traits<char>::length(scheme);
-    if (url.size() < n) continue;
-    bool same = true;
-    for (size_t i = 0; i < n && same; ++i)
-      same = std::tolower(static_cast<unsigned char>(url[i])) == scheme[i];
-    if (same) return true;
-  }
-  return false;
-}
-
 kivo::port::HttpResult run_transfer(const kivo::port::HttpRequest& request) {
   kivo::port::Http& http = kivo::port::backend().http();
   if (!kivo::core::on_entry_thread()) return http.get(request);
@@ -107,15 +96,21 @@ kivo::port::HttpResult run_transfer(const kivo::port::HttpRequest& request) {
   return result;
 }
 
-bool header_line_ok(const std::string& line) {
+}  // namespace
+
+bool kvis_web_address(const std::string& text) { return kivo::port::is_web_address(text); }
+
+bool kvhttp_header_ok(const std::string& line) {
   const size_t colon = line.find(':');
   if (colon == std::string::npos || colon == 0) return false;
   for (unsigned char c : line)
-    if (c < 32 && c != '\t') return false;
+    if ((c < 32 && c != '\t') || c == 0x7F) return false;
   for (size_t i = 0; i < colon; ++i)
     if (line[i] == ' ' || line[i] == '\t') return false;
   return true;
 }
+
+namespace {
 
 bool download(const std::string& url, std::string file, std::string& log, kvhttp_exchange* exchange) {
   using kivo::port::HttpFailure;
@@ -148,7 +143,7 @@ bool download(const std::string& url, std::string file, std::string& log, kvhttp
     add(log, "URL too long (%zu characters, at most %zu)\r\n", url.size(), kvhttp_max_url);
     return false;
   }
-  if (!scheme_allowed(url)) {
+  if (!kvis_web_address(url)) {
     add(log, "unsupported address (only http, https and ftp are fetched)\r\n");
     return false;
   }
@@ -158,7 +153,7 @@ bool download(const std::string& url, std::string file, std::string& log, kvhttp
   }
   if (exchange) {
     for (const std::string& line : exchange->request_headers) {
-      if (header_line_ok(line)) continue;
+      if (kvhttp_header_ok(line)) continue;
       add(log, "bad request header \"%s\"\r\n", clipped(line).c_str());
       return false;
     }

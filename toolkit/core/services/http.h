@@ -43,6 +43,15 @@ struct kvhttp_exchange {
 bool kvhttpget(const char* url, const char* file = nullptr, std::string* transcript = nullptr,
                kvhttp_exchange* exchange = nullptr);
 
+// Whether a request header line would be sent: "Name: value" with a name
+// without blanks and no control characters (a tab aside) anywhere.
+bool kvhttp_header_ok(const std::string& line);
+
+// Whether text is an address kvhttpget fetches: "http://", "https://" or
+// "ftp://", the scheme in any case, and something after it. The one test
+// of "is this a web address" for every caller.
+bool kvis_web_address(const std::string& text);
+
 // The value of the first header line with this name (case ignored),
 // without surrounding blanks; empty when there is none.
 std::string kvhttp_header(const std::vector<std::string>& headers, const char* name);

@@ -73,6 +73,8 @@ bool kvreg_write(const char* text, const char* value) {
   return registry().write(path.key, path.name, value);
 }
 
+void kvreg_autostart_icon(const char* icon) { registry().set_autostart_icon(icon ? icon : ""); }
+
 bool kvreg_delete(const char* text) {
   RegPath path;
   if (!parse(text, path)) return false;

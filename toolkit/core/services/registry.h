@@ -25,5 +25,11 @@ bool kvreg_write(const char* path, const char* text);
 // one, then the value. True if anything was deleted.
 bool kvreg_delete(const char* path);
 
+// The icon autostart entries written from now on name (the program's icon
+// in the desktop's icon theme, as its desktop entry names it, so that the
+// session's list of start-up programs shows the same name and picture);
+// nullptr or "" for none. Windows' Run values have no icon and ignore it.
+void kvreg_autostart_icon(const char* icon);
+
 // Longest value kvreg_write stores.
 constexpr size_t kvreg_value_max = size_t(1) << 20;

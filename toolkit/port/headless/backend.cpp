@@ -77,7 +77,7 @@ class HeadlessBackend : public CommonBackend, public Control {
     caps.scan_line = screen.vertical_blank;
     caps.tray = screen.tray;
     caps.work_area_reservation = true;
-    caps.foreign_windows = true;
+    caps.foreign_windows = screen.foreign_windows;
     caps.synthetic_input = true;
     return caps;
   }

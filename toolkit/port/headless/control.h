@@ -44,6 +44,7 @@ struct ScreenConfig {
   bool vertical_blank = true;
   FrameMetrics frame{4, 19};
   bool tray = true;                 // a notification area runs
+  bool foreign_windows = true;      // other programs' windows can be listed and moved (off: as on Wayland)
   bool work_area_settable = false;  // Desktop::set_work_area is allowed (as on Windows)
   uint32_t background = 0x2D5F8B;   // colour of the bare screen
   int double_click_ms = 500;        // two presses closer than this are a double click

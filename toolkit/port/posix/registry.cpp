@@ -18,6 +18,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 #include "toolkit/port/posix/services.h"
 
@@ -244,6 +245,10 @@ class FileRegistry : public Registry {
     std::string text = "[Desktop Entry]\nType=Application\n";
     text += "Name=" + desktop_string(name) + "\n";
     text += "Exec=" + desktop_exec(argv) + "\n";
+    {
+      std::lock_guard<std::mutex> lock(icon_mutex_);
+      if (!icon_.empty()) text += "Icon=" + desktop_string(icon_) + "\n";
+    }
     text += "Terminal=false\nX-GNOME-Autostart-enabled=true\n";
     text += "X-Kivo-Command=" + desktop_string(command) + "\n";
     return write_file_atomic(dir + "/" + entry_file_name(name), text, 0644);
@@ -276,6 +281,11 @@ class FileRegistry : public Registry {
   bool remove_autostart(const std::string& name) override {
     if (name.empty()) return false;
     return ::unlink((info_->autostart_dir() + "/" + entry_file_name(name)).c_str()) == 0;
+  }
+
+  void set_autostart_icon(const std::string& icon) override {
+    std::lock_guard<std::mutex> lock(icon_mutex_);
+    icon_ = icon;
   }
 
  private:
@@ -341,6 +351,8 @@ class FileRegistry : public Registry {
   }
 
   std::unique_ptr<SystemInfo> info_;
+  std::mutex icon_mutex_;  // kvreg calls may come from any thread
+  std::string icon_;
 };
 
 }  // namespace

@@ -281,7 +281,7 @@ TEST_F(PlacementX11, AClickOnAHeadlineHandsExactlyItsLinkToTheOpener) {
   for (size_t i = 0; i < text.size(); ++i) TickerText.codes[i] = uint16_t(text[i]);
   for (size_t i = 6; i < text.size(); ++i) TickerText.link[i] = 1;
   LinkTable.urls = {"https://example.org/news?id=1&x=$(touch pwned) -v"};
-  TextAssembly.localSource = false;
+  TextAssembly.origin = TextOrigin::web;
   ScrollPosition = 0;
   TakeFrameParameters();
   int x = 0;

@@ -9,6 +9,7 @@
 #include "support/local_servers.h"
 #include "support/test_support.h"
 #include "toolkit/core/services/http.h"
+#include "toolkit/port/request_checks.h"
 #include "toolkit/port/headless/control.h"
 
 namespace {
@@ -159,6 +160,37 @@ TEST_F(Download, RefusesWhatItMustNotFetch) {
     EXPECT_LE(log.size(), kvhttp_log_max);
     EXPECT_FALSE(std::filesystem::exists(dir.file("out")));
   }
+}
+
+// The one test of "is this a web address": the scheme in any case, and
+// something after it.
+TEST(WebAddress, SchemesInAnyCaseWithSomethingAfterThem) {
+  const struct {
+    const char* text;
+    bool web;
+  } cases[] = {
+      {"http://example.org/", true},  {"HTTP://127.0.0.1:8080/x.txt", true}, {"hTTpS://a", true},
+      {"FTP://files.example/", true}, {"http://", false},                    {"https:/x", false},
+      {"file:///etc/hostname", false}, {"/home/user/news.txt", false},       {" http://a", false},
+      {"mailto:a@b", false},           {"www.example.org", false},            {"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(kvis_web_address(c.text), c.web) << c.text;
+    EXPECT_EQ(kivo::port::is_web_address(c.text), c.web) << c.text;
+  }
+}
+
+// A header line with a control byte or DEL is never sent.
+TEST(RequestHeader, OnlyLinesWithANameAndNoControlBytes) {
+  const struct {
+    std::string line;
+    bool ok;
+  } cases[] = {
+      {"If-None-Match: \"v2\"", true}, {"X-A:\tb", true},          {"If-None-Match: \"v2\x01\"", false},
+      {"X: a\x7F", false},            {"X: a\r\nY: b", false},     {"No colon", false},
+      {": empty name", false},        {"Two words: x", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(kvhttp_header_ok(c.line), c.ok) << c.line;
 }
 
 TEST_F(Download, WithoutAFileNameUsesThePartAfterTheLastSlash) {

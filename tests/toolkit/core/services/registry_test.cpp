@@ -134,6 +134,25 @@ TEST_F(Registry, TheRunValueIsAnAutostartEntryThatAppearsAndDisappears) {
   EXPECT_FALSE(kvreg_write(kRun, "   ")) << "no program to start";
 }
 
+TEST_F(Registry, AutostartEntriesCarryTheIconSetBeforeThem) {
+  ASSERT_TRUE(kvreg_write(kRun, "/usr/bin/vabrel"));
+  EXPECT_EQ(slurp(entry()).find("\nIcon="), std::string::npos) << "no icon set, none written";
+
+  kvreg_autostart_icon("vabrel");
+  ASSERT_TRUE(kvreg_write(kRun, "/usr/bin/vabrel -autostart"));
+  EXPECT_NE(slurp(entry()).find("\nIcon=vabrel\n"), std::string::npos) << slurp(entry());
+  kvreg_autostart_icon("odd\nname");
+  ASSERT_TRUE(kvreg_write(kRun, "/usr/bin/vabrel"));
+  EXPECT_NE(slurp(entry()).find("\nIcon=odd\\nname\n"), std::string::npos) << "escaped like every value";
+
+  kvreg_autostart_icon(nullptr);
+  ASSERT_TRUE(kvreg_write(kRun, "/usr/bin/vabrel"));
+  EXPECT_EQ(slurp(entry()).find("\nIcon="), std::string::npos);
+  std::string read;
+  ASSERT_TRUE(kvreg_read(kRun, read));
+  EXPECT_EQ(read, "/usr/bin/vabrel");
+}
+
 TEST_F(Registry, AutostartEntriesQuoteWhatTheDesktopWouldOtherwiseInterpret) {
   const std::string run = "HKEY_CURRENT_USER/Software/Microsoft/Windows/CurrentVersion/Run/";
   ASSERT_TRUE(kvreg_write((run + "x").c_str(), "/bin/echo \"$HOME\" a\\b `x`"));

@@ -1,0 +1,96 @@
+// The line as a layer surface on a real compositor: the strip it reserves,
+// the pixels the compositor shows, and crisp pixels on a scaled output.
+#include "wayland_fixture.h"
+
+namespace kivo::test {
+namespace {
+
+using LineSurface = WaylandTest;
+
+TEST_F(LineSurface, DockedLineReservesItsStripUntilUndockedOrClosed) {
+  const port::Rect output = sway_usable_area();
+  ASSERT_EQ(output, (port::Rect{0, 0, 1920, 1080})) << "the test expects the bare 1920x1080 output";
+  struct Case {
+    port::Edge edge;
+    int y;
+    port::Rect usable;
+  };
+  const Case cases[] = {
+      {port::Edge::Bottom, 1040, {0, 0, 1920, 1040}},
+      {port::Edge::Top, 0, {0, 40, 1920, 1040}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edge == port::Edge::Bottom ? "bottom" : "top");
+    const port::WindowId line = open(line_spec(0, c.y, 1920, 40));
+    ASSERT_NE(line, 0u);
+    ASSERT_TRUE(backend().desktop().reserve_strip(line, c.edge, 40, 0, 1920));
+    EXPECT_TRUE(pump_until([&] { return sway_usable_area() == c.usable; }))
+        << "usable " << sway_usable_area().y << "+" << sway_usable_area().height;
+    EXPECT_EQ(backend().desktop().work_area(), c.usable);
+    // The line stays where it was put.
+    EXPECT_EQ(windows().client_rect(line), (port::Rect{0, c.y, 1920, 40}));
+    backend().desktop().release_strip(line);
+    EXPECT_TRUE(pump_until([&] { return sway_usable_area() == output; }));
+    EXPECT_EQ(backend().desktop().work_area(), output);
+    // Docked again, then closed: the strip comes back with the window.
+    ASSERT_TRUE(backend().desktop().reserve_strip(line, c.edge, 40, 0, 1920));
+    EXPECT_TRUE(pump_until([&] { return sway_usable_area() == c.usable; }));
+    close_window(line);
+    EXPECT_TRUE(pump_until([&] { return sway_usable_area() == output; }));
+  }
+}
+
+TEST_F(LineSurface, CompositorShowsThePresentedPixels) {
+  const port::WindowId line = open(line_spec(100, 500, 300, 30));
+  ASSERT_NE(line, 0u);
+  // Stripes and a gradient: a shifted, scaled or swapped copy would differ.
+  port::Surface* s = painted(300, 30, [](int x, int y) {
+    return uint32_t((x % 7) * 36) << 16 | uint32_t(y * 8) << 8 | uint32_t(x & 0xFF);
+  });
+  ASSERT_TRUE(windows().present_on_vblank(line, *s, 0, 0, 300, 30, 0, 0));
+  EXPECT_TRUE(backend().monitors().wait_vblank(0)) << "the compositor answers the frame callback";
+  const Picture p = grim(100, 500, 300, 30);
+  ASSERT_EQ(p.width, 300);
+  ASSERT_EQ(p.height, 30);
+  int wrong = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 300; ++x) wrong += p.at(x, y) != s->pixels[size_t(y) * size_t(s->stride) + size_t(x)];
+  EXPECT_EQ(wrong, 0);
+
+  // A partial present changes only its rectangle.
+  port::Surface* red = painted(50, 10, [](int, int) { return 0xFF0000u; });
+  windows().present(line, *red, 0, 0, 50, 10, 20, 5, false);
+  backend().display().flush();
+  pump_for(100);
+  const Picture after = grim(100, 500, 300, 30);
+  ASSERT_EQ(after.width, 300);
+  EXPECT_EQ(after.at(20, 5), 0xFF0000u);
+  EXPECT_EQ(after.at(69, 14), 0xFF0000u);
+  EXPECT_EQ(after.at(70, 14), s->pixels[size_t(14) * size_t(s->stride) + 70]);
+  EXPECT_EQ(after.at(19, 5), s->pixels[size_t(5) * size_t(s->stride) + 19]);
+}
+
+TEST_F(LineSurface, ScaledOutputGetsABufferOfItsOwnPixels) {
+  run_command("swaymsg output HEADLESS-1 scale 2 >/dev/null");
+  struct Restore {
+    ~Restore() { run_command("swaymsg output HEADLESS-1 scale 1 >/dev/null"); }
+  } restore;
+  ASSERT_TRUE(port::use_backend("wayland"));  // a fresh connection sees the scale from the start
+  const auto monitors = backend().monitors().list();
+  ASSERT_FALSE(monitors.empty());
+  EXPECT_EQ(monitors.front().bounds, (port::Rect{0, 0, 1920, 1080})) << "the toolkit sees the output's own pixels";
+  const port::WindowId line = open(line_spec(0, 0, 200, 20));
+  ASSERT_NE(line, 0u);
+  // One-pixel columns: an upscaled half-size buffer would show pairs.
+  port::Surface* s = painted(200, 20, [](int x, int) { return x % 2 ? 0xFFFFFFu : 0x0000FFu; });
+  ASSERT_TRUE(windows().present_on_vblank(line, *s, 0, 0, 200, 20, 0, 0));
+  EXPECT_TRUE(backend().monitors().wait_vblank(0));
+  const Picture p = grim(0, 0, 100, 10);  // logical: half the buffer
+  ASSERT_EQ(p.width, 200);
+  ASSERT_EQ(p.height, 20);
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(p.at(x, 10), x % 2 ? 0xFFFFFFu : 0x0000FFu) << "column " << x;
+  close_window(line);
+}
+
+}  // namespace
+}  // namespace kivo::test

@@ -1,0 +1,281 @@
+// The Wayland connection: globals, outputs, the event queue and the readers.
+#include "toolkit/port/wayland/display.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "wlr-layer-shell-unstable-v1.h"
+#include "xdg-decoration-unstable-v1.h"
+#include "xdg-output-unstable-v1.h"
+#include "xdg-shell.h"
+
+namespace kivo::port::wayland {
+namespace {
+
+WaylandDisplay& self(void* data) { return *static_cast<WaylandDisplay*>(data); }
+
+void registry_global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
+  self(data).on_global(registry, name, interface, version);
+}
+void registry_remove(void* data, wl_registry*, uint32_t name) { self(data).on_global_remove(name); }
+const wl_registry_listener kRegistry = {registry_global, registry_remove};
+
+void wm_ping(void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); }
+const xdg_wm_base_listener kWmBase = {wm_ping};
+
+// wl_output: the mode's size and refresh, the scale, the name.
+void output_geometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*,
+                     int32_t) {}
+void output_mode(void* data, wl_output* o, uint32_t flags, int32_t width, int32_t height, int32_t refresh) {
+  if (!(flags & WL_OUTPUT_MODE_CURRENT)) return;
+  if (Output* out = self(data).output_record(o)) {
+    out->mode_width = width;
+    out->mode_height = height;
+    out->refresh_mhz = refresh;
+  }
+}
+void output_done(void* data, wl_output*) { self(data).output_changed(); }
+void output_scale(void* data, wl_output* o, int32_t factor) {
+  if (Output* out = self(data).output_record(o)) out->scale = std::clamp(factor, 1, 8);
+}
+void output_name(void* data, wl_output* o, const char* name) {
+  if (Output* out = self(data).output_record(o)) out->name = name ? name : "";
+}
+void output_description(void*, wl_output*, const char*) {}
+const wl_output_listener kOutput = {output_geometry, output_mode, output_done, output_scale, output_name,
+                                    output_description};
+
+// xdg_output: the logical position and size in the compositor's layout.
+void xdg_position(void* data, zxdg_output_v1* o, int32_t x, int32_t y) {
+  if (Output* out = self(data).output_record(o)) out->logical_x = x, out->logical_y = y;
+}
+void xdg_size(void* data, zxdg_output_v1* o, int32_t width, int32_t height) {
+  if (Output* out = self(data).output_record(o)) out->logical_width = width, out->logical_height = height;
+}
+void xdg_done(void* data, zxdg_output_v1*) { self(data).output_changed(); }
+void xdg_name(void* data, zxdg_output_v1* o, const char* name) {
+  if (Output* out = self(data).output_record(o); out && out->name.empty()) out->name = name ? name : "";
+}
+void xdg_description(void*, zxdg_output_v1*, const char*) {}
+const zxdg_output_v1_listener kXdgOutput = {xdg_position, xdg_size, xdg_done, xdg_name, xdg_description};
+
+void drain(int fd) {
+  uint64_t count = 0;
+  if (fd >= 0 && read(fd, &count, sizeof count) < 0) count = 0;
+}
+
+}  // namespace
+
+Rect Output::bounds() const {
+  int width = logical_width, height = logical_height;
+  if (width <= 0 || height <= 0) {
+    width = std::max(1, mode_width / std::max(1, scale));
+    height = std::max(1, mode_height / std::max(1, scale));
+  }
+  return {logical_x * scale, logical_y * scale, width * scale, height * scale};
+}
+
+WaylandDisplay::WaylandDisplay(wl_display* connection) : connection_(connection) {
+  wake_fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  registry_ = wl_display_get_registry(connection_);
+  wl_registry_add_listener(registry_, &kRegistry, this);
+  wl_display_roundtrip(connection_);  // the globals
+  wl_display_roundtrip(connection_);  // the outputs' and xdg outputs' first events
+}
+
+WaylandDisplay::~WaylandDisplay() {
+  for (Output& o : outputs_) {
+    if (o.xdg) zxdg_output_v1_destroy(o.xdg);
+    if (o.output) wl_output_destroy(o.output);
+  }
+  if (globals_.output_manager) zxdg_output_manager_v1_destroy(globals_.output_manager);
+  if (globals_.data_device_manager) wl_data_device_manager_destroy(globals_.data_device_manager);
+  if (globals_.decorations) zxdg_decoration_manager_v1_destroy(globals_.decorations);
+  if (globals_.layer_shell) zwlr_layer_shell_v1_destroy(globals_.layer_shell);
+  if (globals_.wm_base) xdg_wm_base_destroy(globals_.wm_base);
+  if (globals_.seat) wl_seat_destroy(globals_.seat);
+  if (globals_.shm) wl_shm_destroy(globals_.shm);
+  if (globals_.compositor) wl_compositor_destroy(globals_.compositor);
+  if (registry_) wl_registry_destroy(registry_);
+  wl_display_flush(connection_);
+  wl_display_disconnect(connection_);
+  if (wake_fd_ >= 0) close(wake_fd_);
+}
+
+void WaylandDisplay::on_global(wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
+  auto bind = [&](const wl_interface* kind, uint32_t most) {
+    return wl_registry_bind(registry, name, kind, std::min(version, most));
+  };
+  if (!std::strcmp(interface, wl_compositor_interface.name)) {
+    globals_.compositor = static_cast<wl_compositor*>(bind(&wl_compositor_interface, 4));
+  } else if (!std::strcmp(interface, wl_shm_interface.name)) {
+    globals_.shm = static_cast<wl_shm*>(bind(&wl_shm_interface, 1));
+  } else if (!std::strcmp(interface, wl_seat_interface.name) && !globals_.seat) {
+    globals_.seat = static_cast<wl_seat*>(bind(&wl_seat_interface, 5));
+  } else if (!std::strcmp(interface, xdg_wm_base_interface.name)) {
+    globals_.wm_base = static_cast<xdg_wm_base*>(bind(&xdg_wm_base_interface, 2));
+    xdg_wm_base_add_listener(globals_.wm_base, &kWmBase, this);
+  } else if (!std::strcmp(interface, zwlr_layer_shell_v1_interface.name)) {
+    globals_.layer_shell = static_cast<zwlr_layer_shell_v1*>(bind(&zwlr_layer_shell_v1_interface, 4));
+    globals_.layer_shell_version = std::min(version, 4u);
+  } else if (!std::strcmp(interface, zxdg_decoration_manager_v1_interface.name)) {
+    globals_.decorations = static_cast<zxdg_decoration_manager_v1*>(bind(&zxdg_decoration_manager_v1_interface, 1));
+  } else if (!std::strcmp(interface, zxdg_output_manager_v1_interface.name)) {
+    globals_.output_manager = static_cast<zxdg_output_manager_v1*>(bind(&zxdg_output_manager_v1_interface, 3));
+    std::lock_guard lock(outputs_mutex_);
+    for (Output& o : outputs_) bind_xdg_output(o);
+  } else if (!std::strcmp(interface, wl_data_device_manager_interface.name)) {
+    globals_.data_device_manager = static_cast<wl_data_device_manager*>(bind(&wl_data_device_manager_interface, 3));
+  } else if (!std::strcmp(interface, wl_output_interface.name)) {
+    std::lock_guard lock(outputs_mutex_);
+    Output& o = outputs_.emplace_back();
+    o.global = name;
+    o.output = static_cast<wl_output*>(bind(&wl_output_interface, 4));
+    wl_output_add_listener(o.output, &kOutput, this);
+    bind_xdg_output(o);
+    outputs_changed_.store(true);
+  }
+}
+
+void WaylandDisplay::bind_xdg_output(Output& o) {
+  if (o.xdg || !globals_.output_manager) return;
+  o.xdg = zxdg_output_manager_v1_get_xdg_output(globals_.output_manager, o.output);
+  zxdg_output_v1_add_listener(o.xdg, &kXdgOutput, this);
+}
+
+void WaylandDisplay::on_global_remove(uint32_t name) {
+  std::lock_guard lock(outputs_mutex_);
+  for (auto it = outputs_.begin(); it != outputs_.end(); ++it) {
+    if (it->global != name) continue;
+    if (it->xdg) zxdg_output_v1_destroy(it->xdg);
+    if (it->output) wl_output_destroy(it->output);
+    outputs_.erase(it);
+    outputs_changed_.store(true);
+    return;
+  }
+}
+
+Output* WaylandDisplay::output_record(wl_output* output) {
+  for (Output& o : outputs_)
+    if (o.output == output) return &o;
+  return nullptr;
+}
+
+Output* WaylandDisplay::output_record(zxdg_output_v1* output) {
+  for (Output& o : outputs_)
+    if (o.xdg == output) return &o;
+  return nullptr;
+}
+
+bool WaylandDisplay::usable() const {
+  return globals_.compositor && globals_.shm && globals_.wm_base && globals_.layer_shell;
+}
+
+std::vector<Output> WaylandDisplay::outputs() {
+  std::lock_guard lock(outputs_mutex_);
+  return {outputs_.begin(), outputs_.end()};
+}
+
+bool WaylandDisplay::output_of(wl_output* output, Output& out) {
+  std::lock_guard lock(outputs_mutex_);
+  if (outputs_.empty()) return false;
+  out = outputs_.front();
+  for (const Output& o : outputs_)
+    if (o.output == output) out = o;
+  return true;
+}
+
+int WaylandDisplay::screen_width() {
+  int right = 0;
+  for (const Output& o : outputs()) right = std::max(right, o.bounds().x + o.bounds().width);
+  return right > 0 ? right : 1920;
+}
+
+int WaylandDisplay::screen_height() {
+  int bottom = 0;
+  for (const Output& o : outputs()) bottom = std::max(bottom, o.bounds().y + o.bounds().height);
+  return bottom > 0 ? bottom : 1080;
+}
+
+void WaylandDisplay::post(WindowId window, const WindowEvent& event) { events_.emplace_back(window, event); }
+
+bool WaylandDisplay::has_pending() {
+  if (events_.empty()) wl_display_dispatch_pending(connection_);
+  return !events_.empty();
+}
+
+void WaylandDisplay::read_default(int timeout_ms) {
+  while (wl_display_prepare_read(connection_) != 0) wl_display_dispatch_pending(connection_);
+  wl_display_flush(connection_);
+  pollfd fds[2] = {{wl_display_get_fd(connection_), POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+  const int ready = poll(fds, 2, std::max(0, timeout_ms));
+  if (ready > 0 && (fds[0].revents & POLLIN)) {
+    wl_display_read_events(connection_);
+  } else {
+    wl_display_cancel_read(connection_);
+  }
+  if (ready > 0 && (fds[1].revents & POLLIN)) drain(wake_fd_);
+  wl_display_dispatch_pending(connection_);
+}
+
+bool WaylandDisplay::wait_pending(int timeout_ms) {
+  if (has_pending()) return true;
+  read_default(timeout_ms);
+  return !events_.empty();
+}
+
+void WaylandDisplay::wake() {
+  const uint64_t one = 1;
+  if (wake_fd_ >= 0 && write(wake_fd_, &one, sizeof one) < 0) {
+    // The counter is full only if nobody read it for ages: a wake waits anyway.
+  }
+}
+
+bool WaylandDisplay::dispatch_one() {
+  if (events_.empty()) read_default(0);
+  if (events_.empty()) return false;
+  auto [window, event] = std::move(events_.front());
+  events_.pop_front();
+  if (deliver_) deliver_(window, event);
+  return true;
+}
+
+void WaylandDisplay::flush() { wl_display_flush(connection_); }
+
+void WaylandDisplay::roundtrip() { wl_display_roundtrip(connection_); }
+
+bool WaylandDisplay::read_queue(wl_event_queue* queue, int timeout_ms) {
+  if (wl_display_dispatch_queue_pending(connection_, queue) > 0) return true;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, timeout_ms));
+  bool dispatched = false;
+  for (;;) {
+    if (wl_display_prepare_read_queue(connection_, queue) != 0) {
+      dispatched = wl_display_dispatch_queue_pending(connection_, queue) > 0;
+      break;
+    }
+    wl_display_flush(connection_);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    // The bytes of our events cannot be read by the entry thread meanwhile:
+    // libwayland reads only once every thread that announced a read has
+    // read or cancelled, so they wake this poll too.
+    pollfd fd{wl_display_get_fd(connection_), POLLIN, 0};
+    const int ready = poll(&fd, 1, int(std::max<int64_t>(0, left.count())));
+    if (ready > 0 && (fd.revents & POLLIN))
+      wl_display_read_events(connection_);
+    else
+      wl_display_cancel_read(connection_);
+    if (wl_display_dispatch_queue_pending(connection_, queue) > 0) {
+      dispatched = true;
+      break;
+    }
+    if (ready <= 0 || std::chrono::steady_clock::now() >= deadline) break;
+  }
+  return dispatched;
+}
+
+}  // namespace kivo::port::wayland

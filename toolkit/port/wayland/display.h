@@ -1,0 +1,121 @@
+// The connection to the Wayland compositor: the globals we bind, the outputs,
+// the queue of translated window events and the two readers of the socket
+// (the entry thread on the default queue, the frame thread on its own queue).
+#pragma once
+
+#include <wayland-client.h>
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "toolkit/port/display.h"
+#include "toolkit/port/geometry.h"
+#include "toolkit/port/windows.h"
+
+struct xdg_wm_base;
+struct zwlr_layer_shell_v1;
+struct zxdg_decoration_manager_v1;
+struct zxdg_output_manager_v1;
+struct zxdg_output_v1;
+
+namespace kivo::port::wayland {
+
+// One wl_output as the compositor describes it. Logical values are in the
+// compositor's layout space; the toolkit sees each output in its own buffer
+// pixels (logical size × scale), so text is drawn at the output's resolution.
+struct Output {
+  uint32_t global = 0;          // registry name
+  wl_output* output = nullptr;
+  zxdg_output_v1* xdg = nullptr;
+  std::string name;
+  int logical_x = 0, logical_y = 0, logical_width = 0, logical_height = 0;
+  int mode_width = 0, mode_height = 0;
+  int refresh_mhz = 0;
+  int scale = 1;
+  // The output in toolkit coordinates.
+  Rect bounds() const;
+};
+
+struct Globals {
+  wl_compositor* compositor = nullptr;
+  wl_shm* shm = nullptr;
+  wl_seat* seat = nullptr;
+  xdg_wm_base* wm_base = nullptr;
+  zwlr_layer_shell_v1* layer_shell = nullptr;
+  uint32_t layer_shell_version = 0;
+  zxdg_decoration_manager_v1* decorations = nullptr;
+  zxdg_output_manager_v1* output_manager = nullptr;
+  wl_data_device_manager* data_device_manager = nullptr;
+};
+
+class WaylandDisplay : public Display {
+ public:
+  // Binds the globals and learns the outputs (two round trips).
+  explicit WaylandDisplay(wl_display* connection);
+  ~WaylandDisplay() override;
+
+  wl_display* connection() const { return connection_; }
+  const Globals& globals() const { return globals_; }
+  // A compositor we can be a ticker on: shm buffers, xdg-shell and layer-shell.
+  bool usable() const;
+
+  int screen_width() override;
+  int screen_height() override;
+  int depth() override { return 32; }
+  FrameMetrics frame_metrics() override { return {}; }
+  SystemColours system_colours() override { return {}; }
+  bool has_pending() override;
+  bool wait_pending(int timeout_ms) override;
+  void wake() override;
+  bool dispatch_one() override;
+  void flush() override;
+
+  // Window events, queued while the compositor's events are dispatched and
+  // delivered one at a time by dispatch_one().
+  using Deliver = std::function<void(WindowId, const WindowEvent&)>;
+  void set_deliver(Deliver deliver) { deliver_ = std::move(deliver); }
+  void post(WindowId window, const WindowEvent& event);
+
+  // Outputs, primary (the first announced) first. Any thread.
+  std::vector<Output> outputs();
+  // The output of a wl_output, or of the first one when unknown.
+  bool output_of(wl_output* output, Output& out);
+
+  // Reads and dispatches the events of `queue` (the frame thread's own) for
+  // at most timeout_ms; true if any was dispatched. Both threads announce
+  // their reads (prepare_read), so neither sleeps on bytes the other took.
+  bool read_queue(wl_event_queue* queue, int timeout_ms);
+
+  // Round trip on the default queue (entry thread).
+  void roundtrip();
+
+  // Registry and output listeners (C callbacks reach these).
+  void on_global(wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
+  void on_global_remove(uint32_t name);
+  Output* output_record(wl_output* output);
+  Output* output_record(zxdg_output_v1* output);
+  void output_changed() { outputs_changed_.store(true); }
+
+ private:
+  // Reads the socket into the queues (entry thread), at most timeout_ms.
+  void read_default(int timeout_ms);
+  void bind_xdg_output(Output& output);
+
+  wl_display* connection_;
+  wl_registry* registry_ = nullptr;
+  Globals globals_;
+  std::mutex outputs_mutex_;
+  std::deque<Output> outputs_;  // stable addresses for the listeners
+  std::atomic<bool> outputs_changed_{false};
+  std::deque<std::pair<WindowId, WindowEvent>> events_;
+  Deliver deliver_;
+  int wake_fd_ = -1;
+};
+
+}  // namespace kivo::port::wayland

@@ -1,0 +1,631 @@
+// Windows on Wayland: layer surfaces for the line and popups, xdg_toplevel
+// for the rest, shm buffers, and the frame callbacks that pace the line.
+#include "toolkit/port/wayland/windows.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "wlr-layer-shell-unstable-v1.h"
+#include "xdg-decoration-unstable-v1.h"
+#include "xdg-shell.h"
+
+namespace kivo::port::wayland {
+namespace {
+
+// A surface that got no frame callback for this long is hidden or covered:
+// its frames are kept but not committed until the compositor asks again.
+constexpr int64_t kHiddenAfterUs = 100'000;
+
+WaylandWindows& self(void* data) { return *static_cast<WaylandWindows*>(data); }
+
+void layer_configure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width, uint32_t height) {
+  self(data).layer_configure(layer, serial, width, height);
+}
+void layer_closed(void* data, zwlr_layer_surface_v1* layer) { self(data).layer_closed(layer); }
+const zwlr_layer_surface_v1_listener kLayer = {layer_configure, layer_closed};
+
+void xdg_configure(void* data, xdg_surface* xdg, uint32_t serial) { self(data).xdg_configure(xdg, serial); }
+const xdg_surface_listener kXdgSurface = {xdg_configure};
+
+void toplevel_configure(void* data, xdg_toplevel* t, int32_t width, int32_t height, wl_array*) {
+  self(data).toplevel_configure(t, width, height);
+}
+void toplevel_close(void* data, xdg_toplevel* t) { self(data).toplevel_close(t); }
+// Bounds and capabilities come from versions 4 and 5, which are not bound.
+const xdg_toplevel_listener kToplevel = {toplevel_configure, toplevel_close, nullptr, nullptr};
+
+void popup_configure(void* data, xdg_popup* p, int32_t x, int32_t y, int32_t, int32_t) {
+  self(data).popup_configure(p, x, y);
+}
+void popup_done(void* data, xdg_popup* p) { self(data).popup_done(p); }
+// Repositioning comes with version 3, which is not bound.
+const xdg_popup_listener kPopup = {popup_configure, popup_done, nullptr};
+
+void surface_enter(void* data, wl_surface* surface, wl_output* output) { self(data).surface_enter(surface, output); }
+void surface_leave(void*, wl_surface*, wl_output*) {}
+const wl_surface_listener kSurface = {surface_enter, surface_leave};
+
+void frame_done(void* data, wl_callback* callback, uint32_t) { self(data).frame_done(callback); }
+const wl_callback_listener kFrame = {frame_done};
+
+int logical(int pixels, int scale) { return (pixels + scale - 1) / std::max(1, scale); }
+
+uint32_t layer_of(const WaylandWindow& w) {
+  if (w.spec.popup) return ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY;
+  return w.stacking == WindowLayer::OnDesktop ? ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM : ZWLR_LAYER_SHELL_V1_LAYER_TOP;
+}
+
+}  // namespace
+
+WaylandWindows::WaylandWindows(WaylandDisplay& display) : display_(display) {
+  frame_queue_ = wl_display_create_queue(display_.connection());
+  buffer_queue_ = wl_display_create_queue(display_.connection());
+  shm_ = static_cast<wl_shm*>(wl_proxy_create_wrapper(display_.globals().shm));
+  wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(shm_), buffer_queue_);
+  display_.set_deliver([this](WindowId id, const WindowEvent& e) { deliver(id, e); });
+}
+
+void WaylandWindows::deliver(WindowId window, const WindowEvent& event) {
+  WindowEventHandler handler = nullptr;
+  void* user = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    WaylandWindow* w = find(window);
+    if (!w) return;  // closed since the event came
+    handler = w->spec.handler;
+    user = w->spec.user;
+  }
+  if (handler) handler(user, window, event);
+}
+
+WaylandWindows::~WaylandWindows() {
+  std::vector<WindowId> ids;
+  for (auto& [id, w] : windows_) ids.push_back(id);
+  for (WindowId id : ids) destroy(id);
+  if (frame_callback_) wl_callback_destroy(frame_callback_);
+  if (shm_) wl_proxy_wrapper_destroy(shm_);
+  wl_display_flush(display_.connection());
+  if (frame_queue_) wl_event_queue_destroy(frame_queue_);
+  if (buffer_queue_) wl_event_queue_destroy(buffer_queue_);
+}
+
+int64_t WaylandWindows::now_us() {
+  if (now_us_) return now_us_(now_user_);
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+WaylandWindow* WaylandWindows::find(WindowId window) {
+  auto it = windows_.find(window);
+  return it == windows_.end() ? nullptr : it->second.get();
+}
+
+WindowId WaylandWindows::create(const WindowSpec& spec) {
+  if (!display_.usable()) return 0;
+  std::lock_guard lock(mutex_);
+  auto w = std::make_unique<WaylandWindow>();
+  w->id = next_id_++;
+  w->spec = spec;
+  w->stacking = spec.layer;
+  w->x = spec.x;
+  w->y = spec.y;
+  w->width = std::max(1, spec.width);
+  w->height = std::max(1, spec.height);
+  w->content.assign(size_t(w->width) * size_t(w->height), 0);
+  // The output that holds the window's corner, else the first.
+  for (const Output& o : display_.outputs()) {
+    if (!w->output.output) w->output = o;
+    if (o.bounds().contains(spec.x, spec.y)) {
+      w->output = o;
+      break;
+    }
+  }
+  w->surface = wl_compositor_create_surface(display_.globals().compositor);
+  wl_surface_add_listener(w->surface, &kSurface, this);
+  w->frame_surface = static_cast<wl_surface*>(wl_proxy_create_wrapper(w->surface));
+  wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(w->frame_surface), frame_queue_);
+  WaylandWindow& ref = *w;
+  windows_[w->id] = std::move(w);
+  create_role(ref);
+  if (!ref.configured) {
+    const WindowId id = ref.id;
+    destroy(id);
+    return 0;
+  }
+  return ref.id;
+}
+
+void WaylandWindows::create_role(WaylandWindow& w) {
+  const Globals& g = display_.globals();
+  const int scale = std::max(1, w.output.scale);
+  wl_surface_set_buffer_scale(w.surface, scale);
+  // A popup belongs to its owner, else to the window the user is on.
+  WaylandWindow* parent = nullptr;
+  if (w.spec.popup) {
+    parent = find(w.spec.owner);
+    if (!parent && grab_window_) parent = find(grab_window_(grab_user_));
+    if (parent && !parent->xdg && !parent->layer) parent = nullptr;
+    if (parent == &w) parent = nullptr;
+  }
+  const bool layered = (w.spec.popup && !parent) || (!w.spec.popup && !w.spec.caption && !w.spec.full_screen);
+  if (parent) {
+    w.parent = parent->id;
+    w.xdg = xdg_wm_base_get_xdg_surface(g.wm_base, w.surface);
+    xdg_surface_add_listener(w.xdg, &kXdgSurface, this);
+    xdg_positioner* place = xdg_wm_base_create_positioner(g.wm_base);
+    xdg_positioner_set_size(place, logical(w.width, scale), logical(w.height, scale));
+    // The corner where the toolkit put it, relative to the parent; kept on
+    // the output by sliding or flipping upwards.
+    const int parent_scale = std::max(1, parent->output.scale);
+    xdg_positioner_set_anchor_rect(place, (w.x - parent->x) / parent_scale, (w.y - parent->y) / parent_scale, 1, 1);
+    xdg_positioner_set_anchor(place, XDG_POSITIONER_ANCHOR_TOP_LEFT);
+    xdg_positioner_set_gravity(place, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
+    xdg_positioner_set_constraint_adjustment(place, XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_X |
+                                                        XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_Y |
+                                                        XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_FLIP_Y);
+    w.popup = xdg_surface_get_popup(w.xdg, parent->xdg, place);
+    xdg_positioner_destroy(place);
+    if (parent->layer) zwlr_layer_surface_v1_get_popup(parent->layer, w.popup);
+    xdg_popup_add_listener(w.popup, &kPopup, this);
+    if (grab_seat_ && grab_serial_) xdg_popup_grab(w.popup, grab_seat_, grab_serial_(grab_user_));
+  } else if (layered) {
+    w.layer = zwlr_layer_shell_v1_get_layer_surface(g.layer_shell, w.surface, w.output.output, layer_of(w), "kivo");
+    zwlr_layer_surface_v1_add_listener(w.layer, &kLayer, this);
+    apply_layer_state(w);
+  } else {
+    w.xdg = xdg_wm_base_get_xdg_surface(g.wm_base, w.surface);
+    xdg_surface_add_listener(w.xdg, &kXdgSurface, this);
+    w.toplevel = xdg_surface_get_toplevel(w.xdg);
+    xdg_toplevel_add_listener(w.toplevel, &kToplevel, this);
+    xdg_toplevel_set_title(w.toplevel, w.spec.title.c_str());
+    xdg_toplevel_set_app_id(w.toplevel, "kivo");
+    if (!w.spec.sizing_frame) {
+      xdg_toplevel_set_min_size(w.toplevel, logical(w.width, scale), logical(w.height, scale));
+      xdg_toplevel_set_max_size(w.toplevel, logical(w.width, scale), logical(w.height, scale));
+    }
+    if (WaylandWindow* owner = find(w.spec.owner); owner && owner->toplevel)
+      xdg_toplevel_set_parent(w.toplevel, owner->toplevel);
+    if (w.spec.full_screen) xdg_toplevel_set_fullscreen(w.toplevel, w.output.output);
+    if (g.decorations) {
+      w.decoration = zxdg_decoration_manager_v1_get_toplevel_decoration(g.decorations, w.toplevel);
+      zxdg_toplevel_decoration_v1_set_mode(w.decoration, w.spec.caption
+                                                             ? ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE
+                                                             : ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE);
+    }
+  }
+  w.configured = false;
+  wl_surface_commit(w.surface);
+  wait_configured(w);
+  if (w.configured) {
+    w.shown = true;
+    commit_content(w, false);
+  }
+}
+
+void WaylandWindows::destroy_role(WaylandWindow& w) {
+  if (w.decoration) zxdg_toplevel_decoration_v1_destroy(w.decoration);
+  if (w.popup) xdg_popup_destroy(w.popup);
+  if (w.toplevel) xdg_toplevel_destroy(w.toplevel);
+  if (w.xdg) xdg_surface_destroy(w.xdg);
+  if (w.layer) zwlr_layer_surface_v1_destroy(w.layer);
+  w.decoration = nullptr;
+  w.popup = nullptr;
+  w.toplevel = nullptr;
+  w.xdg = nullptr;
+  w.layer = nullptr;
+  wl_surface_attach(w.surface, nullptr, 0, 0);
+  wl_surface_commit(w.surface);
+  w.shown = false;
+  w.configured = false;
+}
+
+void WaylandWindows::apply_layer_state(WaylandWindow& w) {
+  const int scale = std::max(1, w.output.scale);
+  const Rect b = w.output.bounds();
+  const int lw = logical(w.width, scale), lh = logical(w.height, scale);
+  zwlr_layer_surface_v1_set_size(w.layer, uint32_t(lw), uint32_t(lh));
+  if (w.docked && (w.edge == Edge::Top || w.edge == Edge::Bottom)) {
+    const bool bottom = w.edge == Edge::Bottom;
+    const int gap = std::max(0, bottom ? b.y + b.height - (w.y + w.height) : w.y - b.y) / scale;
+    const uint32_t side = ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
+    zwlr_layer_surface_v1_set_anchor(
+        w.layer, side | (bottom ? ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM : ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP));
+    zwlr_layer_surface_v1_set_margin(w.layer, bottom ? 0 : gap, 0, bottom ? gap : 0, 0);
+    zwlr_layer_surface_v1_set_exclusive_zone(w.layer, std::max(0, logical(w.thickness, scale) - gap));
+  } else {
+    // Floating: the corner by margins from the output's top-left corner,
+    // not pushed aside by other panels' zones.
+    zwlr_layer_surface_v1_set_anchor(w.layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT);
+    zwlr_layer_surface_v1_set_margin(w.layer, (w.y - b.y) / scale, 0, 0, (w.x - b.x) / scale);
+    zwlr_layer_surface_v1_set_exclusive_zone(w.layer, -1);
+  }
+  if (display_.globals().layer_shell_version >= 2) zwlr_layer_surface_v1_set_layer(w.layer, layer_of(w));
+  // The line never takes the keyboard; a popup takes it while it is open.
+  zwlr_layer_surface_v1_set_keyboard_interactivity(w.layer, w.spec.popup ? 1 : 0);
+}
+
+void WaylandWindows::wait_configured(WaylandWindow& w) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (!w.configured && std::chrono::steady_clock::now() < deadline) {
+    if (wl_display_roundtrip(display_.connection()) < 0) break;
+    if (!w.layer && !w.xdg) break;  // closed meanwhile
+  }
+}
+
+void WaylandWindows::destroy(WindowId window) {
+  std::lock_guard lock(mutex_);
+  WaylandWindow* w = find(window);
+  if (!w) return;
+  if (captured_.load() == window) captured_.store(0);
+  destroy_role(*w);
+  w->buffers.clear();
+  if (w->frame_surface) wl_proxy_wrapper_destroy(w->frame_surface);
+  wl_surface_destroy(w->surface);
+  windows_.erase(window);
+  wl_display_flush(display_.connection());
+}
+
+void WaylandWindows::set_title(WindowId window, const std::string& utf8_title) {
+  std::lock_guard lock(mutex_);
+  WaylandWindow* w = find(window);
+  if (!w) return;
+  w->spec.title = utf8_title;
+  if (w->toplevel) xdg_toplevel_set_title(w->toplevel, utf8_title.c_str());
+}
+
+void WaylandWindows::move(WindowId window, int x, int y) {
+  std::lock_guard lock(mutex_);
+  WaylandWindow* w = find(window);
+  if (!w) return;
+  w->x = x;
+  w->y = y;
+  if (!w->layer) return;  // the compositor places ordinary windows
+  apply_layer_state(*w);
+  if (w->shown) commit_content(*w, false);
+  if (!w->shown) show(window);
+}
+
+void WaylandWindows::resize(WindowId window, int width, int height) {
+  std::lock_guard lock(mutex_);
+  WaylandWindow* w = find(window);
+  if (!w) return;
+  width = std::max(1, width);
+  height = std::max(1, height);
+  if (width == w->width && height == w->height) return;
+  std::vector<uint32_t> content(size_t(width) * size_t(height), 0);
+  for (int row = 0; row < std::min(height, w->height); ++row)
+    std::memcpy(&content[size_t(row) * size_t(width)], &w->content[size_t(row) * size_t(w->width)],
+                size_t(std::min(width, w->width)) * 4);
+  w->content = std::move(content);
+  w->width = width;
+  w->height = height;
+  const int scale = std::max(1, w->output.scale);
+  if (w->layer) apply_layer_state(*w);
+  if (w->toplevel && !w->spec.sizing_frame) {
+    xdg_toplevel_set_min_size(w->toplevel, logical(width, scale), logical(height, scale));
+    xdg_toplevel_set_max_size(w->toplevel, logical(width, scale), logical(height, scale));
+  }
+  if (w->shown) commit_content(*w, false);
+}
+
+void WaylandWindows::show(WindowId window) {
+  std::lock_guard lock(mutex_);
+  WaylandWindow* w = find(window);
+  if (!w || w->shown) return;
+  create_role(*w);
+}
+
+void WaylandWindows::hide(WindowId window) {
+  std::lock_guard lock(mutex_);
+  WaylandWindow* w = find(window);
+  if (!w || !w->shown) return;
+  destroy_role(*w);
+  wl_display_flush(display_.connection());
+}
+
+void WaylandWindows::minimise(WindowId window) {
+  std::lock_guard lock(mutex_);
+  WaylandWindow* w = find(window);
+  if (!w) return;
+  if (w->toplevel) {
+    xdg_toplevel_set_minimized(w->toplevel);
+  } else {
+    hide(window);  // a layer surface cannot be minimised: it leaves the screen
+  }
+  WindowEvent e;
+  e.type = WindowEvent::Minimised;
+  post(window, e);
+}
+
+void WaylandWindows::restore(WindowId window) {
+  show(window);
+  std::lock_guard lock(mutex_);
+  if (WaylandWindow* w = find(window)) {
+    WindowEvent e;
+    e.type = WindowEvent::Resized;
+    e.width = w->width;
+    e.height = w->height;
+    post(window, e);
+  }
+}
+
+void WaylandWindows::raise(WindowId) {}     // stacking belongs to the compositor
+void WaylandWindows::activate(WindowId) {}  // so does the focus
+
+void WaylandWindows::set_layer(WindowId window, WindowLayer layer) {
+  std::lock_guard lock(mutex_);
+  WaylandWindow* w = find(window);
+  if (!w || w->stacking == layer) return;
+  w->stacking = layer;
+  if (!w->layer) return;
+  apply_layer_state(*w);
+  if (w->shown) commit_content(*w, false);
+}
+
+Rect WaylandWindows::outer_rect(WindowId window) { return client_rect(window); }
+
+Rect WaylandWindows::client_rect(WindowId window) {
+  std::lock_guard lock(mutex_);
+  WaylandWindow* w = find(window);
+  if (!w) return {};
+  return {w->x, w->y, w->width, w->height};
+}
+
+void WaylandWindows::capture_pointer(WindowId window) { captured_.store(window); }
+void WaylandWindows::release_pointer() { captured_.store(0); }
+
+void WaylandWindows::take_pixels(WaylandWindow& w, const Surface& surface, int src_x, int src_y, int width,
+                                 int height, int dst_x, int dst_y) {
+  if (!surface.pixels) return;
+  // Clip to the source surface and to the window.
+  if (src_x < 0) width += src_x, dst_x -= src_x, src_x = 0;
+  if (src_y < 0) height += src_y, dst_y -= src_y, src_y = 0;
+  if (dst_x < 0) width += dst_x, src_x -= dst_x, dst_x = 0;
+  if (dst_y < 0) height += dst_y, src_y -= dst_y, dst_y = 0;
+  width = std::min({width, surface.width - src_x, w.width - dst_x});
+  height = std::min({height, surface.height - src_y, w.height - dst_y});
+  if (width <= 0 || height <= 0) return;
+  for (int row = 0; row < height; ++row)
+    std::memcpy(&w.content[size_t(dst_y + row) * size_t(w.width) + size_t(dst_x)],
+                surface.pixels + size_t(src_y + row) * size_t(surface.stride) + size_t(src_x), size_t(width) * 4);
+}
+
+bool WaylandWindows::commit_content(WaylandWindow& w, bool paced) {
+  if (!w.configured) return false;
+  wl_display_dispatch_queue_pending(display_.connection(), buffer_queue_);  // releases read so far
+  ShmBuffer* b = w.buffers.free_buffer(shm_, w.width, w.height);
+  if (!b) return false;
+  std::memcpy(b->pixels, w.content.data(), w.content.size() * 4);
+  b->busy.store(true);
+  wl_surface_attach(w.surface, b->buffer, 0, 0);
+  wl_surface_damage_buffer(w.surface, 0, 0, w.width, w.height);
+  if (paced) {
+    if (frame_callback_) wl_callback_destroy(frame_callback_);
+    frame_callback_ = wl_surface_frame(w.frame_surface);
+    wl_callback_add_listener(frame_callback_, &kFrame, this);
+    frame_pending_.store(true);
+    frame_requested_us_ = now_us();
+  }
+  wl_surface_commit(w.surface);
+  wl_display_flush(display_.connection());
+  return true;
+}
+
+void WaylandWindows::present(WindowId window, const Surface& surface, int src_x, int src_y, int width, int height,
+                             int dst_x, int dst_y, bool) {
+  std::lock_guard lock(mutex_);
+  WaylandWindow* w = find(window);
+  if (!w) return;
+  take_pixels(*w, surface, src_x, src_y, width, height, dst_x, dst_y);
+  if (w->shown) commit_content(*w, false);
+}
+
+bool WaylandWindows::present_on_vblank(WindowId window, const Surface& surface, int src_x, int src_y, int width,
+                                       int height, int dst_x, int dst_y) {
+  if (frame_pending_.load()) display_.read_queue(frame_queue_, 0);
+  std::lock_guard lock(mutex_);
+  WaylandWindow* w = find(window);
+  if (!w || !w->shown) return false;
+  take_pixels(*w, surface, src_x, src_y, width, height, dst_x, dst_y);
+  // Hidden or covered: the compositor asks for no frames, so none is sent
+  // until it does (the frame is kept and shown with the next one).
+  if (frame_pending_.load() && now_us() - frame_requested_us_ > kHiddenAfterUs) return true;
+  commit_content(*w, true);
+  return true;
+}
+
+bool WaylandWindows::wait_frame(int timeout_ms, int idle_ms) {
+  if (!frame_pending_.load()) {
+    display_.read_queue(frame_queue_, idle_ms);
+    return false;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (frame_pending_.load()) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) break;
+    display_.read_queue(frame_queue_, int(left));
+  }
+  return !frame_pending_.load();
+}
+
+void WaylandWindows::frame_done(wl_callback* callback) {
+  if (callback == frame_callback_) frame_callback_ = nullptr;
+  wl_callback_destroy(callback);
+  last_frame_us_.store(now_us());
+  frame_pending_.store(false);
+}
+
+WindowId WaylandWindows::window_of(wl_surface* surface) {
+  std::lock_guard lock(mutex_);
+  for (auto& [id, w] : windows_)
+    if (w->surface == surface) return id;
+  return 0;
+}
+
+bool WaylandWindows::geometry(WindowId window, Rect& client, int& scale) {
+  std::lock_guard lock(mutex_);
+  WaylandWindow* w = find(window);
+  if (!w) return false;
+  client = {w->x, w->y, w->width, w->height};
+  scale = std::max(1, w->output.scale);
+  return true;
+}
+
+bool WaylandWindows::dock(WindowId window, Edge edge, int thickness) {
+  std::lock_guard lock(mutex_);
+  WaylandWindow* w = find(window);
+  if (!w || !w->layer || edge == Edge::Left || edge == Edge::Right) return false;
+  w->docked = true;
+  w->edge = edge;
+  w->thickness = thickness;
+  apply_layer_state(*w);
+  if (w->shown) commit_content(*w, false);
+  return true;
+}
+
+void WaylandWindows::undock(WindowId window) {
+  std::lock_guard lock(mutex_);
+  WaylandWindow* w = find(window);
+  if (!w || !w->docked) return;
+  w->docked = false;
+  if (!w->layer) return;
+  apply_layer_state(*w);
+  if (w->shown) commit_content(*w, false);
+}
+
+Rect WaylandWindows::work_area(const Output& output) {
+  std::lock_guard lock(mutex_);
+  Rect area = output.bounds();
+  for (auto& [id, w] : windows_) {
+    if (!w->docked || !w->shown || w->output.global != output.global) continue;
+    const Rect b = output.bounds();
+    const int top = area.y, bottom = area.y + area.height;
+    if (w->edge == Edge::Bottom) {
+      area.height = std::max(0, std::min(bottom, b.y + b.height - w->thickness) - top);
+    } else {
+      area.y = std::min(bottom, std::max(top, b.y + w->thickness));
+      area.height = bottom - area.y;
+    }
+  }
+  return area;
+}
+
+void WaylandWindows::layer_configure(zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width,
+                                     uint32_t height) {
+  std::lock_guard lock(mutex_);
+  zwlr_layer_surface_v1_ack_configure(layer, serial);
+  for (auto& [id, w] : windows_) {
+    if (w->layer != layer) continue;
+    const bool first = !w->configured;
+    w->configured = true;
+    const int scale = std::max(1, w->output.scale);
+    const int new_width = width > 0 ? int(width) * scale : w->width;
+    const int new_height = height > 0 ? int(height) * scale : w->height;
+    if (!first && (new_width != w->width || new_height != w->height)) {
+      resize(id, new_width, new_height);
+      WindowEvent e;
+      e.type = WindowEvent::Resized;
+      e.width = new_width;
+      e.height = new_height;
+      post(id, e);
+    }
+    return;
+  }
+}
+
+void WaylandWindows::layer_closed(zwlr_layer_surface_v1* layer) {
+  std::lock_guard lock(mutex_);
+  for (auto& [id, w] : windows_) {
+    if (w->layer != layer) continue;
+    // Its output went away: the window is shown again on another output.
+    destroy_role(*w);
+    const auto outputs = display_.outputs();
+    if (!outputs.empty()) w->output = outputs.front();
+    return;
+  }
+}
+
+void WaylandWindows::toplevel_configure(xdg_toplevel* toplevel, int32_t width, int32_t height) {
+  std::lock_guard lock(mutex_);
+  for (auto& [id, w] : windows_) {
+    if (w->toplevel != toplevel) continue;
+    w->configured_width = width;
+    w->configured_height = height;
+    return;
+  }
+}
+
+void WaylandWindows::xdg_configure(xdg_surface* xdg, uint32_t serial) {
+  std::lock_guard lock(mutex_);
+  xdg_surface_ack_configure(xdg, serial);
+  for (auto& [id, w] : windows_) {
+    if (w->xdg != xdg) continue;
+    const bool first = !w->configured;
+    w->configured = true;
+    const int scale = std::max(1, w->output.scale);
+    if (w->spec.sizing_frame && w->configured_width > 0 && w->configured_height > 0) {
+      const int new_width = w->configured_width * scale, new_height = w->configured_height * scale;
+      if (new_width != w->width || new_height != w->height) {
+        resize(id, new_width, new_height);
+        WindowEvent e;
+        e.type = WindowEvent::Resized;
+        e.width = new_width;
+        e.height = new_height;
+        post(id, e);
+      }
+    }
+    if (!first && w->shown) commit_content(*w, false);
+    return;
+  }
+}
+
+void WaylandWindows::toplevel_close(xdg_toplevel* toplevel) {
+  std::lock_guard lock(mutex_);
+  for (auto& [id, w] : windows_) {
+    if (w->toplevel != toplevel) continue;
+    WindowEvent e;
+    e.type = WindowEvent::CloseRequest;
+    post(id, e);
+    return;
+  }
+}
+
+void WaylandWindows::popup_configure(xdg_popup* popup, int32_t x, int32_t y) {
+  std::lock_guard lock(mutex_);
+  for (auto& [id, w] : windows_) {
+    if (w->popup != popup) continue;
+    // Where the compositor put it, relative to the parent.
+    if (WaylandWindow* parent = find(w->parent)) {
+      const int scale = std::max(1, parent->output.scale);
+      w->x = parent->x + x * scale;
+      w->y = parent->y + y * scale;
+    }
+    return;
+  }
+}
+
+void WaylandWindows::popup_done(xdg_popup* popup) {
+  std::lock_guard lock(mutex_);
+  for (auto& [id, w] : windows_) {
+    if (w->popup != popup) continue;
+    // A click outside ended the grab: the popup closes as on a close request.
+    WindowEvent e;
+    e.type = WindowEvent::CloseRequest;
+    post(id, e);
+    return;
+  }
+}
+
+void WaylandWindows::surface_enter(wl_surface* surface, wl_output* output) {
+  std::lock_guard lock(mutex_);
+  for (auto& [id, w] : windows_) {
+    if (w->surface != surface) continue;
+    Output o;
+    if (display_.output_of(output, o) && o.scale == w->output.scale) w->output = o;
+    return;
+  }
+}
+
+}  // namespace kivo::port::wayland

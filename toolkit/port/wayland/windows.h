@@ -1,0 +1,171 @@
+// Windows on Wayland. A window without a title bar that is not a popup (the
+// ticker's line) is a layer surface: anchored by margins to its output's
+// top-left corner while it floats, to an edge with an exclusive zone while
+// it holds a reserved strip. Popups are xdg_popups of their owner, else of
+// the window the pointer or the keyboard is on, placed relative to it, with a
+// grab (a click elsewhere closes them); without such a window they are layer
+// surfaces on the overlay layer. Every other window is an xdg_toplevel, with server-side decorations where
+// the compositor offers them; positions the compositor does not let a
+// client choose are remembered and otherwise ignored.
+//
+// Coordinates: each output is seen in its own buffer pixels (logical size ×
+// scale); a window's surface has the buffer scale of its output.
+#pragma once
+
+#include <wayland-client.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "toolkit/port/desktop.h"
+#include "toolkit/port/wayland/buffers.h"
+#include "toolkit/port/wayland/display.h"
+#include "toolkit/port/windows.h"
+
+struct xdg_popup;
+struct xdg_surface;
+struct xdg_toplevel;
+struct zwlr_layer_surface_v1;
+struct zxdg_toplevel_decoration_v1;
+
+namespace kivo::port::wayland {
+
+struct WaylandWindow {
+  WindowId id = 0;
+  WindowSpec spec;
+  wl_surface* surface = nullptr;
+  wl_surface* frame_surface = nullptr;  // wrapper whose frame callbacks go to the frame queue
+  zwlr_layer_surface_v1* layer = nullptr;
+  xdg_surface* xdg = nullptr;
+  xdg_toplevel* toplevel = nullptr;
+  xdg_popup* popup = nullptr;
+  WindowId parent = 0;  // of a popup
+  zxdg_toplevel_decoration_v1* decoration = nullptr;
+  bool shown = false;
+  bool configured = false;
+  uint32_t configure_serial = 0;
+  int configured_width = 0, configured_height = 0;  // logical, 0 = ours
+  Output output;                                   // the output the window is on
+  int x = 0, y = 0, width = 1, height = 1;         // toolkit coordinates
+  WindowLayer stacking = WindowLayer::Normal;
+  // A reserved strip (layer surfaces only).
+  bool docked = false;
+  Edge edge = Edge::Bottom;
+  int thickness = 0;
+  std::vector<uint32_t> content;  // what the window shows, width × height
+  BufferSet buffers;
+  bool is_layer() const { return layer != nullptr; }
+};
+
+class WaylandWindows : public Windows {
+ public:
+  explicit WaylandWindows(WaylandDisplay& display);
+  ~WaylandWindows() override;
+
+  WindowId create(const WindowSpec& spec) override;
+  void destroy(WindowId window) override;
+  void set_title(WindowId window, const std::string& utf8_title) override;
+  void move(WindowId window, int x, int y) override;
+  void resize(WindowId window, int width, int height) override;
+  void show(WindowId window) override;
+  void hide(WindowId window) override;
+  void minimise(WindowId window) override;
+  void restore(WindowId window) override;
+  void raise(WindowId window) override;
+  void activate(WindowId window) override;
+  void set_layer(WindowId window, WindowLayer layer) override;
+  Rect outer_rect(WindowId window) override;
+  Rect client_rect(WindowId window) override;
+  void capture_pointer(WindowId window) override;
+  void release_pointer() override;
+  void present(WindowId window, const Surface& surface, int src_x, int src_y, int width, int height, int dst_x,
+               int dst_y, bool wait) override;
+  bool present_on_vblank(WindowId window, const Surface& surface, int src_x, int src_y, int width, int height,
+                         int dst_x, int dst_y) override;
+  void set_icon(WindowId, const uint32_t*, int, int) override {}
+
+  // A strip along an edge of the window's output (layer surfaces only).
+  bool dock(WindowId window, Edge edge, int thickness);
+  void undock(WindowId window);
+  // Sum of our own reserved strips on an output, as a work area.
+  Rect work_area(const Output& output);
+
+  // The window of a surface, 0 if none (entry thread).
+  WindowId window_of(wl_surface* surface);
+  // Geometry and scale for input translation (entry thread).
+  bool geometry(WindowId window, Rect& client, int& scale);
+  WindowId captured() const { return captured_.load(); }
+  // Forwards an event to the window's handler, through the display's queue.
+  void post(WindowId window, const WindowEvent& event) { display_.post(window, event); }
+  // Hands a queued event to its window's handler (entry thread).
+  void deliver(WindowId window, const WindowEvent& event);
+
+  // Frame pacing for Monitors: waits for the frame callback of the latest
+  // vblank presentation (at most timeout_ms); true if it came.
+  // Without a callback outstanding it waits `idle_ms` and answers false, so a
+  // caller that loops on it never spins.
+  bool wait_frame(int timeout_ms, int idle_ms);
+  // Time (Clock µs scale given by now_us) of the latest frame callback.
+  int64_t last_frame_us() const { return last_frame_us_.load(); }
+  void frame_done(wl_callback* callback);
+
+  // Listener entry points.
+  void layer_configure(zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width, uint32_t height);
+  void layer_closed(zwlr_layer_surface_v1* layer);
+  void xdg_configure(xdg_surface* xdg, uint32_t serial);
+  void toplevel_configure(xdg_toplevel* toplevel, int32_t width, int32_t height);
+  void toplevel_close(xdg_toplevel* toplevel);
+  void popup_configure(xdg_popup* popup, int32_t x, int32_t y);
+  void popup_done(xdg_popup* popup);
+  void surface_enter(wl_surface* surface, wl_output* output);
+
+  // The seat for popup grabs: its latest input serial and the window it is on.
+  void set_grab_source(wl_seat* seat, uint32_t (*serial)(void*), WindowId (*window)(void*), void* user) {
+    grab_seat_ = seat, grab_serial_ = serial, grab_window_ = window, grab_user_ = user;
+  }
+  // The clock that frame times are read from (set by the backend).
+  void set_time_source(int64_t (*now_us)(void*), void* user) { now_us_ = now_us, now_user_ = user; }
+
+ private:
+  WaylandWindow* find(WindowId window);  // caller holds mutex_
+  void create_role(WaylandWindow& w);
+  void destroy_role(WaylandWindow& w);
+  void apply_layer_state(WaylandWindow& w);
+  void wait_configured(WaylandWindow& w);
+  // Copies a surface rectangle into the window's content (mutex_ held).
+  void take_pixels(WaylandWindow& w, const Surface& surface, int src_x, int src_y, int width, int height, int dst_x,
+                   int dst_y);
+  // Attaches a buffer with the content and commits (mutex_ held). With
+  // `paced` a frame callback on the frame queue comes with the commit.
+  bool commit_content(WaylandWindow& w, bool paced);
+  int64_t now_us();
+
+  WaylandDisplay& display_;
+  std::recursive_mutex mutex_;
+  std::map<WindowId, std::unique_ptr<WaylandWindow>> windows_;
+  WindowId next_id_ = 1;
+  std::atomic<WindowId> captured_{0};
+  wl_event_queue* frame_queue_ = nullptr;
+  // Buffer releases go to a queue of their own that whoever commits next
+  // dispatches (under mutex_): the frame thread needs them without waiting
+  // for the entry thread.
+  wl_event_queue* buffer_queue_ = nullptr;
+  wl_shm* shm_ = nullptr;  // wrapper on buffer_queue_
+  std::atomic<int64_t> last_frame_us_{0};
+  std::atomic<bool> frame_pending_{false};
+  int64_t frame_requested_us_ = 0;        // frame thread
+  wl_callback* frame_callback_ = nullptr;  // frame thread
+  wl_seat* grab_seat_ = nullptr;
+  uint32_t (*grab_serial_)(void*) = nullptr;
+  WindowId (*grab_window_)(void*) = nullptr;
+  void* grab_user_ = nullptr;
+  int64_t (*now_us_)(void*) = nullptr;
+  void* now_user_ = nullptr;
+};
+
+}  // namespace kivo::port::wayland
