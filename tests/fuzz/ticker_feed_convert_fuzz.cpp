@@ -1,8 +1,9 @@
 // Fuzzes the feed conversion of a download (every pass, the show-only-once
-// check, character codes) with settings taken from the first byte. Whatever
-// a web feed holds, its text assembled as a text from the web holds no key
-// marker, no clock code, no picture, no link but to a web or mail address,
-// and no colour but the title colour and the headlines' bold.
+// check, character codes and wide-code escapes) with settings taken from the
+// first byte. Whatever a web feed holds, its text assembled as a text from
+// the web holds no key marker, no clock code, no picture, no link but to a
+// web or mail address, and no colour but the title colour and the
+// headlines' bold.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -26,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   context.options.titleColor = flags & 4 ? 0xFF8000 : -1;
   context.options.maxNews = flags >> 5;
   context.options.updateFastOnce = flags & 8;
-  context.mapCode = [](char32_t c) { return int(128 + c % 128); };
+  // Byte codes and wide codes (written as escapes) by turns; the "<" of text
+  // gets a wide code.
+  context.mapCode = [](char32_t c) { return c % 2 ? int(128 + c % 128) : kCodeWideFirst + int(c % kWideCodes); };
   FeedConversionRecord state;
   state.changeSeen = flags & 16 ? 1 : 0;
   ConvertResult r = ConvertText(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), context, state);
@@ -51,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int written = AssembleText(r.currentText, assembly, text, links);
   for (int i = 0; i < written; ++i) {
     const uint16_t code = text.codes[size_t(i)];
-    if (code >= kCodePicture && code < 0xFF80) std::abort();  // picture, clock, key marker
+    if (code >= kCodePicture && !IsWideCode(code) && code < 0xFF80) std::abort();  // picture, clock, key marker
   }
   for (const std::string& url : links.urls)
     if (!IsWebOrMailLink(url)) std::abort();

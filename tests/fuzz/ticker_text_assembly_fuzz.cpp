@@ -1,11 +1,15 @@
 // Fuzzes the text assembly of a "currenttext" (markup, HTML filter,
-// dividers) with settings and the text's origin taken from the first byte.
-// A text written by others (web, network folder, shared feed) never holds a
-// key marker or a link but to a web or mail address.
+// Fuzzes the text assembly of a "currenttext" (markup, HTML filter,
+// dividers, wide codes, display order and shaped runs of each line) with
+// settings and the text's origin taken from the first byte. A text written
+// by others (web, network folder, shared feed) never holds a key marker or
+// a link but to a web or mail address.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "ticker/content/line_order.h"
 #include "ticker/content/text_assembly.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -22,7 +26,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   context.origin = origins[(flags & 1) + ((flags >> 6) % 5)];
   context.colourIndexFor = [](int rgb) { return rgb % 50; };
   context.imageIndexFor = [](const std::string& name) { return int(name.size() % 300); };
-  context.mapCode = [](char32_t c) { return int(128 + c % 128); };
+  // Entities give byte codes and wide codes by turns.
+  context.mapCode = [](char32_t c) { return c % 2 ? int(128 + c % 128) : kCodeWideFirst + int(c % kWideCodes); };
+  // Wide codes stand for Hebrew, Arabic and Devanagari letters by turns.
+  const auto unicodeOf = [](int code) -> uint32_t {
+    if (!IsWideCode(code)) return code > 0 && code < 128 ? uint32_t(code) : 0;
+    const uint32_t bases[] = {0x5D0, 0x628, 0x915};
+    return bases[code % 3] + uint32_t(code % 20);
+  };
+  if (flags & 2)
+    context.orderLine = [&](TickerTextRecord& t, int from, int to) {
+      OrderLineForDisplay(t, from, to, unicodeOf, [](char32_t c) { return kCodeWideFirst + int(c % kWideCodes); });
+      return JoinShapedRuns(t, from, to, unicodeOf, [](const std::u32string& run) {
+        return kCodeWideFirst + int(run.size());
+      });
+    };
   static TickerTextRecord text;
   LinkTableRecord links;
   const int written =

@@ -5,9 +5,11 @@
 #include <random>
 #include <vector>
 
+#include "ticker/content/character_codes.h"
 #include "ticker/content/download_thread.h"
 #include "ticker/content/feed_convert.h"
 #include "ticker/content/feed_opml.h"
+#include "ticker/content/ticker_text.h"
 #include "ticker/core/command_line.h"
 #include "ticker/core/settings.h"
 #include "toolkit/core/text/text.h"
@@ -16,27 +18,33 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A code table of the run alone: codes handed out in order, turned back
-// into the characters they stand for; a "<" that is text is written
+// A code table of the run alone: wide codes handed out in order, turned
+// back into the characters they stand for; a "<" that is text is written
 // "&lt;", so that the output tells it from the markup.
 class PrivateCodeTable {
  public:
   int CodeFor(char32_t c) {
+    if (c <= 0xFF) return int(c);
+    if (const int byte = kivo::core::unicode_to_cp1252(c); byte >= 0) return byte;
     for (size_t i = 0; i < entries_.size(); ++i)
-      if (entries_[i] == c) return 128 + int(i);
-    if (entries_.size() == 128) entries_.clear();
+      if (entries_[i] == c) return kCodeWideFirst + int(i);
+    if (entries_.size() >= size_t(kWideCodes)) return '?';
     entries_.push_back(c);
-    return 127 + int(entries_.size());
+    return kCodeWideFirst + int(entries_.size()) - 1;
   }
   std::string Utf8(const std::string& codes) const {
     std::string out;
-    for (unsigned char b : codes) {
-      if (b < 128 || size_t(b - 128) >= entries_.size())
-        kivo::core::append_utf8(out, kivo::core::cp1252_to_unicode(b));
-      else if (entries_[b - 128] == kTextLessThan)
-        out += "&lt;";  // a "<" that is text, not the start of markup
-      else
-        kivo::core::append_utf8(out, entries_[b - 128]);
+    for (size_t i = 0; i < codes.size();) {
+      const int code = NextCode(codes, i);
+      if (IsWideCode(code) && size_t(code - kCodeWideFirst) < entries_.size()) {
+        const char32_t c = entries_[size_t(code - kCodeWideFirst)];
+        if (c == kTextLessThan)
+          out += "&lt;";  // a "<" that is text, not the start of markup
+        else
+          kivo::core::append_utf8(out, c);
+      } else if (code > 0 && code <= 255) {
+        kivo::core::append_utf8(out, kivo::core::cp1252_to_unicode(uint8_t(code)));
+      }
     }
     return out;
   }

@@ -44,6 +44,16 @@ class TextWriter {
     return true;
   }
   void PutCharacter(char c) { Put(uint16_t(int16_t(static_cast<signed char>(c)))); }
+  // Bytes as the conversion wrote them: wide codes come as escape sequences.
+  void PutText(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+      const int code = NextCode(text, i);
+      if (code > 255)
+        Put(uint16_t(code));
+      else if (code > 0)
+        PutCharacter(char(code));
+    }
+  }
   void PutCodes(std::initializer_list<uint16_t> codes) {
     for (uint16_t c : codes) Put(c);
   }
@@ -59,6 +69,10 @@ class TextWriter {
     text_.image[size_t(pos_)] = 0;
   }
   int Position() const { return pos_; }
+  // Takes back the positions from `position` on (a line that got shorter).
+  void Rewind(int position) {
+    if (position >= 0 && position < pos_) pos_ = position;
+  }
   bool Full() const { return pos_ >= kTickerTextMax; }
 
  private:
@@ -167,14 +181,20 @@ void AssembleLine(std::string_view line, bool html, int leadIn, const AssemblyCo
   for (size_t i = 0; i < line.size() && !out.Full(); ++i) {
     const char c = line[i];
     if (c != '<' || lastGt == std::string_view::npos || lastGt < i) {
-      out.PutCharacter(c);
+      if (c != kWideCodeEscape) {
+        out.PutCharacter(c);
+        continue;
+      }
+      const size_t end = std::min(line.size(), i + 3);
+      out.PutText(line.substr(i, end - i));
+      i = end - 1;
       continue;
     }
     const size_t gt = line.find('>', i + 1);
     std::string_view tag = line.substr(i + 1, std::min(gt - i - 1, kTagMax));
     if (!ApplyTag(tag, leadIn, context, links, out) && !html) {
       out.PutCharacter('<');
-      for (char t : tag) out.PutCharacter(t);
+      out.PutText(tag);
       out.PutCharacter('>');
     }
     i = gt;
@@ -344,7 +364,9 @@ int AssembleText(std::string_view currentText, const AssemblyContext& context, T
     // so its lines keep their blank as they would in a browser.
     if (!context.dividerOn || first || html) out.Put(kCodeBlank);
     first = false;
+    const int lineStart = out.Position();
     AssembleLine(line, html, leadIn, context, links, out);
+    if (context.orderLine) out.Rewind(context.orderLine(text, lineStart, out.Position()));
   }
   if (out.Full() && context.log) context.log("text cut at " + std::to_string(kTickerTextMax) + " positions");
   const int written = out.Position();

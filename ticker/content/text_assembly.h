@@ -69,6 +69,10 @@ struct AssemblyContext {
   std::function<int(const std::string& name)> imageIndexFor;  // picture of a name; 0 for "none"
   CodeMapper mapCode;                                         // characters of HTML entities
   std::function<void(const std::string&)> log;                // "URL[%d]=%s"
+  // Puts the positions [from, to) of one line in display order (right-to-
+  // left runs reversed, joined letters shaped, runs that shape together in
+  // one position) and gives the line's new end; none keeps them as read.
+  std::function<int(TickerTextRecord& text, int from, int to)> orderLine;
 };
 
 // The divider markup for the settings: the divider text, coloured when it

@@ -8,6 +8,7 @@
 #include "ticker/content/feed_list.h"
 #include "ticker/content/image_loader.h"
 #include "ticker/content/image_table.h"
+#include "ticker/content/line_order.h"
 #include "ticker/content/text_assembly.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
@@ -17,19 +18,18 @@
 #include "ticker/display/code_table.h"
 #include "ticker/display/frame_drawing.h"
 #include "ticker/display/glyph_cache.h"
+#include "ticker/display/glyph_pages.h"
 #include "toolkit/core/environment/environment.h"
 
 namespace {
 
-// New codes mean new glyphs: the cached strips of every colour are stale.
-void RefreshGlyphsForNewCodes() {
-  if (!CodeTableChanged()) return;
-  SaveCodeTable();
-  TakeCodeTableReset();
-  ClearFonts();
-  kvfile_deleteall("%s/%s/*.pcx", FontDir().c_str(), kGlyphCacheFolder);
-  kvfile_deleteall("%s/%s/*.fxs", FontDir().c_str(), kGlyphCacheFolder);
-  LoadCurrentFont(TickerSettings.textColor);
+// The wide codes of the new text stay in the code table while it is shown
+// and get their glyphs in the slots that show them.
+void PrepareWideGlyphs() {
+  for (int p = 0; p < TickerText.Capacity() && TickerText.codes[size_t(p)] != kCodeEnd; ++p)
+    TouchCode(TickerText.codes[size_t(p)]);
+  if (CodeTableChanged()) SaveCodeTable();
+  RenderWideGlyphs(TickerText);
 }
 
 int BlankWidth() {
@@ -53,10 +53,7 @@ int ColourIndexFor(int rgb) {
 void BuildTickerText() {
   ScrollingPause pause;
   FormatDivider();
-  // The conversion handed out the codes of the new text already: renew the
-  // glyphs now, so that the colour slots this text asks for are drawn with
-  // them too.
-  RefreshGlyphsForNewCodes();
+  StartCodeTableText();
   const TickerSettingsRecord& s = TickerSettings;
   if (s.messageMode == kModeFeeds) {
     TextAssembly.shownSource = ContentCycle.currentSource;
@@ -81,6 +78,10 @@ void BuildTickerText() {
   };
   context.mapCode = [](char32_t c) { return CodeForUnicode(uint32_t(c)); };
   context.log = [](const std::string& line) { LogLine("%s", line.c_str()); };
+  context.orderLine = [](TickerTextRecord& text, int from, int to) {
+    OrderLineForDisplay(text, from, to, UnicodeOfCode, [](char32_t c) { return CodeForUnicode(uint32_t(c)); });
+    return JoinShapedRuns(text, from, to, UnicodeOfCode, CodeForRun);
+  };
 
   std::string text;
   if (TextAssembly.oneOffLine) {
@@ -100,8 +101,7 @@ void BuildTickerText() {
   StartPictureUse();
   AssembleText(text, context, TickerText, LinkTable);
   LogShownText(AppData(), TickerText);
-  // HTML entities may have handed out codes while the text was built.
-  RefreshGlyphsForNewCodes();
+  PrepareWideGlyphs();
 }
 
 void RebuildText() {

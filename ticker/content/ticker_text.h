@@ -34,7 +34,12 @@ enum TickerCode : uint16_t {
   kCodeKeyEnd = 321,     // end of a key marker
   kCodeKeyNumber = 322,  // 322 and up: key marker for the number code - 321
   kCodeClockColon = 500, // a clock's colon, blinking
+  // 0x1000..0x2FFF: characters beyond code page 1252, each the entry
+  // code - kCodeWideFirst of the code table, drawn from the glyph pages.
+  kCodeWideFirst = 0x1000,
 };
+constexpr int kWideCodes = 8192;
+constexpr bool IsWideCode(int code) { return code >= kCodeWideFirst && code < kCodeWideFirst + kWideCodes; }
 
 constexpr int kTickerTextInitialCapacity = 102400;
 constexpr int kTickerTextGrowth = 50000;

@@ -1,36 +1,70 @@
-// Code table: which Unicode character each of the codes 128 to 255 of the
-// ticker text stands for, kept in "cfont/codetab" (128 little-endian 32-bit
-// entries; 0 = the font's own character). Main thread only.
+// Code table: the codes of the ticker text for characters beyond code page
+// 1252. Latin-1 and the other characters of code page 1252 are their own
+// byte codes and live in the glyph strips; every other character gets a
+// wide code (kCodeWideFirst + entry) whose glyph the glyph pages render on
+// demand. The table holds kWideCodes entries, reused least recently used
+// first, but never an entry of the text shown or of a text converted since
+// (so a text never sees its codes change under it). Kept in
+// "cfont/codetab.wide" (little-endian 32-bit characters, 0 = free) so that
+// a converted text stays readable after a restart. Main thread only.
+//
+// "cfont/codetab" (128 entries for the codes 128..255) is the table of
+// earlier versions, which drew table characters into the strips. It is kept
+// empty: an empty table is what those versions read as "every code is its
+// own character", matching the strips this version writes. A table that an
+// earlier version filled means cached strips that hold its characters: they
+// are deleted and the table is emptied on first use.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 constexpr int kCodeTableEntries = 128;
 constexpr int kCodeTableBytes = kCodeTableEntries * 4;
 constexpr const char* kCodeTableFile = "cfont/codetab";
+constexpr const char* kWideCodeTableFile = "cfont/codetab.wide";
 
-// The code (128..255) that stands for Unicode character u above 255, added
-// to the table when new. When all 128 entries are taken the table starts
-// afresh (the code then lands at 128) and CodeTableReset() turns true.
-// Characters up to 255 are their own code. kTextLessThan gets a code of
-// its own whose entry is "<": drawn as "<", never read as markup.
+// The code of Unicode character u: itself up to 255, its code page 1252 byte
+// for the characters of that code page, else a wide code, handed out when
+// new. When every entry belongs to the text shown or a newer one, the text
+// gets '?' and the log one line "code table full" for that text.
+// kTextLessThan (the "<" of plain text) is a character like any other
+// here: it gets a wide code whose glyph is "<" (UnicodeOfCode), so it is
+// drawn as "<" but is never the byte that starts a markup tag.
 int CodeForUnicode(uint32_t u);
 
-// Writes "cfont/codetab" when the table changed since it was read or saved.
-void SaveCodeTable();
+// Runs of characters that shape together (the letters of an Indic word)
+// are drawn as one glyph: a wide code of their own, handed out by the text
+// assembly and kept in memory only (a converted text never holds one).
+constexpr size_t kRunMax = 48;
+// The wide code of a run ('?' when the table has no entry to spare: the
+// characters then stay one by one); one character is CodeForUnicode's.
+int CodeForRun(const std::u32string& run);
+// The run a wide code stands for; empty for a character.
+const std::u32string& RunOfCode(int code);
 
-// True when codes were handed out since the last SaveCodeTable (the text
-// assembly then clears the fonts and the glyph cache files).
+// The character a code stands for (a run's first character) (0 for a free or unknown wide code; the
+// code page 1252 character for a byte code).
+uint32_t UnicodeOfCode(int code);
+
+// A stamp that changes whenever a wide code gets another character (the
+// glyph pages re-render an entry whose stamp moved).
+uint32_t WideCodeSerial(int code);
+
+// The text assembly starts a new text: codes touched from now on belong to
+// it; the entries of the text shown before may go once this one is built.
+void StartCodeTableText();
+// The text being built uses `code` (wide codes only; others are ignored).
+void TouchCode(int code);
+
+// Writes "cfont/codetab.wide" when entries changed since it was read or
+// saved (and "cfont/codetab" when it had to be emptied).
+void SaveCodeTable();
 bool CodeTableChanged();
 
-// True once after the table was cleared for want of room (reading clears it).
-bool TakeCodeTableReset();
-
-// Entry i (0..127) of the table, loading it first if needed.
-uint32_t CodeTableEntry(int i);
-
-// Hands every entry to the font layer as the character for code 128 + i.
+// Hands the font layer the code page 1252 characters for the codes 128..255.
 void ApplyCodeTableToFonts();
 
-// Forgets the table so that the next use reads the file again (tests).
+// Forgets the table so that the next use reads the files again (tests).
 void ForgetCodeTable();

@@ -154,6 +154,11 @@ const FontSlot* SlotFor(int position) {
 
 int WidthOf(int code, int glyph, int position, const FontSlot* current) {
   if (glyph <= 255) return current ? current->widths[glyph] : 0;
+  if (IsWideCode(code)) {
+    const FontSlot* slot = SlotFor(position);
+    const GlyphPlace* place = slot ? PlaceOf(slot->pages, code) : nullptr;
+    return place ? place->width : 0;
+  }
   if (code == kCodePicture && !ImageTable.empty()) {
     const ImageEntry* e = ImageAt(TickerText.image[size_t(position)]);
     return PictureReady(e) ? e->picture.width() : 0;
@@ -170,10 +175,12 @@ int NextPosition(int position, bool seamless) {
 }
 
 // Positions the text band does not hold: pictures (loaded or not: a
-// picture loaded later changes the widths), and clock digits and the colon,
-// which change while the text stands.
+// picture loaded later changes the widths), clock digits and the colon,
+// which change while the text stands, and wide codes, whose glyphs live in
+// the slot's glyph pages rather than its strips.
 bool IsSpecial(int code) {
-  return code == kCodePicture || (code >= kCodeHour24Tens && code <= kCodeYearUnits) || code == kCodeClockColon;
+  return code == kCodePicture || (code >= kCodeHour24Tens && code <= kCodeYearUnits) || code == kCodeClockColon ||
+         IsWideCode(code);
 }
 
 // The text as the band walks it: the frame's own walk order, widths and
@@ -337,6 +344,16 @@ bool DrawFrame(int p) {
     }
     const FontSlot* slot = SlotFor(pos);
     if (!slot) return;
+    if (IsWideCode(code)) {
+      const GlyphPlace* place = PlaceOf(slot->pages, code);
+      if (!place) return;
+      const kvpxmap& page = slot->pages.pages[size_t(place->page)];
+      if (gdi)
+        kvllgui_drawimage(const_cast<kvpxmap*>(&page), x, glyphY, width, fp.glyphHeight, place->x + offset, 0);
+      else
+        Copy(back, x, glyphY, ViewOf(&page), place->x + offset, 0, width, fp.glyphHeight, false);
+      return;
+    }
     const bool hidden = blink;
     const int g = hidden ? 32 : glyph;
     const kvpxmap& strip = slot->strips[g < 32 ? 0 : (g - 32) / kGlyphsPerStrip];
@@ -358,7 +375,7 @@ bool DrawFrame(int p) {
     position = firstPosition;
     const int code = TickerText.codes[size_t(position)];
     const int glyph = GlyphFor(code);
-    if (glyph > 255 && code != kCodePicture) keyMarker = code;
+    if (glyph > 255 && code != kCodePicture && !IsWideCode(code)) keyMarker = code;
     special = special || IsSpecial(code);
     const int first = int(std::min<int64_t>(firstWidth - r, usable));
     if (drawing) draw(position, code, glyph, int(r), first, m);
@@ -374,7 +391,7 @@ bool DrawFrame(int p) {
       lastPosition = position;
       special = special || IsSpecial(code);
       if (full == 0) {
-        if (glyph > 255 && code != kCodePicture) keyMarker = code;
+        if (glyph > 255 && code != kCodePicture && !IsWideCode(code)) keyMarker = code;
         ++idle;
         continue;
       }

@@ -48,11 +48,10 @@ int Darkened(int colour, int by) {
 
 void FreeSlot(FontSlot& slot) {
   for (kvpxmap& strip : slot.strips) kvpxmap_free(&strip);
+  FreeGlyphPages(slot.pages);
 }
 
-bool ToDrawingFormat(kvpxmap& strip, bool gdi) {
-  return gdi ? kvpxmap_convert2server(&strip) : kvpxmap_convert2directx(&strip);
-}
+bool ToDrawingFormat(kvpxmap& strip, bool gdi) { return ToGlyphDrawingFormat(strip, gdi); }
 
 bool LoadStrip(kvpxmap& strip, const std::string& path, bool gdi) {
   int w = 0, h = 0;
@@ -129,8 +128,9 @@ bool LoadFromCache(FontSlot& slot, int index, const GlyphStyle& style) {
   return true;
 }
 
-// Creates the toolkit font the style is drawn with; 0 if none can be had.
-int CreateFont(const GlyphStyle& style) {
+}  // namespace
+
+int CreateGlyphFont(const GlyphStyle& style) {
   kvfont_reload(true);  // always rendered anew: the code table may have changed
   int font = 0;
   if (style.antialias) {
@@ -154,6 +154,12 @@ int CreateFont(const GlyphStyle& style) {
   return font;
 }
 
+bool ToGlyphDrawingFormat(kvpxmap& strip, bool gdi) {
+  return gdi ? kvpxmap_convert2server(&strip) : kvpxmap_convert2directx(&strip);
+}
+
+namespace {
+
 // The strips first, the width file last: the width file marks the set as
 // complete. A set that could not be written whole is removed.
 bool SaveRendered(RenderedGlyphs& glyphs, const GlyphStyle& style) {
@@ -170,7 +176,7 @@ bool SaveRendered(RenderedGlyphs& glyphs, const GlyphStyle& style) {
 
 int Render(FontSlot& slot, const GlyphStyle& style) {
   LogLine("load font: %s", style.fontSpec.c_str());
-  const int font = CreateFont(style);
+  const int font = CreateGlyphFont(style);
   if (!font) {
     // The start-up falls back to the default font; ending the program here
     // would make a bad description in the settings file fatal at every start.
@@ -283,6 +289,7 @@ int LoadSlot(int colour) {
   if (index < 0) index = 0;
   FontSlot& slot = FontSlots[index];
   slot.colour = style.text;
+  slot.style = style;
   CurrentFontSlot = index;
   LogLine("LoadCurrentFont: color=%06X fidx=%d", unsigned(style.text), index);
   CreateFontFolder();

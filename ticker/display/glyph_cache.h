@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ticker/display/glyph_pages.h"
 #include "toolkit/core/pixmap/pixmap.h"
 
 struct TickerSettingsRecord;
@@ -18,6 +19,20 @@ constexpr int kGlyphsPerStrip = 16;
 constexpr int kWidthFileBytes = 1024;   // 256 little-endian 32-bit widths
 constexpr const char* kGlyphCacheFolder = "cfont";
 
+struct GlyphStyle {
+  int text = 0;         // T: the slot's colour
+  int draw = 0;         // D: the colour the glyphs are drawn in
+  int text2 = 0;        // gradient target of T
+  int background = 0;
+  int background2 = 0;
+  int shadow = -1;      // S, -1 without shadow
+  int outline = 0;      // O
+  std::string fontSpec;
+  bool antialias = false;
+  bool gdi = false;     // "server" strips instead of "directx" strips
+  int shadowX = 0, shadowY = 0, outlineWidth = 0;
+};
+
 struct FontSlot {
   int colour = -1;     // the text colour the slot holds; -1 free
   bool loaded = false; // the strips and widths are present
@@ -25,6 +40,8 @@ struct FontSlot {
   // drawing method's format ("directx" or "server").
   kvpxmap strips[kGlyphStrips] = {};
   int32_t widths[256] = {};  // advance of every code; 0..31 as the blank
+  GlyphStyle style;          // what the strips were drawn with
+  GlyphPages pages;          // the glyphs of wide codes, rendered on demand
 };
 
 extern FontSlot FontSlots[kFontSlots];
@@ -43,21 +60,14 @@ int LoadCurrentFont(int colour);
 // one-time resource warning.
 void ClearFonts();
 
+// The toolkit font a style's glyphs are drawn with (twice the points when
+// antialiased), rendered anew; 0 if none can be had. The caller unloads it.
+int CreateGlyphFont(const GlyphStyle& style);
+// Converts a truecolor strip or page into the drawing method's format.
+bool ToGlyphDrawingFormat(kvpxmap& strip, bool gdi);
+
 // ---- The parameters that decide the pictures (exposed for tests) ------------
 
-struct GlyphStyle {
-  int text = 0;         // T: the slot's colour
-  int draw = 0;         // D: the colour the glyphs are drawn in
-  int text2 = 0;        // gradient target of T
-  int background = 0;
-  int background2 = 0;
-  int shadow = -1;      // S, -1 without shadow
-  int outline = 0;      // O
-  std::string fontSpec;
-  bool antialias = false;
-  bool gdi = false;     // "server" strips instead of "directx" strips
-  int shadowX = 0, shadowY = 0, outlineWidth = 0;
-};
 
 // The style of the slot for `colour` under `s` (nudged off the background,
 // the text colour when fonts are degraded, derived shadow and outline).

@@ -13,23 +13,10 @@ constexpr int kCellLimit = 1000;  // a cell wider than this is taken as 20
 
 int Limited(int width) { return width > kCellLimit ? 20 : width; }
 
-// A glyph picture: 0x00RRGGBB pixels, reused from glyph to glyph.
-struct Picture {
-  std::vector<uint32_t> pixels;
-  int width = 0, height = 0;
-
-  void Reset(int w, int h, uint32_t fill) {
-    width = std::max(w, 0);
-    height = std::max(h, 0);
-    pixels.assign(size_t(width) * size_t(height), fill);
-  }
-  uint32_t* Row(int y) { return pixels.data() + size_t(y) * size_t(width); }
-};
-
-void DrawInk(Picture& p, int font, int code, int x, int y, uint32_t colour) {
-  const uint8_t* bitmap = nullptr;
-  int w = 0, h = 0;
-  if (!kvfont_glyph(font, code, &bitmap, &w, &h) || !bitmap) return;
+void DrawInk(GlyphPicture& p, const GlyphInk& ink, int x, int y, uint32_t colour) {
+  const uint8_t* bitmap = ink.bitmap;
+  const int w = ink.width, h = ink.height;
+  if (!bitmap) return;
   for (int row = 0; row < h; ++row) {
     const int py = y + row;
     if (py < 0 || py >= p.height) continue;
@@ -51,7 +38,7 @@ int Distinct(int ring, const GlyphStyle& style, int glyph) {
 
 // Grows the outline ring by ring: every background or shadow pixel next to
 // a pixel of the last ring takes the new ring's colour.
-void Outline(Picture& p, const GlyphStyle& style, int rings) {
+void Outline(GlyphPicture& p, const GlyphStyle& style, int rings) {
   const int glyph = style.gdi ? style.text : style.draw;
   int ring = Distinct(style.outline, style, glyph);
   uint32_t last = uint32_t(style.draw);
@@ -79,7 +66,7 @@ void Outline(Picture& p, const GlyphStyle& style, int rings) {
 int Channel(int c, int shift) { return (c >> shift) & 0xFF; }
 
 // Pixels of colour `from` run row by row towards `to`.
-void Gradient(Picture& p, int from, int to) {
+void Gradient(GlyphPicture& p, int from, int to) {
   const int n = p.height;
   if (n <= 0) return;
   for (int i = 0; i < n; ++i) {
@@ -95,7 +82,7 @@ void Gradient(Picture& p, int from, int to) {
 }
 
 // Averages every 2 x 2 block per channel into a picture of half the size.
-void Halve(const Picture& full, Picture& half) {
+void Halve(const GlyphPicture& full, GlyphPicture& half) {
   half.Reset(full.width / 2, full.height / 2, 0);
   for (int y = 0; y < half.height; ++y)
     for (int x = 0; x < half.width; ++x) {
@@ -111,7 +98,9 @@ void Halve(const Picture& full, Picture& half) {
     }
 }
 
-bool NewStrip(kvpxmap& strip, int width, int height, const GlyphStyle& style) {
+}  // namespace
+
+bool NewGlyphStrip(kvpxmap& strip, int width, int height, const GlyphStyle& style) {
   kvpxmap_init(&strip);
   strip.width = width;
   strip.height = height;
@@ -122,7 +111,7 @@ bool NewStrip(kvpxmap& strip, int width, int height, const GlyphStyle& style) {
   return true;
 }
 
-void CopyInto(kvpxmap& strip, const Picture& p, int x) {
+void CopyGlyphPicture(kvpxmap& strip, const GlyphPicture& p, int x) {
   auto* pixels = static_cast<uint32_t*>(strip.data);
   const int w = std::min(p.width, strip.width - x);
   const int h = std::min(p.height, strip.height);
@@ -132,15 +121,38 @@ void CopyInto(kvpxmap& strip, const Picture& p, int x) {
                 size_t(w) * 4);
 }
 
-}  // namespace
+
+void RenderGlyphPicture(const GlyphStyle& style, const GlyphInk& ink, int fontHeight, GlyphPicture& picture,
+                        GlyphPicture& half) {
+  const bool aa = style.antialias;
+  const int f = aa ? 2 : 1;
+  const int sx = std::abs(style.shadowX), sy = std::abs(style.shadowY), o = style.outlineWidth;
+  // Shadow and text positions inside a glyph picture.
+  const int dx = style.shadowX * f, dy = style.shadowY * f;
+  int shadowX = dx, shadowY = dy, textX = 0, textY = 0;
+  if (dx < 0) shadowX = 0, textX = -dx;
+  if (dy < 0) shadowY = 0, textY = -dy;
+  shadowX += o * f, shadowY += o * f, textX += o * f, textY += o * f;
+  const bool withShadow = style.shadowX != 0 || style.shadowY != 0;
+  const int wc = std::max(ink.advance, 0);
+  if (aa)
+    picture.Reset(wc + 2 * sx + 4 * o, fontHeight + 2 * sy + 4 * o, uint32_t(style.background));
+  else
+    picture.Reset(wc + sx + 2 * o, fontHeight + sy + 2 * o, uint32_t(style.background));
+  if (withShadow) DrawInk(picture, ink, shadowX, shadowY, uint32_t(style.shadow));
+  DrawInk(picture, ink, textX, textY, uint32_t(style.draw));
+  Outline(picture, style, o * f);
+  if (style.text2 != style.text) Gradient(picture, style.text, style.text2);
+  if (style.background2 != style.background) Gradient(picture, style.background, style.background2);
+  if (aa) Halve(picture, half);
+}
 
 void FreeRenderedGlyphs(RenderedGlyphs& glyphs) {
   for (kvpxmap& strip : glyphs.strips) kvpxmap_free(&strip);
 }
 
 bool RenderGlyphs(const GlyphStyle& style, int font, RenderedGlyphs& out) {
-  const bool aa = style.antialias;
-  const int f = aa ? 2 : 1;  // antialiased pictures are drawn at twice the size
+  const bool aa = style.antialias;  // antialiased pictures are drawn at twice the size
   const int sx = std::abs(style.shadowX), sy = std::abs(style.shadowY), o = style.outlineWidth;
   const int W = kvfont_charwidth(font, 'W'), A = kvfont_charwidth(font, '@'), H = kvfont_height(font);
 
@@ -156,39 +168,21 @@ bool RenderGlyphs(const GlyphStyle& style, int font, RenderedGlyphs& out) {
   }
   auto columnX = [&](int m) { return aa ? ((2 * sx + cell + 4 * o) * m) / 2 : (sx + cell + 2 * o) * m; };
 
-  // Shadow and text positions inside a glyph picture.
-  const int dx = style.shadowX * f, dy = style.shadowY * f;
-  int shadowX = dx, shadowY = dy, textX = 0, textY = 0;
-  if (dx < 0) shadowX = 0, textX = -dx;
-  if (dy < 0) shadowY = 0, textY = -dy;
-  shadowX += o * f, shadowY += o * f, textX += o * f, textY += o * f;
-  const bool withShadow = style.shadowX != 0 || style.shadowY != 0;
-
-  Picture picture, half;
+  GlyphPicture picture, half;
   for (int k = 0; k < kGlyphStrips; ++k) {
-    if (!NewStrip(out.strips[k], stripWidth, stripHeight, style)) {
+    if (!NewGlyphStrip(out.strips[k], stripWidth, stripHeight, style)) {
       FreeRenderedGlyphs(out);
       return false;
     }
     for (int m = 0; m < kGlyphsPerStrip; ++m) {
       const int c = 32 + kGlyphsPerStrip * k + m;
-      const int wc = kvfont_charwidth(font, c);
-      if (aa)
-        picture.Reset(wc + 2 * sx + 4 * o, H + 2 * sy + 4 * o, uint32_t(style.background));
-      else
-        picture.Reset(wc + sx + 2 * o, H + sy + 2 * o, uint32_t(style.background));
-      if (withShadow) DrawInk(picture, font, c, shadowX, shadowY, uint32_t(style.shadow));
-      DrawInk(picture, font, c, textX, textY, uint32_t(style.draw));
-      Outline(picture, style, o * f);
-      if (style.text2 != style.text) Gradient(picture, style.text, style.text2);
-      if (style.background2 != style.background) Gradient(picture, style.background, style.background2);
-      const Picture* shown = &picture;
-      if (aa) {
-        Halve(picture, half);
-        shown = &half;
-      }
+      GlyphInk ink;
+      kvfont_glyph(font, c, &ink.bitmap, &ink.width, &ink.height);
+      ink.advance = kvfont_charwidth(font, c);
+      RenderGlyphPicture(style, ink, H, picture, half);
+      const GlyphPicture* shown = aa ? &half : &picture;
       out.widths[c] = shown->width;
-      CopyInto(out.strips[k], *shown, columnX(m));
+      CopyGlyphPicture(out.strips[k], *shown, columnX(m));
       if (c == 32) out.glyphHeight = shown->height;
     }
   }

@@ -75,6 +75,13 @@ int WidthAt(int position, const FontSlot* slot) {
   const int code = TickerText.codes[size_t(position)];
   const int glyph = WidthGlyph(code);
   if (glyph <= 255) return slot ? slot->widths[glyph] : 0;
+  if (IsWideCode(code)) {
+    // Drawn from the position's own slot, as the frames do.
+    const int index = TickerText.colour[size_t(position)];
+    const FontSlot* own = index < kFontSlots && FontSlots[index].loaded ? &FontSlots[index] : &FontSlots[0];
+    const GlyphPlace* place = own->loaded ? PlaceOf(own->pages, code) : nullptr;
+    return place ? place->width : 0;
+  }
   if (code == kCodePicture) {
     const ImageEntry* e = ImageAt(TickerText.image[size_t(position)]);
     return PictureReady(e) ? e->picture.width() : 0;

@@ -52,6 +52,12 @@ class SystemFonts {
   // Renders the character; when the face lacks it, the desktop's fallback
   // face for that character is used. False if no face has a glyph for it.
   virtual bool glyph(int handle, char32_t character, SystemGlyph& out) = 0;
+  // Renders a run of characters that shape together (the letters of an
+  // Indic word, Thai) as one glyph, laid out by the face that has the run's
+  // first character. This base version puts the characters' glyphs one
+  // after the other (what a platform without a shaper shows); the Linux
+  // services shape with HarfBuzz. False if no face has the first character.
+  virtual bool run(int handle, const std::u32string& text, SystemGlyph& out);
   // The family names of the desktop's scalable fonts, sorted, each once
   // (a font chooser lists them). Empty where the desktop has none.
   virtual std::vector<std::string> families() = 0;

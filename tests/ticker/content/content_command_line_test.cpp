@@ -11,6 +11,7 @@
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
 #include "toolkit/core/environment/environment.h"
+#include "toolkit/core/text/text.h"
 
 namespace {
 
@@ -37,6 +38,13 @@ TEST_F(ContentSwitches, ConvertPrintsTheTextACycleMakesAndTouchesNothing) {
   server.route("/plain.txt", kivo::test::http_answer("200 OK", "plain \xC3\xA4 text\n"));
   ASSERT_TRUE(ConvertForCommandLine(server.url("/plain.txt"), text, messages));
   EXPECT_EQ(text, "plain ä text\n");
+  // Hundreds of characters beyond code page 1252 come out as they went in.
+  std::string many;
+  for (char32_t c = 0x4E00; c < 0x4E00 + 600; ++c) kivo::core::append_utf8(many, c);
+  many += " \u05E9\u05DC\u05D5\u05DD \u0928\u0908\n";
+  server.route("/many.txt", kivo::test::http_answer("200 OK", many));
+  ASSERT_TRUE(ConvertForCommandLine(server.url("/many.txt"), text, messages));
+  EXPECT_EQ(text, many);
   EXPECT_FALSE(ConvertForCommandLine(dir.file("missing.xml"), text, messages));
 }
 

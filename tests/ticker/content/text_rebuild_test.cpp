@@ -20,6 +20,7 @@
 #include "ticker/display/code_table.h"
 #include "ticker/display/frame_drawing.h"
 #include "ticker/display/glyph_cache.h"
+#include "ticker/display/glyph_pages.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/imagefile/imagefile.h"
 
@@ -94,16 +95,40 @@ TEST_F(TextRebuildTest, ANewTextStartsAtItsBeginningAndAStillOneAtTheLeftEdge) {
   }
 }
 
-TEST_F(TextRebuildTest, NewCodesRenewTheGlyphsBeforeColoursAreBuilt) {
-  const int euro = CodeForUnicode(0x20AC);  // as the conversion of a feed does
+TEST_F(TextRebuildTest, WideCharactersReachTheTextWithGlyphsAndRightToLeftRunsRead) {
+  // As the conversion of a feed writes "currenttext" (wide codes escaped).
+  const CodeMapper codes = [](char32_t c) { return CodeForUnicode(uint32_t(c)); };
+  std::string line = "<b>";
+  AppendCharacterCodes(line, "\u4E2D\u6587 \u20AC", codes);
+  line += "</b> <a href=\"https://news.example.org/1\">";
+  AppendCharacterCodes(line, "\u05E9\u05DC\u05D5\u05DD 12", codes);
+  line += "</a>\n";
+  Write(line);
   ASSERT_TRUE(CodeTableChanged());
-  Write(std::string("<b>5 ") + char(euro) + "</b>\n");
   RebuildText();
   EXPECT_FALSE(CodeTableChanged());
-  EXPECT_EQ(Slurp(dir.file(kCodeTableFile)).substr(0, 4), std::string("\xAC\x20\0\0", 4));
-  EXPECT_TRUE(SlotAt(1).loaded) << "the bold slot was built after the fonts were renewed";
+  EXPECT_EQ(Slurp(dir.file(kCodeTableFile)), std::string(size_t(kCodeTableBytes), '\0'));
+  EXPECT_EQ(Slurp(dir.file(kWideCodeTableFile)).size(), size_t(kWideCodes) * 4);
+
+  // Han in the bold slot, with its glyph rendered there; the euro sign a byte.
+  const int han = CodeForUnicode(0x4E2D);
+  EXPECT_EQ(TickerText.codes[size_t(TickerText.leadIn) + 1], uint16_t(han));
   EXPECT_EQ(SlotAt(1).colour, 0x800000);
-  EXPECT_EQ(TickerText.codes[size_t(TickerText.leadIn) + 3], uint16_t(0xFF00 | euro));
+  EXPECT_NE(PlaceOf(SlotAt(1).pages, han), nullptr);
+  EXPECT_EQ(TickerText.codes[size_t(TickerText.leadIn) + 4], uint16_t(0xFF80));
+
+  // The Hebrew word reads right to left, the number in its own order, and
+  // every position keeps the link.
+  const std::vector<uint32_t> shown = {'1', '2', ' ', 0x5DD, 0x5D5, 0x5DC, 0x5E9};
+  const int start = TickerText.leadIn + 6;
+  for (size_t k = 0; k < shown.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(UnicodeOfCode(TickerText.codes[size_t(start) + k]), shown[k]);
+    EXPECT_EQ(TickerText.link[size_t(start) + k], 1);
+    if (IsWideCode(TickerText.codes[size_t(start) + k])) {
+      EXPECT_NE(PlaceOf(FontSlots[0].pages, TickerText.codes[size_t(start) + k]), nullptr);
+    }
+  }
 }
 
 // Only a text the user typed or a local file the user chose may type keys
@@ -138,21 +163,31 @@ TEST_F(TextRebuildTest, OnlyTypedTextsAndLocalFilesTypeKeysAndLinkLocalFiles) {
   }
 }
 
-// A "<" of text has a code of its own that the glyphs draw as "<".
+// A "<" of text has a wide code of its own whose glyph is a "<": it starts
+// no tag, survives a restart of the code table, and is drawn as wide as "<".
 TEST_F(TextRebuildTest, ALessThanOfTextIsDrawnAsALessThan) {
-  const int code = CodeForUnicode(kTextLessThan);
-  ASSERT_GE(code, 128);
-  EXPECT_EQ(CodeTableEntry(code - 128), uint32_t('<'));
-  EXPECT_EQ(CodeForUnicode(kTextLessThan), code);
+  const CodeMapper codes = [](char32_t c) { return CodeForUnicode(uint32_t(c)); };
   std::string line = "a";
-  line += char(code);
-  line.append("color=ff0000>b\n");
+  AppendTextCodes(line, "<color=ff0000>b", codes);
+  line += '\n';
+  EXPECT_EQ(line.find('<'), std::string::npos);
   Write(line);
   RebuildText();
-  EXPECT_EQ(TickerText.codes[size_t(TickerText.leadIn) + 2], uint16_t(0xFF00 | code));
-  EXPECT_EQ(TickerText.colour[size_t(TickerText.leadIn) + 3], TickerText.colour[size_t(TickerText.leadIn) + 1]);
-  EXPECT_GT(FontSlots[0].widths[code], 0);
-  EXPECT_EQ(FontSlots[0].widths[code], FontSlots[0].widths[size_t('<')]);
+  const int code = CodeForUnicode(kTextLessThan);
+  ASSERT_TRUE(IsWideCode(code));
+  EXPECT_EQ(UnicodeOfCode(code), uint32_t('<'));
+  const size_t at = size_t(TickerText.leadIn) + 2;
+  EXPECT_EQ(TickerText.codes[at], uint16_t(code));
+  EXPECT_EQ(TickerText.codes[at + 1], uint16_t('c'));
+  EXPECT_EQ(TickerText.colour[at + 1], TickerText.colour[at - 1]);
+  const GlyphPlace* glyph = PlaceOf(FontSlots[0].pages, code);
+  ASSERT_NE(glyph, nullptr);
+  EXPECT_EQ(glyph->width, FontSlots[0].widths[size_t('<')]);
+
+  // Read back from "cfont/codetab.wide" the code still stands for a "<".
+  ForgetCodeTable();
+  EXPECT_EQ(CodeForUnicode(kTextLessThan), code);
+  EXPECT_EQ(UnicodeOfCode(code), uint32_t('<'));
 }
 
 TEST_F(TextRebuildTest, PicturesOfTheTextAndThePictureDividerBetweenMessages) {

@@ -6,6 +6,7 @@
 
 #include "support/test_support.h"
 #include "tests/ticker/content/content_test_support.h"
+#include "ticker/content/character_codes.h"
 #include "ticker/content/feed_convert.h"
 #include "ticker/content/text_assembly.h"
 
@@ -111,6 +112,36 @@ TEST_F(UntrustedText, EntitiesOfAnHtmlPageStartNoMarkup) {
     EXPECT_EQ(Visible(),
               "  Write &lt;time> for the clock, &lt;key5> for a key, &lt;color=ff0000>red real");
     EXPECT_EQ(colours, std::vector<int>{0x800000}) << "only the page's own <b>";
+  }
+}
+
+// The "<" of text and every other character reach "currenttext" as codes the
+// mapper gives: with the ticker's wide codes the "<" is an escape whose bytes
+// are none of "<", ">" or a line end. A mapper that answers with an ASCII
+// code cannot make markup or a line end either, and an escape byte in the
+// input is dropped, so the input cannot forge a wide code.
+TEST(TextCodes, TextNeverBecomesMarkupOrAForgedEscape) {
+  const int lessThan = kCodeWideFirst + 5;
+  struct Case {
+    const char* name;
+    CodeMapper map;
+    std::vector<int> codes;
+  };
+  const Case cases[] = {
+      {"wide codes",
+       [&](char32_t c) { return c == kTextLessThan ? lessThan : kCodeWideFirst + int(c % kWideCodes); },
+       {'a', lessThan, 'b', kCodeWideFirst + 0xBC, kCodeWideFirst + 0xBC}},
+      {"a mapper answering '<'", [](char32_t) { return int('<'); }, {'a', '?', 'b', '?', '?'}},
+      {"a mapper answering a line end", [](char32_t) { return int('\n'); }, {'a', '?', 'b', '?', '?'}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out;
+    AppendTextCodes(out, "a<b\x7F\xBC\xBC", c.map);
+    EXPECT_EQ(out.find_first_of("<>\n"), std::string::npos);
+    std::vector<int> codes;
+    for (size_t i = 0; i < out.size();) codes.push_back(NextCode(out, i));
+    EXPECT_EQ(codes, c.codes);
   }
 }
 

@@ -260,34 +260,4 @@ TEST_F(GlyphCacheTest, SlotChoiceAndDamagedCache) {
   EXPECT_FALSE(TickerState.fontsDegraded);
 }
 
-TEST_F(GlyphCacheTest, CodeTable) {
-  EXPECT_EQ(CodeForUnicode(0xE9), 0xE9);
-  EXPECT_EQ(CodeForUnicode(0x20AC), 128);
-  EXPECT_EQ(CodeForUnicode(0x3B1), 129);
-  EXPECT_EQ(CodeForUnicode(0x20AC), 128);
-  EXPECT_TRUE(CodeTableChanged());
-  SaveCodeTable();
-  EXPECT_FALSE(CodeTableChanged());
-  std::string bytes;
-  ASSERT_TRUE(kvfile_read(bytes, dir.file(kCodeTableFile).c_str()));
-  ASSERT_EQ(bytes.size(), 512u);
-  EXPECT_EQ(bytes.substr(0, 8), std::string("\xAC\x20\0\0\xB1\x03\0\0", 8));
-
-  // Read back in a later run; the 129th character starts the table afresh.
-  ForgetCodeTable();
-  EXPECT_EQ(CodeTableEntry(1), 0x3B1u);
-  for (uint32_t u = 0x400; u < 0x400 + 126; ++u) EXPECT_EQ(CodeForUnicode(u), int(130 + (u - 0x400)));
-  EXPECT_FALSE(TakeCodeTableReset());
-  EXPECT_EQ(CodeForUnicode(0x5000), 128);
-  EXPECT_TRUE(TakeCodeTableReset());
-  EXPECT_EQ(CodeTableEntry(1), 0u);
-
-  // A short or hostile file is read as far as it makes sense.
-  ASSERT_TRUE(kvfile_write("\x41\x04\0\0\xFF\xFF\xFF\xFF", dir.file(kCodeTableFile).c_str(), 8));
-  ForgetCodeTable();
-  EXPECT_EQ(CodeTableEntry(0), 0x441u);
-  EXPECT_EQ(CodeTableEntry(1), 0u);
-  EXPECT_EQ(CodeForUnicode(0x441), 128);
-}
-
 }  // namespace

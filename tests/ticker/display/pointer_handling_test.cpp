@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "ticker/content/text_assembly.h"
+#include "ticker/display/code_table.h"
+#include "ticker/display/glyph_pages.h"
 #include "ticker/core/desktop_placement.h"
 #include "ticker/display/line_fixture.h"
 #include "toolkit/core/runtime/runtime.h"
@@ -230,6 +232,26 @@ TEST_F(PointerTest, LinkUnderPointerFollowsScrollPositionFrameAndWrap) {
   }
   SetText("");
   EXPECT_EQ(PositionAtLinePixel(10), -1);
+}
+
+TEST_F(PointerTest, WideGlyphsAndShapedRunsTakeTheirDrawnWidthForClicks) {
+  SetText("Hi ab!");
+  const int han = CodeForUnicode(0x4E2D), run = CodeForRun(U"\u0915\u094D\u0937");
+  ASSERT_TRUE(IsWideCode(han));
+  ASSERT_TRUE(IsWideCode(run));
+  TickerText.codes[3] = uint16_t(han);
+  TickerText.codes[4] = uint16_t(run);
+  RenderWideGlyphs(TickerText);
+  const GlyphPlace* hanPlace = PlaceOf(FontSlots[0].pages, han);
+  const GlyphPlace* runPlace = PlaceOf(FontSlots[0].pages, run);
+  ASSERT_NE(hanPlace, nullptr);
+  ASSERT_NE(runPlace, nullptr);
+  const int start = Width('H') + Width('i') + Width(' ');
+  ScrollPosition = 0;
+  TakeFrameParameters();
+  EXPECT_EQ(PositionAtLinePixel(start + hanPlace->width / 2), 3);
+  EXPECT_EQ(PositionAtLinePixel(start + hanPlace->width + runPlace->width / 2), 4);
+  EXPECT_EQ(PositionAtLinePixel(start + hanPlace->width + runPlace->width + 1), 5);
 }
 
 TEST_F(PointerTest, WheelMovesTheTextByTenBlanks) {

@@ -96,6 +96,18 @@ const kvfont* kvfont_record(int font);    // the record of a font, or null
 bool kvfont_glyph(int font, int code, const uint8_t** bitmap, int* width, int* height);
 int kvfont_height(int font);
 int kvfont_charwidth(int font, int code);
+// Renders any Unicode character with the system font `font` was made from
+// (kvfont_loadsystem), at its size and style, taking the desktop's fallback
+// face when the font lacks it: a bitmap of the font's height and *width
+// columns (1 ink, 0 none), cut the way the font's own glyphs are. False when
+// no face has the character (the bitmap is then a blank) or `font` is not a
+// system font. The font stays open for the next character until
+// kvfont_systemglyph_close or a call for another font.
+bool kvfont_systemglyph(int font, char32_t character, std::vector<uint8_t>& bitmap, int* width);
+// The same for a run of characters that shape together, laid out as one
+// glyph by the face that has its first character.
+bool kvfont_systemrun(int font, const std::u32string& text, std::vector<uint8_t>& bitmap, int* width);
+void kvfont_systemglyph_close();
 int kvfont_textwidth(int font, const char* text);
 
 // ---- Drawing ------------------------------------------------------------------

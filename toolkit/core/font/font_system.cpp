@@ -34,6 +34,111 @@ struct Cut {
   std::vector<uint8_t> bytes;
 };
 
+
+// What cutting a glyph needs of an opened system font.
+struct CutGeometry {
+  int handle = 0;
+  kivo::port::SystemFontMetrics metrics;
+  int cell = 0;         // widest advance plus the extra cell width
+  int space_width = 0;  // width of a character without ink
+  bool underlined = false;
+};
+
+// Draws one character on a surface of twice the cell's width and the font's
+// height (the pen at half the cell on the baseline) and cuts out its ink,
+// widened to the advance with the ink centred. False when no face of the
+// desktop has the character (the cut is then a blank of the space's width).
+bool cut_glyph(kivo::port::SystemFonts& service, const CutGeometry& geometry, const std::u32string& text, Cut& cut) {
+  const kivo::port::SystemFontMetrics& m = geometry.metrics;
+  const int height = m.height;
+  const int pen = geometry.cell / 2;
+  kivo::port::SystemGlyph g;
+  int advance = geometry.space_width;
+  const bool found = !text.empty() && text[0] != 0 &&
+                     (text.size() == 1 ? service.glyph(geometry.handle, text[0], g) : service.run(geometry.handle, text, g));
+  // A shaped run may be wider than two cells.
+  const int surface_w = std::min(std::max({2 * geometry.cell, pen + g.left + g.width + 1, pen + g.advance + 1}),
+                                 kvfont_max_glyph_width + pen);
+  std::vector<uint8_t> surface(static_cast<size_t>(surface_w) * height, 0);
+  if (found) {
+    advance = g.advance;
+    for (int y = 0; y < g.height; ++y) {
+      int sy = m.ascent - g.top + y;
+      if (sy < 0 || sy >= height) continue;
+      for (int x = 0; x < g.width; ++x) {
+        int sx = pen + g.left + x;
+        if (sx >= 0 && sx < surface_w && g.mask[static_cast<size_t>(y) * g.width + x])
+          surface[static_cast<size_t>(sy) * surface_w + sx] = 1;
+      }
+    }
+  }
+  if (geometry.underlined) {
+    for (int t = 0; t < m.underline_thickness; ++t) {
+      int sy = m.ascent + m.underline_position + t;
+      if (sy < 0 || sy >= height) continue;
+      for (int sx = pen; sx < pen + advance && sx < surface_w; ++sx) surface[static_cast<size_t>(sy) * surface_w + sx] = 1;
+    }
+  }
+  int left = surface_w, right = -1;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < surface_w; ++x)
+      if (surface[static_cast<size_t>(y) * surface_w + x]) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  int start = 0, width = geometry.space_width;
+  if (right >= 0) {
+    start = left;
+    width = right - left + 1;
+    for (int step = 1; width < advance; ++step) {
+      ++width;
+      if (step % 2 == 0 && start > 0) --start;
+    }
+  }
+  width = std::clamp(width, 0, kvfont_max_glyph_width);
+  cut.width = width;
+  cut.bytes.assign(static_cast<size_t>(width) * height, 0);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      int sx = start + x;
+      if (sx < surface_w) cut.bytes[static_cast<size_t>(y) * width + x] = surface[static_cast<size_t>(y) * surface_w + sx];
+    }
+  return found;
+}
+
+// The system font kvfont_systemglyph has open: the font it was made for.
+struct OpenGlyphSource {
+  int font = 0;
+  std::string alias;  // a font identifier may be handed out again after unloading
+  CutGeometry geometry;
+};
+OpenGlyphSource g_open;
+
+// The request a configuration string makes; false when it asks for too much.
+bool request_for(const std::string& text, kivo::port::SystemFontRequest& request, kvcfg_fontattr& r) {
+  kvcfgstr_tokens tokens;
+  kvcfgstr_split(text, tokens);
+  std::string face = tokens.empty() ? "" : tokens[0];
+  const size_t a = face.find_first_not_of(" \t"), b = face.find_last_not_of(" \t");
+  face = a == std::string::npos ? "" : face.substr(a, b - a + 1);
+  kvcfgstr_fontattr(tokens, 1, r);
+  if (face.empty()) return false;
+  if (r.points > kvfont_max_points || std::abs(r.height) > kvfont_max_request || std::abs(r.width) > kvfont_max_request ||
+      r.xsextra < 0 || r.xsextra > kvfont_max_request || r.points < 0)
+    return false;
+  request.face = face;
+  if (r.points > 0) {
+    request.pixel_height = -((r.points * 96 + 36) / 72);
+    request.pixel_width = 0;
+  } else {
+    request.pixel_height = r.height != 0 ? r.height : -16;  // 12 points when no size is given
+    request.pixel_width = std::abs(r.width);
+  }
+  request.bold = r.bold;
+  request.italic = r.italic;
+  return true;
+}
+
 }  // namespace
 }  // namespace kivo::core
 
@@ -56,30 +161,10 @@ int kvfont_loadsystem(const char* format, ...) {
     int existing = kvfont_findalias(text.c_str());
     if (existing >= 0) return kvfont_id(existing);
   }
-  // The face name is the first token as written, without the blanks around it.
-  kvcfgstr_tokens tokens;
-  kvcfgstr_split(text, tokens);
-  std::string face = tokens.empty() ? "" : tokens[0];
-  const size_t a = face.find_first_not_of(" \t"), b = face.find_last_not_of(" \t");
-  face = a == std::string::npos ? "" : face.substr(a, b - a + 1);
-  kvcfg_fontattr r;
-  kvcfgstr_fontattr(tokens, 1, r);
-  if (face.empty()) return 0;
-  if (r.points > kvfont_max_points || std::abs(r.height) > kvfont_max_request || std::abs(r.width) > kvfont_max_request ||
-      r.xsextra < 0 || r.xsextra > kvfont_max_request || r.points < 0)
-    return 0;
-
   kivo::port::SystemFontRequest request;
-  request.face = face;
-  if (r.points > 0) {
-    request.pixel_height = -((r.points * 96 + 36) / 72);
-    request.pixel_width = 0;
-  } else {
-    request.pixel_height = r.height != 0 ? r.height : -16;  // 12 points when no size is given
-    request.pixel_width = std::abs(r.width);
-  }
-  request.bold = r.bold;
-  request.italic = r.italic;
+  kvcfg_fontattr r;
+  if (!request_for(text, request, r)) return 0;
+  const std::string& face = request.face;
   auto& service = kivo::port::backend().system_fonts();
   int handle = service.open(request);
   if (handle == 0) return 0;
@@ -91,65 +176,13 @@ int kvfont_loadsystem(const char* format, ...) {
     return 0;
   }
 
-  // The drawing surface: twice the cell wide, one height high, the pen at
-  // half the cell width on the baseline.
-  const int surface_w = 2 * cell;
-  const int pen = cell / 2;
-  std::vector<uint8_t> surface(static_cast<size_t>(surface_w) * height);
-  kivo::port::SystemGlyph g;
-  int space_width = service.glyph(handle, U' ', g) ? g.advance : cell / 3;
-  const int count = 223;  // the codes 32 to 254; 255 has no glyph
   std::vector<Cut> cuts(kvfont_charcount);
-  for (int i = 0; i < count; ++i) {
-    std::fill(surface.begin(), surface.end(), 0);
-    char32_t ch = character_for(32 + i);
-    int advance = space_width;
-    if (ch != 0 && service.glyph(handle, ch, g)) {
-      advance = g.advance;
-      for (int y = 0; y < g.height; ++y) {
-        int sy = m.ascent - g.top + y;
-        if (sy < 0 || sy >= height) continue;
-        for (int x = 0; x < g.width; ++x) {
-          int sx = pen + g.left + x;
-          if (sx >= 0 && sx < surface_w && g.mask[static_cast<size_t>(y) * g.width + x])
-            surface[static_cast<size_t>(sy) * surface_w + sx] = 1;
-        }
-      }
-    }
-    if (r.underlined) {
-      for (int t = 0; t < m.underline_thickness; ++t) {
-        int sy = m.ascent + m.underline_position + t;
-        if (sy < 0 || sy >= height) continue;
-        for (int sx = pen; sx < pen + advance && sx < surface_w; ++sx) surface[static_cast<size_t>(sy) * surface_w + sx] = 1;
-      }
-    }
-    int left = surface_w, right = -1;
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < surface_w; ++x)
-        if (surface[static_cast<size_t>(y) * surface_w + x]) {
-          left = std::min(left, x);
-          right = std::max(right, x);
-        }
-    int start = 0, width = space_width;
-    if (right >= 0) {
-      start = left;
-      width = right - left + 1;
-      // Widen to the advance with the ink centred.
-      for (int step = 1; width < advance; ++step) {
-        ++width;
-        if (step % 2 == 0 && start > 0) --start;
-      }
-    }
-    width = std::clamp(width, 0, kvfont_max_glyph_width);
-    Cut& cut = cuts[static_cast<size_t>(i)];
-    cut.width = width;
-    cut.bytes.assign(static_cast<size_t>(width) * height, 0);
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) {
-        int sx = start + x;
-        if (sx < surface_w) cut.bytes[static_cast<size_t>(y) * width + x] = surface[static_cast<size_t>(y) * surface_w + sx];
-      }
-  }
+  kivo::port::SystemGlyph g;
+  const int space_width = service.glyph(handle, U' ', g) ? g.advance : cell / 3;
+  const CutGeometry geometry{handle, m, cell, space_width, r.underlined};
+  const int count = 223;  // the codes 32 to 254; 255 has no glyph
+  for (int i = 0; i < count; ++i)
+    cut_glyph(service, geometry, std::u32string(1, character_for(32 + i)), cuts[static_cast<size_t>(i)]);
   service.close(handle);
   for (int i = count; i < kvfont_charcount; ++i) cuts[static_cast<size_t>(i)] = cuts['@' - 32];
 
@@ -179,4 +212,45 @@ int kvfont_loadsystem(const char* format, ...) {
   f.xsize = f.widths['x' - 32];
   f.spacing = same ? 1 : 2;
   return font_register(std::move(f));
+}
+
+bool kvfont_systemglyph(int font, char32_t character, std::vector<uint8_t>& bitmap, int* width) {
+  return kvfont_systemrun(font, std::u32string(1, character), bitmap, width);
+}
+
+bool kvfont_systemrun(int font, const std::u32string& text, std::vector<uint8_t>& bitmap, int* width) {
+  using namespace kivo::core;
+  bitmap.clear();
+  if (width) *width = 0;
+  const kvfont* record = kvfont_record(font);
+  if (!record || record->name.rfind("system font ", 0) != 0) return false;
+  auto& service = kivo::port::backend().system_fonts();
+  if (g_open.font != font || g_open.alias != record->alias || g_open.geometry.handle == 0) {
+    kvfont_systemglyph_close();
+    kivo::port::SystemFontRequest request;
+    kvcfg_fontattr r;
+    if (!request_for(record->alias, request, r)) return false;
+    const int handle = service.open(request);
+    if (handle == 0) return false;
+    g_open.font = font;
+    g_open.alias = record->alias;
+    g_open.geometry.handle = handle;
+    g_open.geometry.metrics = service.metrics(handle);
+    g_open.geometry.cell = r.xsextra + g_open.geometry.metrics.max_advance;
+    g_open.geometry.underlined = r.underlined;
+    kivo::port::SystemGlyph g;
+    g_open.geometry.space_width = service.glyph(handle, U' ', g) ? g.advance : g_open.geometry.cell / 3;
+  }
+  if (g_open.geometry.metrics.height != record->ysize || g_open.geometry.cell <= 0) return false;
+  Cut cut;
+  const bool found = cut_glyph(service, g_open.geometry, text, cut);
+  bitmap = std::move(cut.bytes);
+  if (width) *width = cut.width;
+  return found;
+}
+
+void kvfont_systemglyph_close() {
+  using namespace kivo::core;
+  if (g_open.geometry.handle != 0) kivo::port::backend().system_fonts().close(g_open.geometry.handle);
+  g_open = OpenGlyphSource{};
 }

@@ -7,8 +7,11 @@
 #include FT_OUTLINE_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
+#include <hb-ft.h>
+#include <hb.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -112,6 +115,67 @@ class PosixSystemFonts : public SystemFonts {
     if (!fallback) return false;
     index = FT_Get_Char_Index(fallback->face, character);
     return index != 0 && render(*fallback, index, out);
+  }
+
+  bool run(int handle, const std::u32string& text, SystemGlyph& out) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    out = SystemGlyph{};
+    auto it = fonts_.find(handle);
+    if (it == fonts_.end() || text.empty() || text.size() > 256) return false;
+    OpenFont& font = it->second;
+    SizedFace* face = &font.main;
+    if (FT_Get_Char_Index(font.main.face, text[0]) == 0) face = fallback_face(font, text[0]);
+    if (!face) return false;
+    hb_font_t* shaper = hb_ft_font_create_referenced(face->face);
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(text.data()), int(text.size()), 0, int(text.size()));
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(shaper, buffer, nullptr, 0);
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+    struct Placed {
+      SystemGlyph glyph;
+      int x = 0, y = 0;  // pen position of the glyph (y up)
+    };
+    std::vector<Placed> placed;
+    long pen = 0;  // 26.6
+    int left = INT_MAX, right = INT_MIN, top = INT_MIN, bottom = INT_MAX;
+    bool ok = true;
+    for (unsigned i = 0; i < count && ok; ++i) {
+      Placed p;
+      p.x = int((pen + positions[i].x_offset + 32) >> 6);
+      p.y = int((positions[i].y_offset + 32) >> 6);
+      pen += positions[i].x_advance;
+      if (pen > long(8 * kSystemFontMaxPixels) * 64) ok = false;
+      if (!ok || !render(*face, infos[i].codepoint, p.glyph)) continue;
+      const SystemGlyph& g = p.glyph;
+      if (g.width > 0 && g.height > 0) {
+        left = std::min(left, p.x + g.left);
+        right = std::max(right, p.x + g.left + g.width);
+        top = std::max(top, p.y + g.top);
+        bottom = std::min(bottom, p.y + g.top - g.height);
+      }
+      placed.push_back(std::move(p));
+    }
+    hb_buffer_destroy(buffer);
+    hb_font_destroy(shaper);
+    if (!ok) return false;
+    out.advance = int((pen + 32) >> 6);
+    if (right <= left) return true;
+    out.left = left;
+    out.top = top;
+    out.width = right - left;
+    out.height = top - bottom;
+    out.mask.assign(static_cast<size_t>(out.width) * out.height, 0);
+    for (const Placed& p : placed) {
+      const SystemGlyph& g = p.glyph;
+      for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x)
+          if (g.mask[static_cast<size_t>(y) * g.width + x])
+            out.mask[static_cast<size_t>(top - (p.y + g.top) + y) * out.width + (p.x + g.left + x - left)] = 1;
+    }
+    return true;
   }
 
   std::vector<std::string> families() override {

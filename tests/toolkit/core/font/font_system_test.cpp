@@ -86,3 +86,58 @@ TEST_F(FontTest, SystemFontFailuresRegisterNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+using kivo::test::FontTest;
+
+int Ink(const std::vector<uint8_t>& bitmap) { return int(std::count(bitmap.begin(), bitmap.end(), uint8_t(1))); }
+
+TEST_F(FontTest, AnyCharacterComesFromTheFontOrTheFaceThatHasIt) {
+  const int id = kvfont_loadsystem("Arial,points=12");
+  const int height = kvfont_height(id);
+  std::vector<uint8_t> bitmap;
+  int width = 0;
+  // A Latin letter is cut as the font's own glyph is.
+  ASSERT_TRUE(kvfont_systemglyph(id, U'W', bitmap, &width));
+  const uint8_t* own = nullptr;
+  int w = 0, h = 0;
+  ASSERT_TRUE(kvfont_glyph(id, 'W', &own, &w, &h));
+  EXPECT_EQ(width, w);
+  EXPECT_EQ(bitmap, std::vector<uint8_t>(own, own + w * h));
+  // Characters the Arial-compatible face lacks come from fallback faces,
+  // one font height high.
+  for (char32_t c : {U'\u4E2D', U'\u05D0', U'\u0915', U'\u3042'}) {
+    ASSERT_TRUE(kvfont_systemglyph(id, c, bitmap, &width)) << unsigned(c);
+    EXPECT_EQ(bitmap.size(), size_t(width) * size_t(height));
+    EXPECT_GT(Ink(bitmap), 4);
+  }
+  // One no face has: false, a blank.
+  EXPECT_FALSE(kvfont_systemglyph(id, U'\U0010FFFD', bitmap, &width));
+  EXPECT_EQ(Ink(bitmap), 0);
+  // A font that is no system font has no characters beyond its own.
+  EXPECT_FALSE(kvfont_systemglyph(-1, U'A', bitmap, &width));
+  kvfont_systemglyph_close();
+}
+
+TEST_F(FontTest, ARunIsLaidOutAsOneGlyph) {
+  const int id = kvfont_loadsystem("Arial,points=24");
+  std::vector<uint8_t> bitmap;
+  int run = 0, apart = 0, width = 0;
+  // Ka, virama, ssa form one conjunct: narrower than the three side by side.
+  const std::u32string conjunct = U"\u0915\u094D\u0937";
+  ASSERT_TRUE(kvfont_systemrun(id, conjunct, bitmap, &run));
+  for (char32_t c : conjunct) {
+    kvfont_systemglyph(id, c, bitmap, &width);
+    apart += width;
+  }
+  EXPECT_LT(run, apart);
+  // Latin letters in a run take about the room they take one by one.
+  ASSERT_TRUE(kvfont_systemrun(id, U"Wall", bitmap, &run));
+  apart = 0;
+  for (char c : std::string("Wall")) apart += kvfont_charwidth(id, c);
+  EXPECT_NEAR(run, apart, 3);
+  kvfont_systemglyph_close();
+}
+
+}  // namespace
