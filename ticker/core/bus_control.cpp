@@ -184,17 +184,21 @@ void AppendUtf8(std::string& out, uint32_t c) {
   }
 }
 
-// The character a text code stands for; 0 for codes that draw no
-// character of their own (clock digits, pictures, key markers).
-uint32_t CharacterOf(uint16_t stored) {
+// The characters a text code stands for (a shaped run: all of them); none
+// for codes that draw no character of their own (clock digits, pictures,
+// key markers).
+std::u32string CharactersOf(uint16_t stored) {
   // Codes beyond 65280 stand for the character (code - 65280).
   const uint32_t code = stored > 65280 ? stored - 65280u : stored;
-  if (code >= 32 && code < 128) return code;
-  if (code >= 128 && code < 256) {
-    const uint32_t entry = CodeTableEntry(code - 128);
-    return entry ? entry : code;
+  if (code >= 32 && code < 128) return std::u32string(1, char32_t(code));
+  if (code >= 128 && code < 256) return std::u32string(1, char32_t(UnicodeOfCode(int(code))));
+  if (IsWideCode(int(code))) {
+    const std::u32string& run = RunOfCode(int(code));
+    if (!run.empty()) return run;
+    const uint32_t c = UnicodeOfCode(int(code));
+    return c ? std::u32string(1, char32_t(c)) : std::u32string();
   }
-  return 0;
+  return {};
 }
 
 }  // namespace
@@ -214,9 +218,9 @@ std::string HeadlineAtLeftEdge() {
   for (end = begin; end < codes.size() && codes[end] != kCodeEnd && count < kHeadlineMax; ++end) {
     if (link != 0 && links[end] != link) break;
     if (link == 0 && links[end] != 0) break;
-    const uint32_t c = CharacterOf(codes[end]);
-    if (c == 0) continue;
-    AppendUtf8(out, c);
+    const std::u32string characters = CharactersOf(codes[end]);
+    if (characters.empty()) continue;
+    for (char32_t c : characters) AppendUtf8(out, uint32_t(c));
     ++count;
   }
   const size_t first = out.find_first_not_of(' ');

@@ -8,6 +8,7 @@
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"
+#include "ticker/content/character_codes.h"
 #include "ticker/display/code_table.h"
 #include "ticker/display/link_opener.h"
 #include "toolkit/core/environment/environment.h"
@@ -72,8 +73,8 @@ struct NotifierRecord {
 NotifierRecord Notifier;
 
 uint32_t CodeToUnicode(int code) {
-  const uint32_t entry = CodeTableEntry(code - 128);
-  return entry ? entry : uint32_t(code);
+  const uint32_t u = UnicodeOfCode(code);
+  return u ? u : uint32_t(code);
 }
 
 // The program icon as the notification's image-data (RGBA).
@@ -171,8 +172,10 @@ std::vector<NewsItem> NewsItemsOf(std::string_view text, uint32_t (*toUnicode)(i
     if (close == std::string_view::npos) close = line.size();
     bool inTag = false;
     size_t count = 0;
-    for (size_t i = gt + 1; i < close && count < kNotifyHeadlineMax; ++i) {
-      const unsigned char c = static_cast<unsigned char>(line[i]);
+    const std::string_view inner = line.substr(0, close);
+    for (size_t i = gt + 1; i < close && count < kNotifyHeadlineMax;) {
+      // A wide code stands in the text as an escape of three bytes.
+      const int c = NextCode(inner, i);
       if (c == '<') inTag = true;
       if (!inTag && c >= 32) {
         AppendUtf8(item.headline, c < 128 ? uint32_t(c) : toUnicode(c));
