@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "toolkit/core/config/config.h"
-#include "toolkit/core/environment/files.h"
+#include "toolkit/core/environment/environment.h"
 #include "toolkit/core/imagefile/imagefile.h"
 #include "toolkit/core/imagefile/imagefile_internal.h"
 
