@@ -114,6 +114,9 @@ void ShowNextSource() {
 void ReloadShownSource() {
   if (TickerSettings.messageMode == kModeFeeds && TextAssembly.shownPosition > 0)
     FeedList.feedIndex = TextAssembly.shownPosition - 1;
+  // A read asked for: the kept copy's freshness does not hold it back (a
+  // server's Retry-After still does).
+  ContentCycle.userAsked = true;
   RestartContentCycle();
   TickerState.reloadAtOnce = true;
   TickerState.downloadRequest = true;
