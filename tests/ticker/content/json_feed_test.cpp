@@ -41,7 +41,7 @@ TEST_F(JsonFeed, EachVersionGivesItsText) {
   } cases[] = {
       {"jsonfeed_1_0.json",
        "JSON News: <a href=\"https://json.example.org/1?a=1&b=2\">First & foremost: Para one Para two & more</a>\n"
-       "<a href=\"https://elsewhere.example.com/story\">Grüße €: Plain text < not a tag</a>\n"
+       "<a href=\"https://elsewhere.example.com/story\">Grüße €: Plain text &lt; not a tag</a>\n"
        "<a href=\"https://json.example.org/relative/3\">An item without a title takes the start of its text as the "
        "headline, which is cut at a word when it is far longer than…</a>\n"
        "Script link\n"
@@ -52,7 +52,7 @@ TEST_F(JsonFeed, EachVersionGivesItsText) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fixture);
-    const ConvertResult r = Convert(Fixture(c.fixture));
+    const ConvertResult r = Convert(Fixture(c.fixture));  // a text "<" reads as "&lt;": never a tag
     EXPECT_EQ(r.outcome, ConvertOutcome::kFeed);
     EXPECT_EQ(codes.Readable(r.currentText), c.text);
     EXPECT_EQ(r.feedTitle, c.feedTitle);
