@@ -19,6 +19,7 @@
 #include "ticker/display/code_table.h"
 #include "ticker/display/pointer_handling.h"
 #include "ticker/settings/settings_window.h"
+#include "toolkit/core/text/text.h"
 #include "toolkit/core/runtime/runtime.h"
 #include "toolkit/port/session_bus.h"
 
@@ -169,24 +170,6 @@ void AnnounceChanges(bool fifth) {
   if (!changed.empty()) BusControl.object->properties_changed(changed);
 }
 
-void AppendUtf8(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-}
-
 // The characters a text code stands for (a shaped run: all of them); none
 // for codes that draw no character of their own (clock digits, pictures,
 // key markers).
@@ -223,7 +206,7 @@ std::string HeadlineAtLeftEdge() {
     if (link == 0 && links[end] != 0) break;
     const std::u32string characters = CharactersOf(codes[end]);
     if (characters.empty()) continue;
-    for (char32_t c : characters) AppendUtf8(out, uint32_t(c));
+    for (char32_t c : characters) kivo::core::append_utf8(out, c);
     ++count;
   }
   const size_t first = out.find_first_not_of(' ');

@@ -11,6 +11,7 @@
 #include "ticker/content/character_codes.h"
 #include "ticker/display/code_table.h"
 #include "ticker/display/link_opener.h"
+#include "toolkit/core/text/text.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/imagefile/imagefile.h"
 #include "toolkit/core/pixmap/pixmap.h"
@@ -25,24 +26,6 @@ constexpr const char* kService = "org.freedesktop.Notifications";
 constexpr const char* kPath = "/org/freedesktop/Notifications";
 constexpr size_t kNotifyHeadlineMax = 300;
 constexpr int kNotifyTimeoutMs = 3000;
-
-void AppendUtf8(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-}
 
 std::string Trimmed(const std::string& s) {
   const size_t first = s.find_first_not_of(' ');
@@ -178,7 +161,7 @@ std::vector<NewsItem> NewsItemsOf(std::string_view text, uint32_t (*toUnicode)(i
       const int c = NextCode(inner, i);
       if (c == '<') inTag = true;
       if (!inTag && c >= 32) {
-        AppendUtf8(item.headline, c < 128 ? uint32_t(c) : toUnicode(c));
+        kivo::core::append_utf8(item.headline, char32_t(c < 128 ? uint32_t(c) : toUnicode(c)));
         ++count;
       }
       if (c == '>') inTag = false;
