@@ -676,6 +676,8 @@ bool RssEvent(kvGUIScript& p, int code) {
     }
   } else if (Is(p, code, "udMaxNews")) {
     S().maxNews = p.getValue("udMaxNews");
+  } else if (Is(p, code, "cbNotifyFirstSource")) {
+    S().notifyFirstSource = p.getValue("cbNotifyFirstSource") ? 1 : 0;
   } else {
     return false;
   }

@@ -95,6 +95,7 @@ void FillRss(kvGUIScript& p, const TickerSettingsRecord& s) {
   p.setValue("cbMaxNews", s.maxNews > 0);
   p.setValue("udMaxNews", s.maxNews > 0 ? s.maxNews : 0);
   if (s.maxNews <= 0) p.disable("udMaxNews");
+  p.setValue("cbNotifyFirstSource", s.notifyFirstSource != 0);
 }
 
 void FillMonitors(kvGUIScript& p, const TickerSettingsRecord& s) {

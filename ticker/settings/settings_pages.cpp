@@ -364,6 +364,10 @@ std::string RssPage(bool g) {
            "<updowncontrol=udMaxNews,xs=60,min=0,max=9999>\n\n",
            "<checkbox=cbMaxNews,Meldungen pro Feed begrenzen>     Anzahl: "
            "<updowncontrol=udMaxNews,xs=60,min=1,max=9999>\n\n");
+  m += Say(g, "<hline>\n<checkbox=cbNotifyFirstSource,Notify me about new headlines of the first source>\n\n",
+           "<hline>\n<checkbox=cbNotifyFirstSource,Über neue Schlagzeilen der ersten Quelle benachrichtigen>\n\n");
+  m += Say(g, "A desktop notification names the headlines that are new since the source was last read.\n",
+           "Eine Desktop-Benachrichtigung nennt die Schlagzeilen, die seit dem letzten Lesen der Quelle neu sind.\n");
   return m;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "settings_fixture.h"
+#include "ticker/core/settings_file.h"
 #include "ticker/core/shutdown.h"
 #include "ticker/settings/page_events.h"
 #include "toolkit/port/backend.h"
@@ -14,6 +15,8 @@
 #include "ticker/settings/settings_tab.h"
 #include "toolkit/core/imagefile/imagefile.h"
 #include "toolkit/core/services/services.h"
+#include "toolkit/core/xbase/xbase.h"
+#include "toolkit/widgets/checkbox.h"
 #include "toolkit/widgets/listbox.h"
 #include "toolkit/widgets/slide.h"
 
@@ -261,6 +264,41 @@ TEST_F(PageEventsTest, DesignDividerStartRssLinesPerformance) {
                 {"slSync", Act::End, [] { return S().syncLine == 768; }, kNone},
                 {"cbAutoSync", Act::Click, [] { return S().syncLine == -1; }, kNone},
                 {"btReLoad", Act::Click, [] { return true; }, kLineReopened}});
+}
+
+// The notification switch on the RSS page, in each language: the box shows
+// the setting, a click turns it over, and the table written a few seconds
+// later holds the new value.
+TEST_F(PageEventsTest, NotifyFirstSourceBoxIsShownClickedAndSaved) {
+  struct Case {
+    int language;
+    int before;
+    const char* label;  // code page 1252, as the font draws it
+  };
+  const Case cases[] = {
+      {0, 0, "Notify me about new headlines of the first source"},
+      {1, 1, "\xDC" "ber neue Schlagzeilen der ersten Quelle benachrichtigen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language ? "German" : "English");
+    TickerSettings.language = c.language;
+    TickerSettings.notifyFirstSource = c.before;
+    ASSERT_TRUE(SaveSettings());  // the table as the window finds it
+    OpenPage(13);
+    ASSERT_EQ(Page().kindOf("cbNotifyFirstSource"), kvGUIKind::CheckBox);
+    auto* box = static_cast<kvCheckBox*>(Page().find("cbNotifyFirstSource"));
+    EXPECT_EQ(box->label, c.label);
+    EXPECT_EQ(box->isChecked(), c.before == 1);
+
+    Click("cbNotifyFirstSource");
+    EXPECT_EQ(TickerSettings.notifyFirstSource, 1 - c.before);
+    EXPECT_EQ(box->isChecked(), c.before == 0);
+    for (int second = 0; second < kSettingsSaveDelaySeconds; ++second) SaveSettingsWhenChanged();
+    kvXBase table;
+    ASSERT_TRUE(table.open(SettingsFilePath()));
+    EXPECT_EQ(table.readint(37, 2), 1 - c.before);
+    closeSettingsWindow();
+  }
 }
 
 TEST_F(PageEventsTest, FillShowsTheSettingsRecord) {

@@ -19,6 +19,8 @@
 #include "ticker/display/scroller_window.h"
 #include "toolkit/core/runtime/runtime.h"
 #include "toolkit/core/window/window.h"
+#include "support/fake_watcher.h"
+#include "toolkit/port/session_bus.h"
 #include "toolkit/widgets/window.h"
 #include "toolkit/port/x11/x11_fixture.h"
 
@@ -159,6 +161,15 @@ class PlacementX11 : public X11Test {
     args.push_back(nullptr);
     return posix_spawnp(&tray_pid_, args[0], nullptr, nullptr, args.data(), environ) == 0;
   }
+  // Starts trayer as the XEmbed notification area and waits until it owns
+  // the tray selection.
+  void StartTrayer() {
+    ASSERT_TRUE(Start({"trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24",
+                       "--SetDockType", "true", "--SetPartialStrut", "false", "--expand", "true"}))
+        << "trayer is not installed (tools/packages/desktop-tests.txt)";
+    ASSERT_TRUE(Run([&] { return XGetSelectionOwner(raw_, atom("_NET_SYSTEM_TRAY_S0")) != None; }, 10000))
+        << "the notification area did not start";
+  }
   // The window of our tray icon once the tray has embedded it, None before.
   ::Window EmbeddedIcon(::Window parent) {
     ::Window root_return = None, parent_return = None, *children = nullptr;
@@ -224,12 +235,16 @@ TEST_F(PlacementX11, WindowsOverlappingTheStripAreMovedOut) {
   EXPECT_NE(text.str().find("move window: \"overlapping\""), std::string::npos) << text.str();
 }
 
+// The test runs on a private session bus where no panel serves the
+// StatusNotifierWatcher: hiding to the tray then takes the XEmbed
+// notification area of the X server.
 TEST_F(PlacementX11, TrayIconOfARealNotificationAreaBringsTheLineBack) {
-  if (!Start({"trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24",
-              "--SetDockType", "true", "--SetPartialStrut", "false", "--expand", "true"}))
-    GTEST_FAIL() << "trayer is not installed (tools/packages/desktop-tests.txt)";
-  ASSERT_TRUE(Run([&] { return XGetSelectionOwner(raw_, atom("_NET_SYSTEM_TRAY_S0")) != None; }, 10000))
-      << "the notification area did not start";
+  port::SessionBus& bus = kvsession_bus();
+  std::string reason;
+  ASSERT_TRUE(bus.connect(&reason)) << "no session bus (the test runs under tools/with-dbus): " << reason;
+  ASSERT_FALSE(bus.name_has_owner("org.kde.StatusNotifierWatcher"));
+  StartTrayer();
+  if (HasFatalFailure()) return;
   OpenLine();
   ASSERT_TRUE(HideToTray(false));
   EXPECT_TRUE(TickerState.inTray);
@@ -242,6 +257,29 @@ TEST_F(PlacementX11, TrayIconOfARealNotificationAreaBringsTheLineBack) {
   click(x, y);
   EXPECT_TRUE(Run([&] { return !TickerState.inTray && Viewable(Line()); })) << "the line did not come back";
   EXPECT_EQ(EmbeddedIcon(root_), ::Window(None)) << "the icon stays in the tray";
+}
+
+// The same desktop with a panel's watcher on the bus: the icon is an item
+// on the bus, the XEmbed area stays empty, and the item's Activate brings
+// the line back.
+TEST_F(PlacementX11, WithAWatcherOnTheBusTheXEmbedAreaStaysEmpty) {
+  StartTrayer();
+  if (HasFatalFailure()) return;
+  FakeWatcher watcher;
+  OpenLine();
+  ASSERT_TRUE(HideToTray(false));
+  ASSERT_TRUE(Run([&] {
+    watcher.Process();
+    return !watcher.items.empty();
+  })) << "no item registered with the watcher";
+  Settle();
+  EXPECT_EQ(EmbeddedIcon(root_), ::Window(None)) << "an icon in the XEmbed area as well";
+  EXPECT_FALSE(Viewable(Line()));
+  ASSERT_TRUE(watcher.CallItem(watcher.items[0], "Activate"));
+  EXPECT_TRUE(Run([&] {
+    watcher.Process();
+    return !TickerState.inTray && Viewable(Line());
+  })) << "the line did not come back";
 }
 
 TEST_F(PlacementX11, DesktopLayerLineStaysVisibleWhenTheDesktopIsShown) {
