@@ -251,7 +251,7 @@ TEST_F(GlyphCacheTest, SlotChoiceAndDamagedCache) {
     EXPECT_EQ(LoadCurrentFont(0x00FF00), 0);
     EXPECT_TRUE(FontSlots[0].loaded);
     EXPECT_FALSE(TickerState.fontsDegraded);
-    EXPECT_NE(FontSlots[0].widths['A'], 0x07070707);
+    EXPECT_NE(FontSlots[0].widths[int('A')], 0x07070707);
     EXPECT_EQ(kvfile_size(widthFile.c_str()), 1024);
     int w = 0, h = 0;
     EXPECT_TRUE(kvgetpicturesizes(dir.file(GlyphCacheName(style, 0)).c_str(), &w, &h));
