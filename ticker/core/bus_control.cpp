@@ -74,7 +74,7 @@ BusReply NoteMessage(const std::vector<BusValue>& arguments) {
 BusObject ControlObject() {
   BusObject o;
   o.path = kBusPath;
-  o.interface = kBusInterface;
+  o.interface_name = kBusInterface;
   auto method = [&o](const char* name, Request request) {
     o.methods.push_back({name, "", "", [request](const std::vector<BusValue>&) { return Note(request); }});
   };

@@ -12,6 +12,7 @@
 #include "ticker/core/settings.h"
 #include "ticker/core/settings_file.h"
 #include "ticker/core/state.h"
+#include "ticker/display/glyph_pages.h"
 #include "ticker/display/retracer.h"
 #include "ticker/network/presence.h"
 #include "toolkit/core/services/services.h"
@@ -85,6 +86,7 @@ void QuitTicker(bool restart) {
   if (!TickerState.slaveMode) DeleteMarker(InAppData(kMarkerRunning));
   DeleteMarker(InAppData(kMarkerStopSilent));
   RetracerStop();  // logs the frame clock's figures
+  FreeAllGlyphPages();
   StopDownloadThread();
   LogLine("exit");
   if (restart) {

@@ -111,6 +111,10 @@ void FreeGlyphPages(GlyphPages& pages) {
   pages = GlyphPages{};
 }
 
+void FreeAllGlyphPages() {
+  for (FontSlot& slot : FontSlots) FreeGlyphPages(slot.pages);
+}
+
 void RenderWideGlyphs(const TickerTextRecord& text) {
   std::vector<std::vector<bool>> wanted(kFontSlots);
   for (int p = 0; p < text.Capacity() && text.codes[size_t(p)] != kCodeEnd; ++p) {

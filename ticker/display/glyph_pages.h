@@ -44,6 +44,10 @@ inline const GlyphPlace* PlaceOf(const GlyphPages& pages, int code) {
 
 void FreeGlyphPages(GlyphPages& pages);
 
+// Frees the pages of every slot: the program's end, once the frame clock
+// has stopped.
+void FreeAllGlyphPages();
+
 // Renders the glyphs the text's wide codes need into the pages of the slots
 // that show them (a position's slot, or slot 0 when that one is not
 // loaded). Main thread, scrolling suspended.

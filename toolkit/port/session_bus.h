@@ -84,7 +84,7 @@ struct BusSignal {
 // An object with one interface.
 struct BusObject {
   std::string path;
-  std::string interface;
+  std::string interface_name;
   std::vector<BusMethod> methods;
   std::vector<BusProperty> properties;
   std::vector<BusSignal> signals;
@@ -133,12 +133,12 @@ class SessionBus {
   // thread waits, so callers keep it short). Arguments take their types
   // from their letters. A missing peer, a time-out or an error answer
   // comes back as BusReply::error.
-  virtual BusReply call(const std::string& destination, const std::string& path, const std::string& interface,
+  virtual BusReply call(const std::string& destination, const std::string& path, const std::string& interface_name,
                         const std::string& method, const std::vector<BusValue>& arguments, int timeout_ms) = 0;
 
   // The same without waiting: `done` runs from process() when the answer
   // (or the time-out) arrives. False when the call could not be sent.
-  virtual bool call_async(const std::string& destination, const std::string& path, const std::string& interface,
+  virtual bool call_async(const std::string& destination, const std::string& path, const std::string& interface_name,
                           const std::string& method, const std::vector<BusValue>& arguments, int timeout_ms,
                           std::function<void(const BusReply& reply)> done) = 0;
 
@@ -150,7 +150,7 @@ class SessionBus {
   // Calls `arrived(values)` for each signal that matches (an empty text
   // matches anything but the member); the values are the signal's basic
   // ones.
-  virtual bool watch_signal(const std::string& sender, const std::string& path, const std::string& interface,
+  virtual bool watch_signal(const std::string& sender, const std::string& path, const std::string& interface_name,
                             const std::string& member,
                             std::function<void(const std::vector<BusValue>& values)> arrived) = 0;
 

@@ -90,7 +90,7 @@ port::BusReply Clicked(int button) {
 port::BusObject ItemObject(const std::string& title) {
   port::BusObject o;
   o.path = kItemPath;
-  o.interface = kItemInterface;
+  o.interface_name = kItemInterface;
   auto text = [](std::string s) { return [s] { return BusValue::Text(s); }; };
   o.properties = {
       {"Category", "s", text("ApplicationStatus")},

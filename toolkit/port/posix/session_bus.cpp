@@ -204,7 +204,7 @@ class SdBus : public SessionBus {
     return handle;
   }
 
-  BusReply call(const std::string& destination, const std::string& path, const std::string& interface,
+  BusReply call(const std::string& destination, const std::string& path, const std::string& interface_name,
                 const std::string& method, const std::vector<BusValue>& arguments, int timeout_ms) override {
     BusReply result;
     if (!connect(nullptr)) {
@@ -213,7 +213,7 @@ class SdBus : public SessionBus {
       return result;
     }
     sd_bus_message* m = nullptr;
-    int r = sd_bus_message_new_method_call(bus_, &m, destination.c_str(), path.c_str(), interface.c_str(),
+    int r = sd_bus_message_new_method_call(bus_, &m, destination.c_str(), path.c_str(), interface_name.c_str(),
                                            method.c_str());
     for (size_t i = 0; r >= 0 && i < arguments.size(); ++i) r = AppendValue(m, arguments[i]);
     sd_bus_message* reply = nullptr;
@@ -232,12 +232,12 @@ class SdBus : public SessionBus {
     return result;
   }
 
-  bool call_async(const std::string& destination, const std::string& path, const std::string& interface,
+  bool call_async(const std::string& destination, const std::string& path, const std::string& interface_name,
                   const std::string& method, const std::vector<BusValue>& arguments, int timeout_ms,
                   std::function<void(const BusReply&)> done) override {
     if (!connect(nullptr)) return false;
     sd_bus_message* m = nullptr;
-    int r = sd_bus_message_new_method_call(bus_, &m, destination.c_str(), path.c_str(), interface.c_str(),
+    int r = sd_bus_message_new_method_call(bus_, &m, destination.c_str(), path.c_str(), interface_name.c_str(),
                                            method.c_str());
     for (size_t i = 0; r >= 0 && i < arguments.size(); ++i) r = AppendValue(m, arguments[i]);
     auto pending = std::make_unique<Pending>();
@@ -269,13 +269,13 @@ class SdBus : public SessionBus {
     return true;
   }
 
-  bool watch_signal(const std::string& sender, const std::string& path, const std::string& interface,
+  bool watch_signal(const std::string& sender, const std::string& path, const std::string& interface_name,
                     const std::string& member, std::function<void(const std::vector<BusValue>&)> arrived) override {
     if (!connect(nullptr)) return false;
     auto watch = std::make_unique<Watch>();
     watch->arrived = std::move(arrived);
     auto opt = [](const std::string& s) { return s.empty() ? nullptr : s.c_str(); };
-    if (sd_bus_match_signal(bus_, &watch->slot, opt(sender), opt(path), opt(interface), member.c_str(),
+    if (sd_bus_match_signal(bus_, &watch->slot, opt(sender), opt(path), opt(interface_name), member.c_str(),
                             &Watch::OnAnySignal, watch.get()) < 0)
       return false;
     watches_.push_back(std::move(watch));
@@ -383,7 +383,7 @@ class SdBus : public SessionBus {
 };
 
 bool SdObject::add(sd_bus* bus) {
-  if (sd_bus_object_path_is_valid(object_.path.c_str()) <= 0 || sd_bus_interface_name_is_valid(object_.interface.c_str()) <= 0)
+  if (sd_bus_object_path_is_valid(object_.path.c_str()) <= 0 || sd_bus_interface_name_is_valid(object_.interface_name.c_str()) <= 0)
     return false;
   vtable_.push_back(SD_BUS_VTABLE_START(0));
   for (const BusMethod& method : object_.methods)
@@ -395,7 +395,7 @@ bool SdObject::add(sd_bus* bus) {
   for (const BusSignal& signal : object_.signals)
     vtable_.push_back(SD_BUS_SIGNAL(signal.name.c_str(), signal.types.c_str(), 0));
   vtable_.push_back(SD_BUS_VTABLE_END);
-  return sd_bus_add_object_vtable(bus, &slot_, object_.path.c_str(), object_.interface.c_str(), vtable_.data(),
+  return sd_bus_add_object_vtable(bus, &slot_, object_.path.c_str(), object_.interface_name.c_str(), vtable_.data(),
                                   this) >= 0;
 }
 
@@ -446,14 +446,14 @@ void SdObject::properties_changed(const std::vector<std::string>& names) {
   for (const std::string& n : names) list.push_back(const_cast<char*>(n.c_str()));
   list.push_back(nullptr);
   owner_.check_broken(
-      sd_bus_emit_properties_changed_strv(bus, object_.path.c_str(), object_.interface.c_str(), list.data()));
+      sd_bus_emit_properties_changed_strv(bus, object_.path.c_str(), object_.interface_name.c_str(), list.data()));
 }
 
 void SdObject::emit(const std::string& signal, const std::vector<BusValue>& values) {
   sd_bus* bus = owner_.bus();
   if (!bus || !slot_) return;
   sd_bus_message* m = nullptr;
-  int r = sd_bus_message_new_signal(bus, &m, object_.path.c_str(), object_.interface.c_str(), signal.c_str());
+  int r = sd_bus_message_new_signal(bus, &m, object_.path.c_str(), object_.interface_name.c_str(), signal.c_str());
   for (size_t i = 0; r >= 0 && i < values.size(); ++i) r = AppendValue(m, values[i]);
   if (r >= 0) r = sd_bus_send(bus, m, nullptr);
   sd_bus_message_unref(m);

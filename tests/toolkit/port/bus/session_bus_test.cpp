@@ -65,7 +65,7 @@ TEST(SessionBus, ServedMethodsAndPropertiesAnswerAPeer) {
   int count = 0;
   kivo::port::BusObject object;
   object.path = "/org/example/Thing";
-  object.interface = "org.example.Thing1";
+  object.interface_name = "org.example.Thing1";
   object.methods.push_back({"Echo", "s", "s", [&](const std::vector<BusValue>& a) {
                               got = a.at(0).text;
                               return kivo::port::BusReply{{BusValue::Text("echo " + got)}, {}, {}};
