@@ -133,7 +133,8 @@ void CheckDownload() {
     return;
   TickerState.downloadAwaited = false;
   if (!TickerState.downloadOk) {
-    LogLine("Error.");
+    // A source that waits (backing off, told to wait) said so in its report.
+    if (!FinishedDownloadWaited()) LogLine("Error.");
     StartDownloadCycle();
     return;
   }

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -179,7 +180,9 @@ std::string Head(const std::string& file, size_t bytes = 64 * 1024) {
 // server asked to wait or it failed lately. False when the job must ask.
 bool AnswerWithoutRequest(const FetchJob& job, const CachedCopy& copy, const FetchPolicy& policy,
                           FetchDecision decision, int64_t now, const std::string& download, FetchOutcome& out) {
-  const std::string left = std::to_string(SecondsLeft(policy, decision, now));
+  const int64_t secondsLeft = SecondsLeft(policy, decision, now);
+  const std::string left = std::to_string(secondsLeft);
+  std::string why;
   switch (decision) {
     case FetchDecision::kRequest:
       return false;
@@ -189,20 +192,26 @@ bool AnswerWithoutRequest(const FetchJob& job, const CachedCopy& copy, const Fet
       out.ok = true;
       return true;
     case FetchDecision::kRetryAfter:
-      out.report += "[t] the server asked to wait, no request for " + left + " s\r\n";
+      why = "the server asked to wait, no request for " + left + " s\r\n";
       break;
     case FetchDecision::kBackingOff:
-      out.report += "[t] " + std::to_string(policy.failures) + " failures in a row, no request for " + left + " s\r\n";
+      why = std::to_string(policy.failures) + " failures in a row, no request for " + left + " s\r\n";
       break;
   }
   if (UseCopy(copy, download)) {
-    out.report += "[t] using the last good copy" + CopyAge(copy) + "\r\n";
+    out.report += "[t] " + why + "[t] using the last good copy" + CopyAge(copy) + "\r\n";
     out.ok = true;
   } else if (policy.lastStatus >= 400 && policy.lastStatus < 500 && policy.lastStatus != 429) {
     // The answer it gave last time still stands.
+    out.report += "[t] " + why;
     std::string refusal = RefusalText(policy.lastStatus, {}, {}, job.language);
     kvfile_writetext(refusal.empty() ? ErrorText(job) : refusal, download.c_str());
     out.ok = true;
+  } else {
+    // Nothing to show: one line says why, and the same wait, which comes
+    // back every few seconds in a single-source mode, is not logged again.
+    out.report = "[t] read " + job.source + ": " + why;
+    out.waitState = job.source + "\n" + std::to_string(int(decision)) + "\n" + std::to_string(now + secondsLeft);
   }
   return true;
 }
@@ -220,6 +229,9 @@ struct Shared {
   std::string report;
   std::string status;  // the status-line message of the last finished job
   std::string feedAddress;  // the feed found on the page of the last finished job
+  bool waited = false;      // the last finished job made no request: its source waits
+  // The wait last reported per source (FetchOutcome::waitState).
+  std::map<std::string, std::string> waitsReported;
   std::atomic<bool> cancel{false};
   std::thread thread;
 };
@@ -254,7 +266,15 @@ void RunThread(std::string folder, DownloadPacing pacing) {
 
     lock.lock();
     s.finishedJob = number;
-    s.report += outcome.report;
+    s.waited = !outcome.waitState.empty();
+    if (!s.waited) {
+      s.waitsReported.erase(job.source);
+      s.report += outcome.report;
+    } else if (std::string& reported = s.waitsReported[job.source]; reported != outcome.waitState) {
+      reported = outcome.waitState;
+      s.report += outcome.report;
+    }
+    if (s.waitsReported.size() > size_t(kFeedCacheEntriesMax)) s.waitsReported.clear();
     s.status = outcome.status;
     s.feedAddress = outcome.feedAddress;
     TickerState.downloadOk = outcome.ok;
@@ -429,6 +449,8 @@ void StartDownloadThread(const std::string& folder, DownloadPacing pacing) {
   s.stop = false;
   s.pending = false;
   s.report.clear();
+  s.waited = false;
+  s.waitsReported.clear();
   TickerState.downloadReportReady = false;
   s.thread = std::thread(RunThread, folder, pacing);
 }
@@ -497,4 +519,10 @@ std::string TakeDiscoveredFeed() {
   std::string feed;
   feed.swap(s.feedAddress);
   return feed;
+}
+
+bool FinishedDownloadWaited() {
+  Shared& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.waited;
 }

@@ -38,6 +38,10 @@ struct FetchOutcome {
   std::string report;    // the job's report lines, each ended by "\r\n"
   std::string status;    // a message for the status line, empty when none
   std::string feedAddress;  // the source was a page: the address of its feed, which was fetched
+  // No request was made and nothing stands in for the answer (a source
+  // backing off or told to wait, without a kept copy): the source and what
+  // it waits for until when. The thread reports the same wait once.
+  std::string waitState;
 };
 
 // Fetches one source into folder/rss4 as a job of the thread does. A source
@@ -83,3 +87,6 @@ std::string TakeDownloadStatus();
 // The feed found on the page of the last finished job (empty if none);
 // cleared by the call.
 std::string TakeDiscoveredFeed();
+// Whether the last finished job made no request because its source waits
+// (FetchOutcome::waitState): the cycle then adds no "Error." of its own.
+bool FinishedDownloadWaited();

@@ -8,6 +8,7 @@
 
 #include "support/local_servers.h"
 #include "support/test_support.h"
+#include "tests/ticker/content/content_test_support.h"
 #include "ticker/content/custom_messages.h"
 #include "ticker/content/download_cycle.h"
 #include "ticker/content/download_thread.h"
@@ -238,6 +239,42 @@ TEST_F(ContentCycleTest, ApplyingAModeSetsItsSettings) {
   EXPECT_EQ(TickerSettings.slideShow, 1);
   EXPECT_EQ(TickerSettings.textModeTab, 2);
   EXPECT_TRUE(TickerState.slideRequest);
+}
+
+// A single source that cannot be reached comes back every few seconds;
+// while it backs off, each new wait is logged once and nothing else is.
+TEST_F(ContentCycleTest, AWaitingSourceIsLoggedOncePerWaitNotEveryCycle) {
+  content_test::TestWallClock clock;
+  const std::string source = "http://127.0.0.1:" + std::to_string(kivo::test::refused_port()) + "/news.txt";
+  TickerSettings.messageMode = kModeFile;
+  TickerSettings.remotePath = source;
+  StartDownloadCycle();
+  // Ten minutes of cycles 3 s apart (the pause after a failure).
+  for (int t = 0; t < 600; t += 3) {
+    const uint64_t job = ContentCycle.awaitedJob;
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (!(TickerState.downloadDone && FinishedDownloadJob() == job) && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(FinishedDownloadJob(), job) << "at " << t << " s";
+    LogDownloadReport();
+    clock.Advance(3);
+    CheckDownload();  // logs and starts the next cycle
+  }
+  const std::string log = Log();
+  auto count = [&](const std::string& text) {
+    int n = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+    return n;
+  };
+  // Requests at 0, 60, 180 and 420 s; after each, one line for its wait
+  // (written by the cycle 3 s later).
+  EXPECT_EQ(count("[t] Error reading " + source), 4) << log;
+  EXPECT_EQ(count("Error.\r\n"), 4);
+  for (const char* wait : {"1 failures in a row, no request for 57 s", "2 failures in a row, no request for 117 s",
+                           "3 failures in a row, no request for 237 s", "4 failures in a row, no request for 477 s"})
+    EXPECT_EQ(count("[t] read " + source + ": " + wait + "\r\n"), 1) << wait;
+  EXPECT_EQ(count("no request for"), 4);
+  EXPECT_EQ(count("[t] read " + source), 8);
 }
 
 }  // namespace
