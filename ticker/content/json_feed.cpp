@@ -126,8 +126,11 @@ bool JsonFeedToRss(std::string_view text, std::string& rss, std::string& error) 
     rss += "<item><title>" + XmlEscaped(title) + "</title>";
     if (!link.empty()) rss += "<link>" + XmlEscaped(link) + "</link>";
     if (!description.empty()) rss += "<description>" + XmlEscaped(description) + "</description>";
-    if (const std::string image = Text(item, "image"); !image.empty())
-      rss += "<enclosure url=\"" + XmlEscaped(image) + "\" type=\"image/*\"/>";
+    // The item's picture travels as an RSS item's picture does, as its
+    // enclosure; the banner stands in for a missing main image.
+    std::string image = Text(item, "image");
+    if (image.empty()) image = Text(item, "banner_image");
+    if (!image.empty()) rss += "<enclosure url=\"" + XmlEscaped(image) + "\" type=\"image/*\"/>";
     rss += "</item>\n";
   }
   rss += "</channel></rss>\n";

@@ -19,6 +19,8 @@ bool LooksLikeJsonFeed(std::string_view text);
 
 // The feed as an RSS 2.0 document: the feed's title; per item its title
 // (else the start of its text, then shown alone), its url (else external_url), content_html,
-// content_text or summary as the description and its image. False, with a
+// content_text or summary as the description and its image (else its
+// banner_image) as the item's enclosure, as an RSS item carries its
+// picture. False, with a
 // one-line reason, when the text is no readable JSON Feed.
 bool JsonFeedToRss(std::string_view text, std::string& rss, std::string& error);

@@ -114,4 +114,34 @@ TEST_F(JsonFeed, ItemsWithoutATitleAndHtmlOnlyContent) {
             "Headline from the HTML\n<a href=\"https://json.example.org/s\">A summary over two lines</a>\n");
 }
 
+// An item's picture is carried as an RSS item's picture is, as its
+// enclosure (the banner when it has no main image), so that both kinds of
+// feed give the same text.
+TEST_F(JsonFeed, AnItemsPictureIsCarriedAsAnRssEnclosure) {
+  const struct {
+    const char* fields;
+    const char* enclosure;  // null: none
+  } cases[] = {
+      {R"("image":"https://json.example.org/a.png")", "https://json.example.org/a.png"},
+      {R"("banner_image":"https://json.example.org/b.png")", "https://json.example.org/b.png"},
+      {R"("image":"https://json.example.org/a.png","banner_image":"https://json.example.org/b.png")",
+       "https://json.example.org/a.png"},
+      {R"("image":"https://json.example.org/a&b.png")", "https://json.example.org/a&amp;b.png"},
+      {R"("banner_image":7)", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fields);
+    std::string json = R"({"version":"https://jsonfeed.org/version/1.1","items":[{"title":"Pic",)";
+    json.append(R"("url":"https://json.example.org/p",)").append(c.fields).append("}]}");
+    std::string rss, error;
+    ASSERT_TRUE(JsonFeedToRss(json, rss, error)) << error;
+    std::string item = "<item><title>Pic</title><link>https://json.example.org/p</link>";
+    if (c.enclosure) item.append("<enclosure url=\"").append(c.enclosure).append("\" type=\"image/*\"/>");
+    item.append("</item>");
+    EXPECT_NE(rss.find(item), std::string::npos) << rss;
+    const std::string rssFeed = "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel>" + item + "</channel></rss>";
+    EXPECT_EQ(codes.Readable(Convert(json).currentText), codes.Readable(Convert(rssFeed).currentText));
+  }
+}
+
 }  // namespace
