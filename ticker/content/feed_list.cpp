@@ -224,7 +224,9 @@ bool ReplacePageWithFeed(const std::string& page, const std::string& feed) {
     e.text = known ? std::string() : feed;  // an empty text is left out when saved
     changed = true;
   }
-  return changed && SaveFeedList(entries);
+  if (!changed || !SaveFeedList(entries)) return false;
+  FeedList.listChanged = true;
+  return true;
 }
 
 void ReadFeedNow(int g) {

@@ -30,6 +30,7 @@ struct FeedEntry {
 struct FeedListRecord {
   int feedIndex = 0;           // the line NextFeed tries next
   bool titlesChanged = false;  // a title was learnt or changed since the list was saved
+  bool listChanged = false;    // "feeds.txt" changed behind the feeds page (a page became its feed)
 };
 extern FeedListRecord FeedList;
 
@@ -88,7 +89,8 @@ int AddFeedSource(const std::string& text);
 // A page's feed was found (feed_discovery.h): every entry of the page names
 // the feed instead, keeping its check mark (the feed's title is learnt when
 // it is converted); when the list holds the feed already, the page's entry
-// goes. False when the list holds no such page or was not changed.
+// goes. False when the list holds no such page or was not changed; true
+// sets FeedList.listChanged.
 bool ReplacePageWithFeed(const std::string& page, const std::string& feed);
 
 // The entries of the feeds page's context menu (returns 1 to 5).

@@ -189,6 +189,7 @@ OpmlImportResult ImportOpml(const std::string& file) {
       continue;
     }
     list.push_back(e);
+    result.sources.push_back(FeedSource(e.text));
     ++result.added;
   }
   if (!SaveFeedList(list)) {

@@ -19,6 +19,7 @@ struct OpmlImportResult {
   int added = 0;         // new entries, appended to the list, active
   int ignored = 0;       // outlines with an address that is not http(s) or file, or a duplicate
   std::string error;     // why it failed (English, for the log and standard error)
+  std::vector<std::string> sources;  // the sources of the added entries
 };
 
 // The feeds of an OPML document as list entries (address and " [title]"):

@@ -2,6 +2,7 @@
 // through the checks in order; several can apply to the same code.
 #include "ticker/content/download_cycle.h"
 #include "ticker/content/feed_convert.h"
+#include "ticker/content/feed_probe.h"
 #include "ticker/content/image_loader.h"
 #include "ticker/content/text_assembly.h"
 #include "ticker/core/bus_control.h"
@@ -64,6 +65,7 @@ void OnFifthTimer() {
   ActOnMarkers();
   CountDownImageReload();
   FinishPictureFetches(false);  // pictures fetched from the web go on the line
+  FinishFeedProbes(false);      // pages added to the feed list become their feeds
 }
 
 void OnFunctionKey(int code) {

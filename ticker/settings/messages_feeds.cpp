@@ -8,6 +8,7 @@
 #include "ticker/content/download_cycle.h"
 #include "ticker/content/feed_list.h"
 #include "ticker/content/feed_opml.h"
+#include "ticker/content/feed_probe.h"
 #include "ticker/content/text_assembly.h"
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"
@@ -58,6 +59,9 @@ void AddSource(kvGUIScript& page, const std::string& text) {
   const int added = AddFeedSource(text);
   if (added < 0) return;
   LogLine("add source: %s", text.c_str());
+  // A site's page becomes its feed as soon as the look-up answers.
+  const std::vector<FeedEntry> entries = LoadFeedList();
+  if (added < int(entries.size())) ProbeAddedSources({FeedSource(entries[size_t(added)].text)});
   if (kvListBox* list = PageListBox(page, "lbFeeds")) ShowFeeds(*list, added);
   RestartContentCycle();
 }
@@ -101,6 +105,7 @@ void ImportFeeds(kvGUIScript& page) {
     return;
   }
   LogLine("OPML import: %s, %d added, %d ignored", file.c_str(), r.added, r.ignored);
+  ProbeAddedSources(r.sources);
   if (kvListBox* list = PageListBox(page, "lbFeeds")) ShowFeeds(*list, list->getValue());
   const std::string added = std::to_string(r.added), ignored = std::to_string(r.ignored);
   infoBox("%s", (added + Say(g, " feeds added, ", " Feeds hinzugefügt, ") + ignored +
@@ -198,10 +203,13 @@ bool FeedsEvent(kvGUIScript& page, int code) {
 }
 
 void ServeFeedTitles(kvGUIScript& page) {
-  if (!FeedList.titlesChanged) return;
+  if (!FeedList.titlesChanged && !FeedList.listChanged) return;
   FeedList.titlesChanged = false;
+  FeedList.listChanged = false;
   kvListBox* list = PageListBox(page, "lbFeeds");
   if (!list) return;
-  SaveFeedList(ListedFeeds(*list));
+  // The file, not the list box: every change of the page is in the file
+  // already, and a page that became its feed is only there.
+  SaveFeedList(LoadFeedList());
   ShowFeeds(*list, list->getValue());
 }

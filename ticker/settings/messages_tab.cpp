@@ -75,7 +75,7 @@ void ServeMessagesTabRequests() {
   if (shown && TickerSettings.messageMode == kModeFeeds)
     ServeFeedTitles(*SettingsWindow.page);
   else
-    FeedList.titlesChanged = false;  // learnt titles reach the list only while it is shown
+    FeedList.titlesChanged = FeedList.listChanged = false;  // learnt titles reach the list only while it is shown
   if (shown && TickerSettings.messageMode == kModeNetwork) {
     ServeNetworkBoard(*SettingsWindow.page);
   } else {

@@ -6,12 +6,15 @@
 #include <functional>
 
 #include "settings_fixture.h"
+#include "support/local_servers.h"
 #include "ticker/content/custom_messages.h"
 #include "ticker/content/download_cycle.h"
 #include "ticker/content/feed_list.h"
+#include "ticker/content/feed_probe.h"
 #include "ticker/content/image_loader.h"
 #include "ticker/content/image_texts.h"
 #include "ticker/content/presentation_export.h"
+#include "ticker/core/log.h"
 #include "ticker/display/slide_show.h"
 #include "ticker/network/message_board.h"
 #include "ticker/network/network_board.h"
@@ -262,6 +265,14 @@ class FeedsTabTest : public MessagesTabTest {
     MessagesTabTest::SetUp();
     kvfile_writetext("1,https://a.example/rss\n0,https://b.example/rss [Bee news]\n1,https://c.example/rss\n",
                      InAppDir(kFeedListFile).c_str());
+    // Added addresses are looked up on a thread; none of another test may
+    // still be under way, and made-up hosts give up soon.
+    kivo::test::use_short_download_limits();
+    CancelFeedProbes();
+  }
+  void TearDown() override {
+    CancelFeedProbes();
+    MessagesTabTest::TearDown();
   }
   std::string Feeds() const { return ReadText(InAppDir(kFeedListFile)); }
   // Right button on row `row`, then entry `entry` (1-based) of the menu.
@@ -383,6 +394,67 @@ TEST_F(FeedsTabTest, LearntTitlesReachTheFileWhileThePageIsOpen) {
   EXPECT_TRUE(Feeds().ends_with("1,https://c.example/rss [Sea news]\n")) << Feeds();
   EXPECT_EQ(List("lbFeeds").line(2), "https://c.example/rss [Sea news]");
   EXPECT_FALSE(FeedList.titlesChanged);
+}
+
+// A site's address pasted or imported becomes the feed its page names, with
+// the feed's title, once the look-up on its own thread answered; the window
+// never waits for it.
+TEST_F(FeedsTabTest, APastedOrImportedPageBecomesItsFeedWithItsTitle) {
+  using kivo::test::http_answer;
+  kivo::test::LocalHttpServer server;
+  auto page = [](const std::string& link) {
+    return "<!DOCTYPE html><html><head><title>Site</title><link rel=\"alternate\" " + link +
+           "></head><body>news</body></html>";
+  };
+  server.route("/", http_answer("200 OK", page(R"(type="application/rss+xml" href="/feed.xml")")));
+  server.route("/feed.xml", http_answer("200 OK", "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel>"
+                                                  "<title>Example News</title><item><title>One</title></item>"
+                                                  "</channel></rss>"));
+  server.route("/blog/", http_answer("200 OK", page(R"(type="application/atom+xml" href="../atom")")));
+  server.route("/atom", http_answer("200 OK", "<feed xmlns=\"http://www.w3.org/2005/Atom\"><title>Blog</title>"
+                                              "<entry><title>Post</title></entry></feed>"));
+  server.route("/broken/", http_answer("200 OK", page(R"(type="application/rss+xml" href="/nothing.xml")")));
+  OpenMode(kModeFeeds);
+  CycleIdle();
+
+  // Pasted: the entry is the page until the look-up answers.
+  kvclipboard_set(server.url("/").c_str());
+  Click("btInsertURL");
+  EXPECT_TRUE(CycleRestarted());
+  ASSERT_EQ(List("lbFeeds").count(), 4);
+  EXPECT_EQ(List("lbFeeds").line(3), server.url("/"));
+  FinishFeedProbes(true);      // the main loop's step that takes the answer
+  ServeMessagesTabRequests();  // the page's step that shows the list again
+  EXPECT_EQ(List("lbFeeds").line(3), server.url("/feed.xml") + " [Example News]");
+  EXPECT_TRUE(List("lbFeeds").checked(3));
+  EXPECT_TRUE(Feeds().ends_with("1," + server.url("/feed.xml") + " [Example News]\n")) << Feeds();
+  EXPECT_EQ(server.requests("/"), 1);
+
+  // Imported: a page, a page whose feed link leads nowhere (it stays) and
+  // a feed.
+  const std::string opml = MakeFile("pages.opml", "<opml version=\"2.0\"><body>"
+                                                  "<outline text=\"The blog\" xmlUrl=\"" + server.url("/blog/") + "\"/>"
+                                                  "<outline text=\"Broken\" xmlUrl=\"" + server.url("/broken/") + "\"/>"
+                                                  "<outline text=\"E\" xmlUrl=\"https://e.example/rss\"/>"
+                                                  "</body></opml>");
+  Pause();
+  Script s;
+  s.then(100, [&] { Answer(opml); }).then(200, [&] { ctl().tap(Key::Enter); });
+  ClickNow("btImportOpml");
+  EXPECT_TRUE(s.finished());
+  FinishFeedProbes(true);
+  ServeMessagesTabRequests();
+  ASSERT_EQ(List("lbFeeds").count(), 7);
+  EXPECT_EQ(List("lbFeeds").line(4), server.url("/atom") + " [Blog]");
+  EXPECT_EQ(List("lbFeeds").line(5), server.url("/broken/") + " [Broken]");
+  EXPECT_EQ(List("lbFeeds").line(6), "https://e.example/rss [E]");
+  EXPECT_TRUE(Feeds().ends_with("1," + server.url("/atom") + " [Blog]\n1," + server.url("/broken/") +
+                                " [Broken]\n1,https://e.example/rss [E]\n"))
+      << Feeds();
+  EXPECT_EQ(server.requests("/nothing.xml"), 1);
+  const std::string log = ReadText(InAppDir(kLogFileName));
+  EXPECT_NE(log.find("found feed " + server.url("/feed.xml") + " on " + server.url("/")), std::string::npos) << log;
+  EXPECT_NE(log.find("found feed " + server.url("/atom") + " on " + server.url("/blog/")), std::string::npos);
 }
 
 // ---- Network messaging ----
