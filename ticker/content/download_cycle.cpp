@@ -41,29 +41,32 @@ bool NamesAddressOrFile(const std::string& path) {
 }
 
 // The source of a cycle in the current mode (and the mode's settings that
-// go with it).
-std::string ChooseSource() {
+// go with it). `refused` names the local file that was too large to read.
+std::string ChooseSource(const char*& refused) {
   TickerSettingsRecord& s = TickerSettings;
   s.imageMode = 1;
   s.remoteOn = s.messageMode == kModeFile ? 1 : 0;
   s.webfileOn = s.messageMode == kModeWebfile ? 1 : 0;
   const std::string sourceText = InAppData(kCurrentTextFile);
   // A local file over the size limit is neither copied nor read: the cycle
-  // goes on with an empty text.
+  // keeps the text the line has (StartDownloadCycle).
   auto copyLocal = [&](const std::string& from, const char* what) {
     if (LocalSourceFits(from, what))
       kvfile_copy(from.c_str(), sourceText.c_str());
     else
-      kvfile_writetext("", sourceText.c_str());
-    return sourceText;
+      refused = what;
+    return !refused;
   };
   switch (s.messageMode) {
     case kModeDirectInput:
-      return copyLocal(InAppData(kCustomMessagesFile), kCustomMessagesFile);
+      copyLocal(InAppData(kCustomMessagesFile), kCustomMessagesFile);
+      return sourceText;
     case kModeFile:
       ShowStatus(s.language == 1 ? "Lade %s" : "load %s", s.remotePath.c_str());
-      if (!s.remotePath.empty() && !kvis_web_address(s.remotePath) && !LocalSourceFits(s.remotePath, "file"))
-        return copyLocal(s.remotePath, "file");
+      if (!s.remotePath.empty() && !kvis_web_address(s.remotePath) && !LocalSourceFits(s.remotePath, s.remotePath.c_str())) {
+        refused = s.remotePath.c_str();
+        return sourceText;
+      }
       return s.remotePath;
     case kModeFeeds:
       return NextFeed();
@@ -72,12 +75,24 @@ std::string ChooseSource() {
       return WebfileAddress(s.webfileName);
     case kModePresentation:
       s.imageMode = 3;
-      copyLocal(InAppData(kImageTextsFile), kImageTextsFile);
-      LoadImageTexts();
+      if (copyLocal(InAppData(kImageTextsFile), kImageTextsFile)) LoadImageTexts();
       return sourceText;
     default:
       return sourceText;
   }
+}
+
+// A refused local file: the text converted last is offered again as this
+// cycle's text, so that the line keeps it; true when there is one. Without
+// one the cycle goes on with an empty text.
+bool KeepLastText(const char* refused) {
+  ShowStatus("%s", LocalSourceRefusedStatus(refused).c_str());
+  if (FeedConversion.unsavedText || kvfile_size(InAppData(kConvertedTextFile).c_str()) > 0) {
+    OfferNewText();
+    return true;
+  }
+  kvfile_writetext("", InAppData(kCurrentTextFile).c_str());
+  return false;
 }
 
 }  // namespace
@@ -114,7 +129,9 @@ std::string WebfileAddress(const std::string& name) {
 void StartDownloadCycle() {
   TickerState.downloadRequest = false;
   TickerState.newTextReady = false;
-  const std::string source = ChooseSource();
+  const char* refused = nullptr;
+  const std::string source = ChooseSource(refused);
+  if (refused && KeepLastText(refused)) return;
   FetchJob job;
   job.source = source;
   job.language = TickerSettings.language;

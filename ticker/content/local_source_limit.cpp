@@ -5,6 +5,8 @@
 #include <system_error>
 
 #include "ticker/core/log.h"
+#include "ticker/core/settings.h"
+#include "toolkit/core/text/text.h"
 #include "toolkit/core/services/services.h"
 
 namespace {
@@ -44,4 +46,13 @@ bool LocalSourceFits(const std::string& path, const char* what) {
     LogLine("%s refused: %ju bytes, more than %ju", what, size, uintmax_t(limit));
   }
   return false;
+}
+
+std::string LocalSourceRefusedStatus(const char* what) {
+  const unsigned long long megabytes = (kvhttp_getlimits().max_bytes + (1u << 20) - 1) >> 20;
+  return TickerSettings.language == 1
+             ? kivo::core::format("%s ist gr\xF6\xDF" "er als %llu MB und wird nicht gelesen; der letzte Text bleibt",
+                                  what, megabytes)
+             : kivo::core::format("%s is larger than %llu MB and is not read; the last text stays", what,
+                                  megabytes);
 }

@@ -9,3 +9,7 @@
 // True when the file is missing (the caller's usual handling applies) or
 // small enough to read. `what` names the file in the log line.
 bool LocalSourceFits(const std::string& path, const char* what);
+
+// The status-line text for a refused file, in the user's language: the
+// line keeps the text it had.
+std::string LocalSourceRefusedStatus(const char* what);

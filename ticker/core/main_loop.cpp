@@ -164,6 +164,7 @@ void RunMainLoop(TickerTimers& timers) {
       TickerState.reloadRequest = true;
       kvwake();  // step 6 of the next turn rebuilds: that turn comes at once
     }
+    ShowWaitingStartupMessage();  // once the line runs with its first text
     HandleFrameNotices();  // what the frame clock left: log lines, capture, empty text
     ServeBusRequests(fifth);  // the control interface's requests and signals
     if (event == LineWindow.window.trayCode) RestoreFromTrayEvent();                              // 8

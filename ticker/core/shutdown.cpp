@@ -14,6 +14,7 @@
 #include "ticker/core/state.h"
 #include "ticker/display/glyph_pages.h"
 #include "ticker/display/retracer.h"
+#include "ticker/network/network_board.h"
 #include "ticker/network/presence.h"
 #include "toolkit/core/services/services.h"
 #include "toolkit/core/runtime/runtime.h"
@@ -75,7 +76,10 @@ void InstallQuitSignals() {
 
 void QuitTicker(bool restart) {
   SuspendScrolling();
-  RemovePresence();
+  // The presence file goes on the board's share thread; a hung share holds
+  // the exit for a second at most.
+  PostPresenceRemoval();
+  FinishBoardWork(kQuitShareWaitSeconds);
   LeaveTray();
   if (SecondLineRunning()) Stop2ndTicker();
   if (!TickerState.slaveMode && SaveSettings()) LogLine("Settings saved");

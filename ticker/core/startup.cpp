@@ -89,6 +89,12 @@ void ResolveFoldersAndDeleteStaleText() {
 
 void ShowMessageBox(const std::string& text) { infoBox("%s", text.c_str()); }
 
+// The message the main loop shows once the line runs.
+std::string& WaitingMessage() {
+  static std::string text;
+  return text;
+}
+
 // A folder the ticker cannot write: the run goes on in a temporary folder,
 // and the user learns why nothing of it is kept.
 void TellUnwritableAppData() {
@@ -98,7 +104,7 @@ void TellUnwritableAppData() {
   LogLine("cannot write %s (%s), this run keeps settings and log in %s", folder.c_str(),
           WriteErrorText(error).c_str(), AppData().c_str());
   const std::string reason = WriteErrorTextForUser(error);
-  StartupMessage(TickerSettings.language == 1
+  WaitingMessage() = (TickerSettings.language == 1
                      ? "Vabrel kann seinen Ordner " + folder + " nicht beschreiben: " + reason +
                            ".\nEinstellungen und Protokoll liegen f\xfcr diesen Lauf in " + AppData() + "."
                      : "Vabrel cannot write its folder " + folder + ": " + reason +
@@ -288,6 +294,14 @@ void EnterMainLoop() {
 }  // namespace
 
 void (*StartupMessage)(const std::string& text) = ShowMessageBox;
+
+void ShowWaitingStartupMessage() {
+  if (WaitingMessage().empty() || !TickerState.mainLoopStarted) return;
+  if (!TickerState.textShown && TickerState.secondsCounter < kStartupMessageWaitSeconds) return;
+  const std::string text = std::move(WaitingMessage());
+  WaitingMessage().clear();
+  StartupMessage(text);
+}
 
 void StartUp(TickerTimers& timers) {
   InstallQuitSignals();

@@ -26,6 +26,14 @@ void TickerMain();
 // How the start-up tells the user something that needs an answer (a
 // message box; tests put another output in place before TickerMain).
 extern void (*StartupMessage)(const std::string& text);
+// A start-up message waits until the line runs: it is shown by the main
+// loop once the line has its first text, or after this many seconds of the
+// main loop when no text comes, so that a box waiting for its answer never
+// keeps the line from starting.
+constexpr int kStartupMessageWaitSeconds = 10;
+// The main loop's step that shows a waiting start-up message when its time
+// has come (once).
+void ShowWaitingStartupMessage();
 
 // The start-up sequence: folders, log, instance check, settings, line,
 // font, download thread, timers, work area, settings window.

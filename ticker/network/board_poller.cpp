@@ -3,30 +3,31 @@
 #include <chrono>
 
 struct BoardPoller::Shared {
-  explicit Shared(MessageFolderLister lister) : scanner(std::move(lister)) {}
   std::mutex mutex;
   std::condition_variable wake;
-  std::condition_variable done;
-  std::optional<MessageScanRequest> request;  // set by Start, taken by the thread
-  std::optional<MessageScanResult> result;    // set by the thread, taken by Take
+  std::condition_variable idle;
+  std::deque<Work> queue;  // posted, not started
+  std::deque<Done> done;   // finished, not taken
   bool stop = false;
-  std::atomic<bool> busy{false};
-  MessageScanner scanner;  // the thread's alone
+  uint64_t posted = 0;                // under the mutex
+  std::atomic<uint64_t> finished{0};  // written under the mutex, read anywhere
 };
 
-BoardPoller::BoardPoller(MessageFolderLister lister) : shared_(std::make_shared<Shared>(std::move(lister))) {
+BoardPoller::BoardPoller() : shared_(std::make_shared<Shared>()) {
   thread_ = std::thread([shared = shared_] {
     std::unique_lock lock(shared->mutex);
     for (;;) {
-      shared->wake.wait(lock, [&] { return shared->stop || shared->request.has_value(); });
+      shared->wake.wait(lock, [&] { return shared->stop || !shared->queue.empty(); });
       if (shared->stop) return;
-      const MessageScanRequest request = std::move(*shared->request);
-      shared->request.reset();
+      Work work = std::move(shared->queue.front());
+      shared->queue.pop_front();
       lock.unlock();
-      MessageScanResult result = shared->scanner.Scan(request);
+      Done done = work();
+      work = nullptr;  // what it holds goes on this thread, outside the lock
       lock.lock();
-      shared->result = std::move(result);
-      shared->done.notify_all();
+      if (done) shared->done.push_back(std::move(done));
+      ++shared->finished;
+      shared->idle.notify_all();
     }
   });
 }
@@ -35,39 +36,45 @@ BoardPoller::~BoardPoller() {
   {
     std::lock_guard lock(shared_->mutex);
     shared_->stop = true;
+    shared_->posted -= shared_->queue.size();  // work not started is dropped
+    shared_->queue.clear();
   }
   shared_->wake.notify_all();
-  // A poll that hangs on the share would hold the program at its exit.
-  if (WaitDone(0.5))
+  // Work that hangs on the share would hold the program at its exit.
+  if (WaitIdle(0.5))
     thread_.join();
   else
     thread_.detach();
 }
 
-bool BoardPoller::Start(const MessageScanRequest& request) {
-  if (shared_->busy.exchange(true)) return false;
+void BoardPoller::Post(Work work) {
   {
     std::lock_guard lock(shared_->mutex);
-    shared_->request = request;
+    shared_->queue.push_back(std::move(work));
+    ++shared_->posted;
   }
   shared_->wake.notify_all();
-  return true;
 }
 
-std::optional<MessageScanResult> BoardPoller::Take() {
+size_t BoardPoller::TakeDone() {
+  std::deque<Done> done;
+  {
+    std::lock_guard lock(shared_->mutex);
+    done.swap(shared_->done);
+  }
+  for (Done& step : done) step();
+  return done.size();
+}
+
+bool BoardPoller::Busy() const {
   std::lock_guard lock(shared_->mutex);
-  if (!shared_->result) return std::nullopt;
-  std::optional<MessageScanResult> result = std::move(shared_->result);
-  shared_->result.reset();
-  shared_->busy = false;
-  return result;
+  return shared_->posted != shared_->finished;
 }
 
-bool BoardPoller::Busy() const { return shared_->busy; }
+uint64_t BoardPoller::Finished() const { return shared_->finished; }
 
-bool BoardPoller::WaitDone(double seconds) {
+bool BoardPoller::WaitIdle(double seconds) {
   std::unique_lock lock(shared_->mutex);
-  return shared_->done.wait_for(lock, std::chrono::duration<double>(seconds), [&] {
-    return shared_->result.has_value() || (!shared_->request.has_value() && !shared_->busy);
-  });
+  return shared_->idle.wait_for(lock, std::chrono::duration<double>(seconds),
+                                [&] { return shared_->posted == shared_->finished; });
 }

@@ -1,35 +1,48 @@
-// The network board's poll thread: the main loop hands it a message poll and
-// takes the result on a later tick, so that a slow or hung share never
-// stops the line, the settings window or the markers. One poll at a time;
-// the scanner's memory of the folder lives on this thread.
+// The network board's share thread: every access to the shared folder (the
+// message and user polls, the presence file, the group names, sends and
+// deletes) runs here, one piece of work after another in the order the
+// main loop posted them. Each piece answers what the main thread does with
+// its result; the main loop takes those answers on a later tick, so that a
+// slow or hung share never stops the line, the settings window or the
+// markers.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <thread>
-
-#include "ticker/network/message_scan.h"
 
 class BoardPoller {
  public:
-  explicit BoardPoller(MessageFolderLister lister = ListMessageFolder);
+  // What the main thread does with a finished piece of work.
+  using Done = std::function<void()>;
+  // Share work: runs on the thread and answers its Done (may be empty).
+  using Work = std::function<Done()>;
+
+  BoardPoller();
   // Ends the thread; a thread still held by a hung share is left to end on
   // its own (it owns what it works on).
   ~BoardPoller();
   BoardPoller(const BoardPoller&) = delete;
   BoardPoller& operator=(const BoardPoller&) = delete;
 
-  // Starts a poll; false while the last one is still running or untaken.
-  bool Start(const MessageScanRequest& request);
-  // The finished poll's result, once; nothing while it runs.
-  std::optional<MessageScanResult> Take();
-  // True from Start until Take handed out the result.
+  // Queues work behind what was posted before.
+  void Post(Work work);
+  // Runs the Done of each finished piece, in order, on the calling (main)
+  // thread; how many there were.
+  size_t TakeDone();
+  // True while posted work has not finished yet.
   bool Busy() const;
-  // Waits up to `seconds` for the running poll to finish (tests, shutdown).
-  bool WaitDone(double seconds);
+  // How many pieces the thread finished so far (a count that stands still
+  // while Busy tells of a share that hangs).
+  uint64_t Finished() const;
+  // Waits up to `seconds` until all posted work has finished (tests,
+  // shutdown); false when it has not.
+  bool WaitIdle(double seconds);
 
  private:
   struct Shared;

@@ -115,33 +115,57 @@ bool PollMessages(const kivo::core::LocalTime& now) {
   return ApplyMessageScan(scanner.Scan(MessageScanRequestFor(now), SIZE_MAX, SIZE_MAX));
 }
 
-bool SendNetworkMessage(std::string_view text, const kivo::core::LocalTime& now) {
-  const std::string line = OneLineText(text.substr(0, kMessageTextMax));
-  LogLine("Send networknews: %s", line.c_str());
-  const std::string content = ComposeMessageFile(line, TickerSettings.tickerName, MessageReceivers(),
-                                                 TickerSettings.messageExpiry, now);
+OutgoingMessage ComposeOutgoingMessage(std::string_view text, const kivo::core::LocalTime& now) {
+  OutgoingMessage message;
+  message.line = OneLineText(text.substr(0, kMessageTextMax));
+  message.content = ComposeMessageFile(message.line, TickerSettings.tickerName, MessageReceivers(),
+                                       TickerSettings.messageExpiry, now);
+  message.time = now;
+  message.firstMillis = kvmillipart();
+  return message;
+}
+
+SentMessage WriteMessageFile(const std::string& folder, const OutgoingMessage& message) {
   // The first free name from the time of sending on: a name another ticker
   // took in the same millisecond is never replaced. When every millisecond
   // of the second is taken, the names of the following seconds come next.
-  const int firstMillis = kvmillipart();
-  kivo::core::LocalTime stamp = now;
+  EnterShare();
+  SentMessage sent;
+  kivo::core::LocalTime stamp = message.time;
   for (int step = 0; step < kMessageNameTries; ++step) {
-    if (step > 0 && step % 1000 == 0) stamp = SecondsLater(now, step / 1000);
-    const std::string path = InNetworkFolder(MessageFileName(stamp, (firstMillis + step) % 1000));
-    switch (kvfile_write_new(content.data(), path.c_str(), content.size())) {
+    if (step > 0 && step % 1000 == 0) stamp = SecondsLater(message.time, step / 1000);
+    sent.path = InSharedFolder(folder, MessageFileName(stamp, (message.firstMillis + step) % 1000));
+    switch (kvfile_write_new(message.content.data(), sent.path.c_str(), message.content.size())) {
       case kvnewfile_written:
-        LogLine("  %s ok", path.c_str());
-        NetworkBoard.pollNow = true;
-        return true;
+        sent.written = true;
+        return sent;
       case kvnewfile_exists:
         continue;
       case kvnewfile_failed:
-        LogLine("  %s error", path.c_str());
-        return false;
+        return sent;
     }
   }
-  LogLine("  error: no free message name");
-  return false;
+  sent.noFreeName = true;
+  return sent;
+}
+
+void NoteSentMessage(const SentMessage& sent) {
+  if (sent.written) {
+    LogLine("  %s ok", sent.path.c_str());
+    NetworkBoard.pollNow = true;
+  } else if (sent.noFreeName) {
+    LogLine("  error: no free message name");
+  } else {
+    LogLine("  %s error", sent.path.c_str());
+  }
+}
+
+bool SendNetworkMessage(std::string_view text, const kivo::core::LocalTime& now) {
+  const OutgoingMessage message = ComposeOutgoingMessage(text, now);
+  LogLine("Send networknews: %s", message.line.c_str());
+  const SentMessage sent = WriteMessageFile(NetworkFolder(), message);
+  NoteSentMessage(sent);
+  return sent.written;
 }
 
 bool DeleteNetworkMessage(int index) {

@@ -1,5 +1,6 @@
 // Network messages: their files in the network folder, the list this ticker
-// accepted and "currenttext.txt" in AppData. Main thread only.
+// accepted and "currenttext.txt" in AppData. Main thread only, but for
+// WriteMessageFile (the board's share work).
 #pragma once
 
 #include <cstdint>
@@ -79,14 +80,38 @@ bool ApplyMessageScan(MessageScanResult result);
 // on (the next millisecond, then the next second), so two tickers sending in
 // the same millisecond keep both messages.
 // Asks for an immediate poll. False when the folder cannot be written.
+// (The running ticker sends on the board's share thread: network_board.h.)
 bool SendNetworkMessage(std::string_view text,
                         const kivo::core::LocalTime& now = kivo::core::local_time_now());
+
+// A message ready to go: its one-line text and its file's content, composed
+// on the main thread (the receivers come from the settings).
+struct OutgoingMessage {
+  std::string line;
+  std::string content;
+  kivo::core::LocalTime time;
+  int firstMillis = 0;
+};
+OutgoingMessage ComposeOutgoingMessage(std::string_view text,
+                                       const kivo::core::LocalTime& now = kivo::core::local_time_now());
+// The share work of a send: the file under the first free name in
+// `folder`. `path` is the file written, or the last name tried.
+struct SentMessage {
+  bool written = false;
+  bool noFreeName = false;  // every name of ten seconds was taken
+  std::string path;
+};
+SentMessage WriteMessageFile(const std::string& folder, const OutgoingMessage& message);
+// The log lines of a send's outcome ("  %s ok", "  %s error", "  error: no
+// free message name"); a written message asks for an immediate poll.
+void NoteSentMessage(const SentMessage& sent);
 
 // Removes the file of message `index` of the list for everyone, asks for an
 // immediate poll and shows "Message deleted." for about one and a half
 // seconds. False for an index outside the list, and when the file stays
 // (this user may not remove it): then "  error" is logged and the notice
-// says that the message could not be deleted.
+// says that the message could not be deleted. (The running ticker deletes
+// on the board's share thread: network_board.h.)
 bool DeleteNetworkMessage(int index);
 
 // The entries of the settings window's message list: "sender: text".

@@ -51,6 +51,7 @@ MessageScanResult MessageScanner::Scan(const MessageScanRequest& request, size_t
                                        size_t readBytesMax) {
   MessageScanResult result;
   std::vector<ListedFile> files;
+  EnterShare();
   if (!lister_(request.folder, files)) return result;
   result.reachable = true;
   const std::string readerKey = request.readerName + '\n' + std::to_string(request.readerGroups);

@@ -1,5 +1,6 @@
 #include "ticker/network/network_folder.h"
 
+#include <atomic>
 #include <filesystem>
 #include <system_error>
 
@@ -34,19 +35,34 @@ std::string SharedFolderPath(std::string setting) {
 
 std::string NetworkFolder() { return SharedFolderPath(TickerSettings.networkFolder); }
 
-std::string InNetworkFolder(std::string_view name) {
-  std::string folder = NetworkFolder();
-  if (folder != "/") folder += '/';
-  return folder.append(name);
+std::string InSharedFolder(const std::string& folder, std::string_view name) {
+  std::string path = folder;
+  if (path != "/") path += '/';
+  return path.append(name);
 }
 
-std::vector<std::string> ListNetworkFiles(const char* pattern) {
+std::string InNetworkFolder(std::string_view name) { return InSharedFolder(NetworkFolder(), name); }
+
+namespace {
+std::atomic<ShareAccessHook> g_shareHook{nullptr};
+}
+
+void SetShareAccessHook(ShareAccessHook hook) { g_shareHook = hook; }
+
+void EnterShare() {
+  if (const ShareAccessHook hook = g_shareHook) hook();
+}
+
+std::vector<std::string> ListNetworkFiles(const char* pattern) { return ListSharedFiles(NetworkFolder(), pattern); }
+
+std::vector<std::string> ListSharedFiles(const std::string& folder, const char* pattern) {
+  EnterShare();
   // The listing's byte limit counts whole paths: sized by the folder's path
   // (a file name has at most 255 bytes), it never cuts a listing short
   // before kNetworkListingMax entries. The toolkit's default byte limit
   // would stop a board of a few thousand files in a deep folder early, at
   // an entry that depends on the file system's order.
-  const std::string pathPattern = InNetworkFolder(pattern);
+  const std::string pathPattern = InSharedFolder(folder, pattern);
   const size_t pathMax = pathPattern.size() + 256;
   return kivo::core::list_folder(pathPattern, kivo::core::ListingOptions{}, kNetworkListingMax,
                                  kNetworkListingMax * pathMax);
@@ -76,12 +92,14 @@ std::vector<std::string> SplitSharedLines(std::string_view text) {
 bool ReadSharedFileLines(const std::string& path, size_t max_bytes, std::vector<std::string>& lines) {
   std::string text;
   lines.clear();
+  EnterShare();
   if (!kvfile_read_regular(text, path.c_str(), max_bytes)) return false;
   lines = SplitSharedLines(text);
   return true;
 }
 
 bool RemoveNetworkFile(const std::string& path) {
+  EnterShare();
   std::error_code ec;
   std::filesystem::remove(path, ec);  // a missing file is no error
   return !ec;

@@ -1,5 +1,7 @@
 // The folder tickers share for messages and presence: its path, bounded reads
-// of its untrusted files, the minute stamps they carry. Main thread only.
+// of its untrusted files, the minute stamps they carry. The functions that
+// take a folder or a path work on any thread (the board's share thread);
+// those that read the settings are the main thread's.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +30,15 @@ std::string SharedFolderPath(std::string setting);
 // The network folder (networkFolder as a path), and the full path of a file in it.
 std::string NetworkFolder();
 std::string InNetworkFolder(std::string_view name);
+// The full path of a file in a folder given as a path.
+std::string InSharedFolder(const std::string& folder, std::string_view name);
+
+// Called before each access to the shared folder: the board's share work
+// goes through it, so that a test can stand in for a share that stalls and
+// see which thread touched it. nullptr (the default) does nothing.
+using ShareAccessHook = void (*)();
+void SetShareAccessHook(ShareAccessHook hook);
+void EnterShare();
 
 // A listing of the network folder stops after this many matching entries
 // (a folder far beyond any real board); below it every entry is listed,
@@ -39,6 +50,7 @@ constexpr size_t kNetworkListingMax = 100000;
 // regard to case). Folders are left out; links and other odd entries are
 // listed but ReadSharedFileLines refuses them.
 std::vector<std::string> ListNetworkFiles(const char* pattern);
+std::vector<std::string> ListSharedFiles(const std::string& folder, const char* pattern);
 
 // A line of a shared file keeps at most this many characters; the rest of a
 // longer line is dropped (it never becomes a line of its own).

@@ -51,15 +51,23 @@ PresenceFile ParsePresenceFile(std::string_view content) {
   return file;
 }
 
+std::string OwnPresencePath() {
+  return InNetworkFolder(PresenceFileName(kvcomputername(), kvusername(), TickerSettings.tickerName));
+}
+
+bool WritePresenceFile(const std::string& path, const std::string& content, const std::string& previous) {
+  EnterShare();
+  if (!kvfile_writetext(content, path.c_str())) return false;
+  if (!previous.empty() && previous != path) RemoveNetworkFile(previous);
+  return true;
+}
+
 bool WritePresence(const kivo::core::LocalTime& now) {
-  const std::string path =
-      InNetworkFolder(PresenceFileName(kvcomputername(), kvusername(), TickerSettings.tickerName));
-  if (!kvfile_writetext(ComposePresenceFile(TickerSettings.tickerName, now), path.c_str())) {
+  const std::string path = OwnPresencePath();
+  if (!WritePresenceFile(path, ComposePresenceFile(TickerSettings.tickerName, now), NetworkUsers.ownPresenceFile)) {
     LogLine("error generating %s", path.c_str());
     return false;
   }
-  if (!NetworkUsers.ownPresenceFile.empty() && NetworkUsers.ownPresenceFile != path)
-    RemoveNetworkFile(NetworkUsers.ownPresenceFile);
   NetworkUsers.ownPresenceFile = path;
   return true;
 }
@@ -70,24 +78,33 @@ void RemovePresence() {
   NetworkUsers.ownPresenceFile.clear();
 }
 
-bool PollUsers(const kivo::core::LocalTime& now) {
-  const std::vector<std::string> before = std::move(NetworkUsers.names);
-  NetworkUsers.names.clear();
-  NetworkUsers.checksum = 0;
-  const MinuteStamp nowStamp = MinuteStampOf(now);
+UserScan ScanUsers(const std::string& folder, MinuteStamp now) {
+  UserScan scan;
   std::string content;
-  for (const std::string& path : ListNetworkFiles("user_*.txt")) {
-    if (NetworkUsers.names.size() >= kMaxUsers) break;
+  for (const std::string& path : ListSharedFiles(folder, "user_*.txt")) {
+    if (scan.names.size() >= kMaxUsers) break;
     if (!kvfile_read_regular(content, path.c_str(), kPresenceFileMaxBytes)) continue;
     const PresenceFile file = ParsePresenceFile(content);
-    if (file.expiry < nowStamp) {
-      LogLine("user expired: %s", path.c_str());
+    if (file.expiry < now) {
+      scan.expired.push_back(path);
       RemoveNetworkFile(path);
       continue;
     }
-    if (file.name.empty()) continue;
-    NetworkUsers.names.push_back(file.name);
-    for (unsigned char c : file.name) NetworkUsers.checksum += c;
+    if (!file.name.empty()) scan.names.push_back(file.name);
   }
-  return NetworkUsers.names != before;
+  return scan;
+}
+
+bool ApplyUserScan(UserScan scan) {
+  for (const std::string& path : scan.expired) LogLine("user expired: %s", path.c_str());
+  const bool changed = scan.names != NetworkUsers.names;
+  NetworkUsers.names = std::move(scan.names);
+  NetworkUsers.checksum = 0;
+  for (const std::string& name : NetworkUsers.names)
+    for (unsigned char c : name) NetworkUsers.checksum += c;
+  return changed;
+}
+
+bool PollUsers(const kivo::core::LocalTime& now) {
+  return ApplyUserScan(ScanUsers(NetworkFolder(), MinuteStampOf(now)));
 }

@@ -1,5 +1,7 @@
 // Presence files: how this ticker announces itself in the network folder,
-// and the list of tickers whose announcements are current. Main thread only.
+// and the list of tickers whose announcements are current. The share work
+// (WritePresenceFile, ScanUsers) runs on any thread; the records are the
+// main thread's.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +45,27 @@ struct NetworkUsersRecord {
   std::string ownPresenceFile;  // the presence file this ticker wrote last
 };
 extern NetworkUsersRecord NetworkUsers;
+
+// This ticker's presence file in the network folder, from the computer
+// name, the login name and tickerName.
+std::string OwnPresencePath();
+
+// The share work of a renewal: writes `content` to `path` and, once that
+// went through, removes `previous` when it is another file. False when the
+// file cannot be written.
+bool WritePresenceFile(const std::string& path, const std::string& content, const std::string& previous);
+
+// The share work of a user poll: the names of the current presence files of
+// `folder` (at most kMaxUsers), the expired ones removed and their paths
+// kept for the log.
+struct UserScan {
+  std::vector<std::string> names;
+  std::vector<std::string> expired;
+};
+UserScan ScanUsers(const std::string& folder, MinuteStamp now);
+// Takes a user poll on the main thread: "user expired: %s" for each removed
+// file, the list and its checksum. True when the list changed.
+bool ApplyUserScan(UserScan scan);
 
 // Writes (or renews) this ticker's presence file from the computer name, the
 // login name and tickerName; an earlier file of this ticker under another

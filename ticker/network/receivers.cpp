@@ -50,24 +50,42 @@ bool IsAddressedTo(std::string_view receiver, std::string_view tickerName, int g
   return false;
 }
 
-bool ReadGroupNames() {
-  bool fromFile = false;
+GroupNameSet ReadGroupNameFiles(const std::string& folder, const std::array<std::string, kGroupCount>& defaults) {
+  GroupNameSet names;
+  EnterShare();
   for (int group = 1; group <= kGroupCount; ++group) {
-    const std::string path = InNetworkFolder(GroupNameFile(group));
+    const std::string path = InSharedFolder(folder, GroupNameFile(group));
     std::vector<std::string> lines;
     if (ReadSharedFileLines(path, kGroupNameFileMaxBytes, lines)) {
       std::string name = lines.empty() ? "" : lines.front().substr(0, kGroupNameMax);
       if (name.find_first_not_of(' ') == std::string::npos) continue;  // an empty file names nothing
-      TickerSettings.groupNames[group - 1] = name;
-      fromFile = true;
+      names[size_t(group - 1)] = std::move(name);
     } else {
       // Only a missing name is filled: a file another ticker wrote meanwhile stays.
-      const std::string name = GroupName(group);
+      const std::string& name = defaults[size_t(group - 1)];
       kvfile_write_new(name.data(), path.c_str(), name.size());
     }
   }
+  return names;
+}
+
+std::array<std::string, kGroupCount> GroupNameDefaults() {
+  std::array<std::string, kGroupCount> defaults;
+  for (int group = 1; group <= kGroupCount; ++group) defaults[size_t(group - 1)] = GroupName(group);
+  return defaults;
+}
+
+bool ApplyGroupNames(const GroupNameSet& names) {
+  bool fromFile = false;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (!names[i]) continue;
+    TickerSettings.groupNames[i] = *names[i];
+    fromFile = true;
+  }
   return fromFile;
 }
+
+bool ReadGroupNames() { return ApplyGroupNames(ReadGroupNameFiles(NetworkFolder(), GroupNameDefaults())); }
 
 std::vector<ReceiverEntry> FillReceiverList() {
   std::vector<ReceiverEntry> entries;

@@ -1,7 +1,10 @@
 // Groups and receivers: group name files, whom a "to=" line means, the receiver
-// list and its choice files "userlist.txt", "grouplist.txt". Main thread only.
+// list and its choice files "userlist.txt", "grouplist.txt". Main thread
+// only, but for ReadGroupNameFiles (the board's share work).
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +33,15 @@ bool IsAddressedTo(std::string_view receiver, std::string_view tickerName, int g
 // with this ticker's name for the group, so the first ticker in a folder
 // creates them all. True when a name came from a file.
 bool ReadGroupNames();
+// The share work of ReadGroupNames: each group's name from its file in
+// `folder` (nothing for a file that names nothing); a missing file is
+// created with the group's entry of `defaults`.
+using GroupNameSet = std::array<std::optional<std::string>, kGroupCount>;
+GroupNameSet ReadGroupNameFiles(const std::string& folder, const std::array<std::string, kGroupCount>& defaults);
+// The defaults a missing file is created with: the current display names.
+std::array<std::string, kGroupCount> GroupNameDefaults();
+// Takes the names read on the main thread; true when a name came from a file.
+bool ApplyGroupNames(const GroupNameSet& names);
 
 // One entry of the settings window's receiver list.
 struct ReceiverEntry {

@@ -84,24 +84,21 @@ void Send(kvGUIScript& page) {
     infoBox("%s", Say(g, "No message entered.", "Keine Nachricht eingegeben, also auch keine gesendet!").c_str());
     return;
   }
-  if (!SendNetworkMessage(FileText(text))) {
-    infoBox("%s", Say(g, "Could not send message, please check network or settings.",
-                      "Fehler beim Senden der Nachricht. Netzwerk und Einstellungen ok?")
-                      .c_str());
-    return;  // the text stays in the editor
-  }
+  // The send goes to the board's share thread; a send that fails comes back
+  // into the editor (ServeNetworkBoard) with a status-line message.
+  PostNetworkMessage(FileText(text));
   if (kvRTFEdit* ed = PageEditor(page)) ed->clearText();
   page.focus("ed");
 }
 
 void DeleteMarked(kvGUIScript& page) {
   const int i = page.getValue("lbNachrichten");
-  if (i < 0 || !DeleteNetworkMessage(i)) return;
+  if (i < 0 || !PostMessageDeletion(i)) return;
   page.clearText("lbNachrichten");  // filled again by the poll the deletion asked for
 }
 
 void ChangeName() {
-  RemovePresence();
+  PostPresenceRemoval();
   std::string name = TickerSettings.tickerName;
   if (askText(name, "%s", Say(GermanTexts(), "Enter the name for this ticker:", "Name für diesen Ticker eingeben:").c_str())) {
     name = Trimmed(name);
@@ -275,6 +272,11 @@ bool NetworkEvent(kvGUIScript& page, int code) {
 }
 
 void ServeNetworkBoard(kvGUIScript& page) {
+  if (!NetworkBoard.unsentText.empty()) {
+    kvRTFEdit* editor = PageEditor(page);
+    if (editor && Trimmed(EditorText(page)).empty()) editor->setText(ControlText(NetworkBoard.unsentText).c_str());
+    NetworkBoard.unsentText.clear();
+  }
   if (NetworkBoard.groupNamesRead) {
     NetworkBoard.groupNamesRead = NetworkBoard.messagesChanged = NetworkBoard.usersChanged = false;
     RebuildMessagesTab(true, true);  // the group names on the check boxes and in the list

@@ -21,7 +21,7 @@ class Schedule : public network_test::BoardTest {
   void Tick(int seconds) {
     for (int i = 0; i < seconds; ++i) {
       PollNetworkBoard(At(12, 0));
-      FinishNetworkPoll(10);
+      FinishBoardWork(10);
     }
   }
   void Forget() {

@@ -14,6 +14,7 @@
 
 #include "program_support.h"
 #include "ticker/core/settings.h"
+#include "ticker/core/state.h"
 #include "ticker/core/ticker_main.h"
 #include "toolkit/core/environment/environment.h"
 
@@ -138,12 +139,16 @@ std::string readOnlyFolder, boxFile;
 int ReadOnlyFolder(const char* path) {
   return std::string(path).rfind(readOnlyFolder + "/", 0) == 0 ? EROFS : 0;
 }
-void RecordBox(const std::string& text) { kvfile_writetext(text, boxFile.c_str()); }
+// The box's text, and whether the line already ran when it came.
+void RecordBox(const std::string& text) {
+  const bool lineRan = TickerState.mainLoopStarted && !TickerState.scrollSuspended;
+  kvfile_writetext(text + (lineRan ? "\n[the line ran]" : "\n[the line waited]"), boxFile.c_str());
+}
 
-// A read-only application-data folder: one message box says why, the run
-// keeps its settings and log in a temporary folder (the log on standard
-// error too), and the line shows the user's headlines; the folder itself
-// is left as it was.
+// A read-only application-data folder: one message box says why, once the
+// line runs (the box waits for its answer and must not hold the line back), the run keeps its settings and log in a temporary
+// folder (the log on standard error too), and the line shows the user's
+// headlines; the folder itself is left as it was.
 TEST_F(MachineFailures, AReadOnlyFolderRunsInATemporaryFolderAndSaysWhy) {
   const std::string data = fs::path(ProgramPath("vabrel")).parent_path().string() + "/data";
   const std::string temp = config() + "/tmp";
@@ -183,6 +188,7 @@ TEST_F(MachineFailures, AReadOnlyFolderRunsInATemporaryFolderAndSaysWhy) {
                       0),
             0u)
       << box;
+  EXPECT_NE(box.find("\n[the line ran]"), std::string::npos) << box;
   std::string err;
   kvfile_readtext(err, (config() + "/stderr.txt").c_str());
   EXPECT_NE(err.find("vabrel: cannot write " + app() + " (read-only file system)"), std::string::npos) << err;

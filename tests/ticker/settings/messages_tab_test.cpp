@@ -479,9 +479,12 @@ class NetworkTabTest : public MessagesTabTest {
     Type("ed", text);
   }
   // The board's next second: its poll and the page following it.
+  // The share thread's work (sends, deletes, polls) is waited for and taken
+  // as a later tick would.
   void NextSecond() {
+    FinishBoardWork(10);
     PollNetworkBoard();
-    FinishNetworkPoll(10);  // the poll thread's result, taken as a later tick would
+    FinishBoardWork(10);
     ServeMessagesTabRequests();
     Deliver();
   }
@@ -531,6 +534,8 @@ TEST_F(NetworkTabTest, SendingWritesAMessageAndEmptiesTheEditor) {
   OpenMode(kModeNetwork);
   TypeMessage("  Lunch\tis\nready  ");
   Click("btSenden");
+  EXPECT_EQ(Editor().getText(), "");
+  FinishBoardWork(10);  // the share thread wrote it
   const std::vector<std::string> files = MessageFiles();
   ASSERT_EQ(files.size(), 1u);
   EXPECT_NE(ReadText(files[0]).find("Lunch is ready"), std::string::npos) << ReadText(files[0]);
@@ -540,8 +545,10 @@ TEST_F(NetworkTabTest, SendingWritesAMessageAndEmptiesTheEditor) {
   ASSERT_EQ(List("lbNachrichten").count(), 1);
   EXPECT_NE(List("lbNachrichten").line(0).find("Lunch is ready"), std::string::npos);
   ClickRow("lbNachrichten", 0, 50, 1, 2);
-  EXPECT_TRUE(MessageFiles().empty());
   EXPECT_EQ(List("lbNachrichten").count(), 0);
+  FinishBoardWork(10);
+  EXPECT_TRUE(MessageFiles().empty());
+  EXPECT_EQ(SettingsWindow.window->status.text(0), "Message deleted.");
 }
 
 TEST_F(NetworkTabTest, TheDeleteButtonRemovesTheMarkedMessage) {
@@ -560,17 +567,21 @@ TEST_F(NetworkTabTest, TheDeleteButtonRemovesTheMarkedMessage) {
   EXPECT_EQ(List("lbNachrichten").line(0), kept);
 }
 
-TEST_F(NetworkTabTest, NothingToSendAndAFailedSendAreToldAndTheTextStays) {
+TEST_F(NetworkTabTest, NothingToSendIsToldAndAFailedSendComesBackToTheEditor) {
   OpenMode(kModeNetwork);
   TypeMessage("  \n\t \n");
   EXPECT_TRUE(ClickGivesMessage("btSenden"));
   EXPECT_TRUE(MessageFiles().empty());
-  // A folder that cannot be written: a file stands in its place.
+  // A folder that cannot be written: a file stands in its place. The send
+  // runs on the share thread; its failure is told in the status line and
+  // the text comes back into the editor.
   kvfile_writetext("x", (dir.path() + "/blocked").c_str());
   TickerSettings.networkFolder = dir.path() + "/blocked";
   TypeMessage("Important");
-  EXPECT_TRUE(ClickGivesMessage("btSenden"));
+  Click("btSenden");
+  NextSecond();
   EXPECT_EQ(Editor().getText(), "Important");
+  EXPECT_EQ(SettingsWindow.window->status.text(0), "Could not send message, please check network or settings.");
 }
 
 TEST_F(NetworkTabTest, TheTypedMessageSurvivesARebuild) {
@@ -602,6 +613,7 @@ TEST_F(NetworkTabTest, ReceiversListTheTickersAndAllOrNoneMarksThem) {
   const std::string chosen = List("lbEmpf").line(0);
   TypeMessage("for one");
   Click("btSenden");
+  FinishBoardWork(10);
   const std::vector<std::string> files = MessageFiles();
   ASSERT_EQ(files.size(), 1u);
   EXPECT_NE(ReadText(files[0]).find(chosen), std::string::npos) << ReadText(files[0]);

@@ -3,6 +3,8 @@
 // a user action, applying a mode, the report in the log. Runs under
 // ThreadSanitizer in CI.
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <thread>
 
@@ -142,6 +144,57 @@ TEST_F(ContentCycleTest, DirectInputAndWebfileSources) {
   EXPECT_EQ(ContentCycle.currentSource, host + "/vabrel_webfiles/anna.txt");
   EXPECT_EQ(TickerSettings.webfileOn, 1);
   EXPECT_EQ(TickerSettings.remoteOn, 0);
+}
+
+// A local source that grew past the size limit is neither copied nor read:
+// the line keeps the text it had, the log says so once, the status line
+// says why.
+TEST_F(ContentCycleTest, AHugeLocalSourceKeepsTheLastText) {
+  std::string status;
+  SetStatusBarOutput([](const std::string& text) { *StatusSeen() = text; });
+  StatusSeen() = &status;
+  TickerState.settingsOpen = true;
+  const std::string own = dir.file("news.txt");
+  const struct {
+    int mode;
+    std::string file;
+    std::string named;  // how the log and the status line name it
+  } cases[] = {
+      {kModeDirectInput, dir.file(kCustomMessagesFile), kCustomMessagesFile},
+      {kModeFile, own, own},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    TickerSettings.messageMode = c.mode;
+    TickerSettings.remotePath = own;
+    kvfile_writetext("the last text\n", c.file.c_str());
+    StartDownloadCycle();
+    ASSERT_TRUE(RunUntilTextReady());
+    ASSERT_EQ(Read(dir.file(kConvertedTextFile)), "the last text\n");
+    const std::string shared = Read(dir.file(kCurrentTextFile));
+    std::filesystem::resize_file(c.file, std::uintmax_t(100) << 20);  // sparse
+    for (int cycle = 0; cycle < 3; ++cycle) {
+      status.clear();
+      TickerState.newTextReady = false;
+      StartDownloadCycle();
+      if (TickerState.downloadPending) {
+        ASSERT_TRUE(RunUntilTextReady());
+      }
+      EXPECT_TRUE(TickerState.newTextReady) << "the line takes the text it had again";
+      EXPECT_EQ(Read(dir.file(kConvertedTextFile)), "the last text\n");
+      EXPECT_EQ(Read(dir.file(kCurrentTextFile)), shared) << "nothing copied";
+      EXPECT_EQ(status, c.named + " is larger than 64 MB and is not read; the last text stays");
+    }
+    const std::string log = Log();
+    size_t lines = 0;
+    for (size_t at = log.find(c.named + " refused: 104857600 bytes"); at != std::string::npos;
+         at = log.find(c.named + " refused: 104857600 bytes", at + 1))
+      ++lines;
+    EXPECT_EQ(lines, 1u) << log;
+    std::remove(c.file.c_str());
+  }
+  SetStatusBarOutput(nullptr);
+  TickerState.settingsOpen = false;
 }
 
 TEST_F(ContentCycleTest, RestartDropsTheRunningCycleWithoutWaitingForIt) {
