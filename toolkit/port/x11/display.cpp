@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "toolkit/port/x11/pixels.h"
+#include "toolkit/port/x11/send_requests.h"
 #include "toolkit/port/x11/xerrors.h"
 
 namespace kivo::port::x11 {
@@ -178,7 +179,10 @@ void X11Display::remove_event_filter(int id) {
   std::erase_if(filters_, [id](const Filter& f) { return f.id == id; });
 }
 
-void X11Display::flush() { XFlush(connection_); }
+// Only writes: a reading flush costs the frame thread two failed reads of the
+// socket a frame, and leaves what it read in Xlib's queue, where the event
+// loop's poll cannot see it.
+void X11Display::flush() { send_requests(connection_); }
 
 bool X11Display::capture_screen(int x, int y, int width, int height, uint32_t* pixels, int stride) {
   if (!pixels || width <= 0 || height <= 0 || stride < width) return false;
