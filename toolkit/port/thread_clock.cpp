@@ -2,7 +2,7 @@
 // sleeping to absolute deadlines of the platform's monotonic clock
 // (os_time.h).
 #include <algorithm>
-#include <condition_variable>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -15,33 +15,24 @@ namespace kivo::port {
 namespace {
 
 // A timer that sleeps until the deadline its callback returned, or until
-// someone wakes it. The wait is a timed wait on a condition variable of the
-// monotonic clock, so a wake costs one notification.
+// someone wakes it. The sleep is the platform's wakeable sleep (os_time.h):
+// a frame's wake-up costs one system call.
 struct ScheduledTimer {
   int64_t origin_ns = 0;  // the clock's origin, for the callback's time scale
-  int64_t next_ns = 0;    // absolute, monotonic
+  int64_t next_ns = 0;    // absolute, monotonic; the timer's thread alone after the start
   ScheduledCallback callback = nullptr;
   void* user = nullptr;
-  std::mutex mutex;
-  std::condition_variable cv;  // waits on the steady clock
-  bool woken = false;
-  bool stop = false;
+  std::unique_ptr<OsWaiter> waiter = make_os_waiter();
+  std::atomic<bool> stop{false};
   std::thread thread;
 
   void run() {
-    std::unique_lock lock(mutex);
-    while (!stop) {
-      if (!woken) {
-        const int64_t left = next_ns - os_monotonic_ns();
-        if (left > 0) {
-          cv.wait_for(lock, std::chrono::nanoseconds(left));
-          continue;  // deadline, wake, stop or a spurious return: look again
-        }
+    while (!stop.load()) {
+      if (!waiter->take_wake() && next_ns - os_monotonic_ns() > 0) {
+        waiter->wait_until_ns(next_ns);
+        continue;  // deadline, wake, stop or an early return: look again
       }
-      woken = false;
-      lock.unlock();
       const int64_t next_us = callback(user, (os_monotonic_ns() - origin_ns) / 1000);
-      lock.lock();
       next_ns = std::max(origin_ns + next_us * 1000, os_monotonic_ns() + Clock::kMinScheduledStepUs * 1000);
     }
   }
@@ -88,11 +79,7 @@ class ThreadClock : public Clock {
     std::lock_guard lock(mutex_);
     auto it = scheduled_.find(handle);
     if (it == scheduled_.end()) return;
-    {
-      std::lock_guard timer_lock(it->second->mutex);
-      it->second->woken = true;
-    }
-    it->second->cv.notify_all();
+    it->second->waiter->wake();
   }
 
   void stop_scheduled(int handle) override {
@@ -104,11 +91,8 @@ class ThreadClock : public Clock {
       timer = std::move(it->second);
       scheduled_.erase(it);
     }
-    {
-      std::lock_guard timer_lock(timer->mutex);
-      timer->stop = true;
-    }
-    timer->cv.notify_all();
+    timer->stop = true;
+    timer->waiter->wake();
     if (timer->thread.joinable()) timer->thread.join();
   }
 

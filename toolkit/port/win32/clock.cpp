@@ -50,4 +50,38 @@ void os_sleep_until_ns(int64_t deadline_ns) {
   }
 }
 
+namespace {
+
+// An auto-reset event: a wake is one SetEvent, a sleep one wait on it.
+class EventWaiter : public OsWaiter {
+ public:
+  EventWaiter() : event_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+  ~EventWaiter() override {
+    if (event_) CloseHandle(event_);
+  }
+  void wait_until_ns(int64_t deadline_ns) override {
+    static TimerResolution resolution;
+    if (pending_.load()) return;
+    const int64_t left = deadline_ns - os_monotonic_ns();
+    if (left <= 0) return;
+    const DWORD ms = DWORD((left + 999999) / 1000000);
+    if (event_)
+      WaitForSingleObject(event_, ms);
+    else
+      Sleep(1);  // no event: look again every millisecond
+  }
+
+ protected:
+  void signal() override {
+    if (event_) SetEvent(event_);
+  }
+
+ private:
+  HANDLE event_;
+};
+
+}  // namespace
+
+std::unique_ptr<OsWaiter> make_os_waiter() { return std::make_unique<EventWaiter>(); }
+
 }  // namespace kivo::port

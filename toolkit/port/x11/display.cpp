@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "toolkit/port/x11/pixels.h"
+#include "toolkit/port/x11/send_requests.h"
 #include "toolkit/port/x11/xerrors.h"
 
 namespace kivo::port::x11 {
@@ -89,15 +90,28 @@ SystemColours X11Display::system_colours() {
   return {};
 }
 
-bool X11Display::has_pending() { return XPending(connection_) > 0; }
+// Sends what Xlib holds, then reads the socket only when it has something:
+// XPending's reads cost two failed system calls whenever nothing came, and
+// the event loop asks several times each time it wakes. Events are either
+// in Xlib's queue or still on the socket (no flush here reads, and a thread
+// whose round trip reads events queues them and wakes the loop).
+bool X11Display::events_waiting(int timeout_ms) {
+  send_requests(connection_);
+  if (XEventsQueued(connection_, QueuedAlready) > 0) return true;
+  pollfd fd{ConnectionNumber(connection_), POLLIN, 0};
+  if (poll(&fd, 1, timeout_ms) <= 0) return false;
+  return XPending(connection_) > 0;
+}
+
+bool X11Display::has_pending() { return events_waiting(0); }
 
 bool X11Display::wait_pending(int timeout_ms) {
-  if (XPending(connection_) > 0) return true;
+  if (events_waiting(0)) return true;
   // Announce the sleep, then look at the queue once more: an event another
   // thread's call read before the announcement is seen here, one it reads
   // after it comes with a wake (wake_if_events_queued).
   sleeping_.store(true);
-  if (XEventsQueued(connection_, QueuedAfterReading) > 0) {
+  if (XEventsQueued(connection_, QueuedAlready) > 0) {
     sleeping_.store(false);
     return true;
   }
@@ -109,7 +123,7 @@ bool X11Display::wait_pending(int timeout_ms) {
     uint64_t count = 0;
     if (read(wake_fd_, &count, sizeof count) < 0) count = 0;  // emptied: the next wake counts anew
   }
-  return XPending(connection_) > 0;
+  return events_waiting(0);
 }
 
 bool X11Display::watch_descriptor(int fd, short events) {
@@ -151,7 +165,7 @@ bool X11Display::wait_for_event(int timeout_ms, const std::function<bool(const X
 }
 
 bool X11Display::dispatch_one() {
-  if (XPending(connection_) <= 0) return false;
+  if (!events_waiting(0)) return false;
   XEvent event;
   XNextEvent(connection_, &event);
   // Input methods see events first (compose sequences, preedit).
@@ -178,7 +192,10 @@ void X11Display::remove_event_filter(int id) {
   std::erase_if(filters_, [id](const Filter& f) { return f.id == id; });
 }
 
-void X11Display::flush() { XFlush(connection_); }
+// Only writes: a reading flush costs the frame thread two failed reads of the
+// socket a frame, and leaves what it read in Xlib's queue, where the event
+// loop's poll cannot see it.
+void X11Display::flush() { send_requests(connection_); }
 
 bool X11Display::capture_screen(int x, int y, int width, int height, uint32_t* pixels, int stride) {
   if (!pixels || width <= 0 || height <= 0 || stride < width) return false;

@@ -61,6 +61,8 @@ class X11Display : public Display {
   bool wait_for_event(int timeout_ms, const std::function<bool(const XEvent&)>& match, XEvent& out);
 
  private:
+  // True when events are queued or arrive within timeout_ms (0: a look).
+  bool events_waiting(int timeout_ms);
   bool request_frame_extents();
 
   ::Display* connection_;

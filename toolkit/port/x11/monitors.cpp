@@ -9,6 +9,8 @@
 #include <cmath>
 #include <set>
 
+#include "toolkit/port/x11/send_requests.h"
+
 namespace kivo::port::x11 {
 namespace {
 
@@ -190,6 +192,13 @@ void X11Monitors::drain_locked() {
   const int64_t now = monotonic_us();
   if (!awaited && now - drained_at_us_ < kDrainIntervalUs) return;
   drained_at_us_ = now;
+  // Nothing queued and nothing on the socket: done in one call (XPending
+  // tries two reads of the socket, and the frame clock looks here several
+  // times a frame while a completion is awaited).
+  if (XEventsQueued(conn_, QueuedAlready) == 0) {
+    pollfd fd{ConnectionNumber(conn_), POLLIN, 0};
+    if (poll(&fd, 1, 0) <= 0) return;
+  }
   while (XPending(conn_) > 0) {
     XEvent event;
     XNextEvent(conn_, &event);
@@ -260,7 +269,7 @@ bool X11Monitors::timing_locked(Output& out, VblankTiming& timing) {
     out.pending_serial = next_serial_++;
     out.pending_since_us = now;
     XPresentNotifyMSC(conn_, out.probe, out.pending_serial, 0, 1, 0);
-    XFlush(conn_);
+    send_requests(conn_);  // the answer is read by drain_locked
   }
   const int64_t since = monotonic_us() - out.anchor_ust;
   // A server on another machine has another clock: its times mean nothing here.
