@@ -146,8 +146,11 @@ void CheckDownload() {
   // A change that "show only once" lets through brings a line hidden in the
   // notification area back.
   const bool letThroughBefore = FeedConversion.onceShown;
-  ConvertDownload();
+  const ConvertResult converted = ConvertDownload();
   NotifyAboutNewItems(ContentCycle.currentSource);
+  std::vector<NewsItem> picked;
+  for (const RuleNotice& n : converted.notices) picked.push_back({n.headline, n.link});
+  NotifyAboutRuleMatches(picked, ContentCycle.currentSource);
   if (!letThroughBefore && FeedConversion.onceShown && TickerState.inTray) ShowLineFromTray();
   OfferNewText();
   TickerState.downloadPending = false;
