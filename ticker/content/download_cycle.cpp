@@ -128,6 +128,26 @@ void StartDownloadCycle() {
   TickerState.downloadPending = true;
 }
 
+namespace {
+
+void NotifyPicked(const ConvertResult& converted) {
+  std::vector<NewsItem> picked;
+  for (const RuleNotice& n : converted.notices) picked.push_back({n.headline, n.link});
+  NotifyAboutRuleMatches(picked, ContentCycle.currentSource);
+}
+
+}  // namespace
+
+void ConvertAgainWithRules() {
+  const int mode = TickerSettings.messageMode;
+  const bool converted = mode == kModeFile || mode == kModeFeeds || mode == kModeWebfile;
+  if (converted && !TickerSettings.updateFastOnce && !TickerState.downloadAwaited &&
+      !ContentCycle.currentSource.empty() && kvfile_exists(InAppData(kDownloadFile).c_str())) {
+    NotifyPicked(ConvertDownload());
+    OfferNewText();
+  }
+}
+
 void CheckDownload() {
   if (!TickerState.downloadAwaited || !TickerState.downloadDone || FinishedDownloadJob() != ContentCycle.awaitedJob)
     return;
@@ -148,9 +168,7 @@ void CheckDownload() {
   const bool letThroughBefore = FeedConversion.onceShown;
   const ConvertResult converted = ConvertDownload();
   NotifyAboutNewItems(ContentCycle.currentSource);
-  std::vector<NewsItem> picked;
-  for (const RuleNotice& n : converted.notices) picked.push_back({n.headline, n.link});
-  NotifyAboutRuleMatches(picked, ContentCycle.currentSource);
+  NotifyPicked(converted);
   if (!letThroughBefore && FeedConversion.onceShown && TickerState.inTray) ShowLineFromTray();
   OfferNewText();
   TickerState.downloadPending = false;
