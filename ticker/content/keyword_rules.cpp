@@ -206,6 +206,7 @@ bool ParseRuleLine(std::string_view line, KeywordRule& rule, std::string& error)
     return false;
   }
   if (rule.colour == -2) return false;
+  rule.shownColour = rule.colour;
   if (scope.empty()) {
     error = "no scope";
     return false;
@@ -267,6 +268,8 @@ RuleSet ParseRules(std::string_view text, const RuleLog& log) {
       continue;
     }
     if (rule.colour >= 0 && std::find(colours.begin(), colours.end(), rule.colour) == colours.end()) {
+      // A colour already counted costs nothing; the file keeps every colour
+      // as written.
       if (colours.size() < kRuleColoursMax) {
         colours.push_back(rule.colour);
       } else {
@@ -274,7 +277,7 @@ RuleSet ParseRules(std::string_view text, const RuleLog& log) {
           log("rules.txt: more than " + std::to_string(kRuleColoursMax) + " colours, line " + std::to_string(number) +
               " and later ones use the text colour");
         colourLogged = true;
-        rule.colour = -1;
+        rule.shownColour = -1;
       }
     }
     set.rules.push_back(std::move(rule));
@@ -322,7 +325,7 @@ ItemVerdict JudgeItem(const RuleSet& set, std::string_view source, const ItemTex
       case RuleAction::markNew:
         if (verdict.colourRule < 0) {
           verdict.colourRule = int(i);
-          verdict.colour = rule.colour;
+          verdict.colour = rule.shownColour;
         }
         break;
     }

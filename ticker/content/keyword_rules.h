@@ -28,7 +28,8 @@ enum class RuleAction { hide, highlight, first, notify, markNew };
 
 struct KeywordRule {
   RuleAction action = RuleAction::hide;
-  int colour = -1;     // highlight and new: 0xRRGGBB; -1: the text colour
+  int colour = -1;       // highlight and new: 0xRRGGBB as written
+  int shownColour = -1;  // the colour drawn: -1 (the text colour) beyond kRuleColoursMax
   std::string scope;   // "*" or a source
   std::string words;   // as written
   // Each term is a sequence of folded words that must follow each other

@@ -96,10 +96,12 @@ TEST(KeywordRules, RuleCountAndColoursAreBounded) {
   std::vector<std::string> log;
   const RuleSet set = ParseRules(text, [&](const std::string& line) { log.push_back(line); });
   ASSERT_EQ(set.rules.size(), kRulesMax);
-  for (size_t i = 0; i < 8; ++i) EXPECT_EQ(set.rules[i].colour, 0x10 + int(i));
-  EXPECT_EQ(set.rules[8].colour, -1);
-  EXPECT_EQ(set.rules[9].colour, -1);
-  EXPECT_EQ(set.rules[10].colour, 0x10);
+  for (size_t i = 0; i < 8; ++i) EXPECT_EQ(set.rules[i].shownColour, 0x10 + int(i));
+  EXPECT_EQ(set.rules[8].shownColour, -1);
+  EXPECT_EQ(set.rules[9].shownColour, -1);
+  EXPECT_EQ(set.rules[10].shownColour, 0x10);
+  EXPECT_EQ(RuleLine(set.rules[9]), "highlight=000019,*,w9") << "the file keeps the colour as written";
+  EXPECT_EQ(JudgeItem(set, kFeedSource, PrepareItem("w9", ""), false).colour, -1);
   const auto colourLines = std::count_if(log.begin(), log.end(), [](auto& l) { return l.find("colours") != l.npos; });
   EXPECT_EQ(colourLines, 1);
   const auto countLines = std::count_if(log.begin(), log.end(), [](auto& l) { return l.find("rules)") != l.npos; });
