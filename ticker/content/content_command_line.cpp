@@ -1,6 +1,7 @@
 #include "ticker/content/content_command_line.h"
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <vector>
@@ -9,8 +10,11 @@
 #include "ticker/content/download_thread.h"
 #include "ticker/content/feed_convert.h"
 #include "ticker/content/feed_opml.h"
+#include "ticker/content/rules_file.h"
+#include "ticker/content/seen_items.h"
 #include "ticker/content/ticker_text.h"
 #include "ticker/core/command_line.h"
+#include "toolkit/core/environment/environment.h"
 #include "ticker/core/settings.h"
 #include "toolkit/core/text/text.h"
 
@@ -62,7 +66,8 @@ std::string Lines(const std::string& report) {
 
 }  // namespace
 
-bool ConvertForCommandLine(const std::string& source, std::string& text, std::string& messages) {
+bool ConvertForCommandLine(const std::string& source, std::string& text, std::string& messages,
+                           const std::string& rulesFolder) {
   text.clear();
   messages.clear();
   std::error_code ec;
@@ -92,6 +97,17 @@ bool ConvertForCommandLine(const std::string& source, std::string& text, std::st
     context.options.maxNews = TickerSettings.maxNews;
     context.mapCode = [&codes](char32_t c) { return codes.CodeFor(c); };
     context.log = [&messages](const std::string& line) { messages += line + "\n"; };
+    RuleSet rules;
+    SeenItems seen;
+    if (!rulesFolder.empty()) {
+      rules = ReadRulesIn(rulesFolder, context.log);
+      std::string known;
+      const std::string seenFile = rulesFolder + "/" + kSeenItemsFile;
+      if (kvfile_read_regular(known, seenFile.c_str(), kSeenFileMax)) seen.Load(known, context.log);
+      context.rules = &rules;
+      context.seen = &seen;
+      context.now = int64_t(std::time(nullptr));
+    }
     FeedConversionRecord state;
     const ConvertResult r = ConvertDownloadIn(folder.string(), context, state);
     text = codes.Utf8(r.currentText);
@@ -104,7 +120,10 @@ bool RunContentSwitches(const TickerOptions& options, int& exitCode) {
   exitCode = 0;
   if (!options.convertSource.empty()) {
     std::string text, messages;
-    const bool ok = ConvertForCommandLine(options.convertSource, text, messages);
+    // Only a folder named with -AppDir brings its rules: the text shows
+    // what that ticker's line shows.
+    const bool ok =
+        ConvertForCommandLine(options.convertSource, text, messages, options.hasAppDir ? options.appDir : std::string());
     std::fputs(messages.c_str(), stderr);
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);

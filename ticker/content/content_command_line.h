@@ -12,8 +12,11 @@ struct TickerOptions;
 // its own (the ticker's files and code table stay untouched). text is the
 // resulting "currenttext" with its characters as UTF-8; messages holds the
 // download report and the conversion's log lines. False when the source
-// could not be fetched.
-bool ConvertForCommandLine(const std::string& source, std::string& text, std::string& messages);
+// could not be fetched. With rulesFolder (the folder -AppDir named) the
+// keyword rules of that folder apply, and its "seen.txt" tells which items
+// are new; neither file is changed and nothing notifies.
+bool ConvertForCommandLine(const std::string& source, std::string& text, std::string& messages,
+                           const std::string& rulesFolder = {});
 
 // Runs the content switch that was given, if any: the text of -convert on
 // standard output, messages and errors on standard error. Returns true when

@@ -145,6 +145,26 @@ void StartDownloadCycle() {
   TickerState.downloadPending = true;
 }
 
+namespace {
+
+void NotifyPicked(const ConvertResult& converted) {
+  std::vector<NewsItem> picked;
+  for (const RuleNotice& n : converted.notices) picked.push_back({n.headline, n.link});
+  NotifyAboutRuleMatches(picked, ContentCycle.currentSource);
+}
+
+}  // namespace
+
+void ConvertAgainWithRules() {
+  const int mode = TickerSettings.messageMode;
+  const bool converted = mode == kModeFile || mode == kModeFeeds || mode == kModeWebfile;
+  if (converted && !TickerSettings.updateFastOnce && !TickerState.downloadAwaited &&
+      !ContentCycle.currentSource.empty() && kvfile_exists(InAppData(kDownloadFile).c_str())) {
+    NotifyPicked(ConvertDownload());
+    OfferNewText();
+  }
+}
+
 void CheckDownload() {
   if (!TickerState.downloadAwaited || !TickerState.downloadDone || FinishedDownloadJob() != ContentCycle.awaitedJob)
     return;
@@ -164,8 +184,9 @@ void CheckDownload() {
   // A change that "show only once" lets through brings a line hidden in the
   // notification area back.
   const bool letThroughBefore = FeedConversion.onceShown;
-  ConvertDownload();
+  const ConvertResult converted = ConvertDownload();
   NotifyAboutNewItems(ContentCycle.currentSource);
+  NotifyPicked(converted);
   if (!letThroughBefore && FeedConversion.onceShown && TickerState.inTray) ShowLineFromTray();
   OfferNewText();
   TickerState.downloadPending = false;

@@ -56,3 +56,9 @@ void ApplyTextMode();
 // Writes the download thread's report lines to the log and its message,
 // if any, to the status line.
 void LogDownloadReport();
+
+// After the keyword rules changed: the last download of the current source
+// is converted again with them (unless a download is under way or "show
+// only once" would hold it back), and the line is to be built again; the
+// cycle goes on where it was.
+void ConvertAgainWithRules();

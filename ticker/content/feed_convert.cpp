@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 #include "ticker/content/download_cycle.h"
 #include "ticker/content/download_thread.h"
@@ -9,6 +10,8 @@
 #include "ticker/content/feed_passes.h"
 #include "ticker/content/feed_namespaces.h"
 #include "ticker/content/json_feed.h"
+#include "ticker/content/rules_file.h"
+#include "ticker/content/seen_items.h"
 #include "ticker/content/text_origin.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
@@ -83,6 +86,23 @@ void AppendHeadline(std::string& out, std::string_view headline, const CodeMappe
   if (bold) out += "</b>";
 }
 
+// A headline without its bold tags (UTF-8).
+std::string PlainHeadline(std::string_view headline) {
+  std::string out;
+  for (size_t i = 0; i < headline.size(); ++i) {
+    const std::string_view rest = headline.substr(i);
+    bool tag = false;
+    for (std::string_view t : {"<b>", "</b>", "<B>", "</B>"})
+      if (rest.substr(0, t.size()) == t) {
+        i += t.size() - 1;
+        tag = true;
+        break;
+      }
+    if (!tag) out += headline[i];
+  }
+  return out;
+}
+
 std::vector<std::string_view> Lines(std::string_view text) {
   std::vector<std::string_view> lines;
   size_t start = 0;
@@ -153,25 +173,63 @@ void ConvertFeed(std::string document, bool transcoded, const ConvertContext& co
     }
   }
   ItemFields fields;
+  const RuleSet* rules = context.rules && !context.rules->rules.empty() ? context.rules : nullptr;
+  std::string leading;  // the items a "first" rule puts ahead of the others
+  std::string rest;
+  int shown = 0;
   for (std::string_view line : Lines(r.items)) {
     if (!ReadItem(line, fields)) continue;
     ++r.entries;
     r.titles += fields.headline + "\n";
     r.links += fields.link + "\n";
     r.descriptions += fields.description + "\n";
-    if (o.maxNews > 0 && r.entries > o.maxNews) continue;
+    ItemVerdict verdict;
+    if (rules) {
+      const ItemText words = PrepareItem(fields.headline, fields.description);
+      std::string key;
+      bool isNew = false;
+      if (context.seen) {
+        key = SeenKey(fields.guid, fields.link, fields.headline);
+        isNew = context.now - context.seen->FirstSeen(key, context.now) < int64_t(rules->newHours) * 3600;
+      }
+      verdict = JudgeItem(*rules, context.source, words, isNew);
+      if (verdict.hide) {
+        ++r.hidden;
+        continue;
+      }
+      if (verdict.notify && context.seen && !context.seen->Notified(key)) {
+        context.seen->MarkNotified(key, context.now);
+        r.notices.push_back({PlainHeadline(fields.headline), UsableLink(fields.link, context.source)});
+      }
+    }
+    if (o.maxNews > 0 && shown >= o.maxNews) continue;
+    ++shown;
+    std::string item;
     const std::string link = UsableLink(fields.link, context.source);
-    if (!link.empty()) out += "<a href=\"" + link + "\">";
-    AppendHeadline(out, fields.headline, context.mapCode);
+    if (!link.empty()) item += "<a href=\"" + link + "\">";
+    // Bold would end the item's colour where it closes: a coloured
+    // headline is plain.
+    if (verdict.colour >= 0)
+      AppendTextCodes(item, PlainHeadline(fields.headline), context.mapCode);
+    else
+      AppendHeadline(item, fields.headline, context.mapCode);
     // A description that only repeats the headline adds nothing.
     if (o.showDescription && !fields.description.empty() && fields.description[0] != '-' &&
         fields.description != fields.headline) {
-      out += ": ";
-      AppendTextCodes(out, fields.description, context.mapCode);
+      item += ": ";
+      AppendTextCodes(item, fields.description, context.mapCode);
     }
-    if (!link.empty()) out += "</a>";
-    out += '\n';
+    if (!link.empty()) item += "</a>";
+    if (verdict.colour >= 0) {
+      char colour[32];
+      std::snprintf(colour, sizeof colour, "<color=0x%06X>", unsigned(verdict.colour) & 0xFFFFFFu);
+      item = colour + item + "</color>";
+    }
+    (verdict.first ? leading : rest) += item + '\n';
   }
+  out += leading;
+  out += rest;
+  if (r.hidden > 0) log(std::to_string(r.hidden) + " items hidden by rules");
   log("conversion ok, " + std::to_string(r.entries) + " entries");
   r.outcome = ConvertOutcome::kFeed;
 }
@@ -296,7 +354,16 @@ ConvertResult ConvertDownload() {
   context.options.updateFastOnce = s.updateFastOnce != 0;
   context.mapCode = [](char32_t c) { return CodeForUnicode(uint32_t(c)); };
   context.log = [](const std::string& line) { LogLine("%s", line.c_str()); };
+  const RuleSet& rules = TickerRules();
+  context.rules = &rules;
+  // Items are remembered only while a rule asks about their age or
+  // notifies about them.
+  if (rules.HasAction(RuleAction::markNew) || rules.HasAction(RuleAction::notify)) {
+    context.seen = &TickerSeenItems();
+    context.now = int64_t(std::time(nullptr));
+  }
   ConvertResult r = ConvertDownloadIn(AppData(), context, FeedConversion);
+  if (context.seen) SaveSeenItems();
   if (FeedConversion.unsavedText)
     ShowStatus("%s", WriteFailureStatus(InAppData(kConvertedTextFile), FeedConversion.unsavedError).c_str());
   FeedConversion.feedTitle = r.feedTitle;

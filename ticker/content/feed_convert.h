@@ -17,8 +17,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ticker/content/character_codes.h"
+#include "ticker/content/keyword_rules.h"
+
+class SeenItems;
 
 // The files of a conversion, in the folder of the download.
 constexpr const char* kConvertedFile1 = "rss_converted1";  // after the first entity pass
@@ -40,6 +44,7 @@ constexpr size_t kHeadlineMax = 9998;
 constexpr size_t kDescriptionMax = 9998;
 constexpr size_t kItemMax = 59998;
 constexpr size_t kFeedTitleMax = 900;
+constexpr size_t kGuidMax = 2000;
 
 // Conversion state that lives across conversions (show only once).
 struct FeedConversionRecord {
@@ -73,8 +78,16 @@ enum class ConvertOutcome {
   kText,         // any other text, copied as character codes
 };
 
+// An item a notify rule asks to be told about (UTF-8).
+struct RuleNotice {
+  std::string headline;
+  std::string link;
+};
+
 struct ConvertResult {
   ConvertOutcome outcome = ConvertOutcome::kMissing;
+  int hidden = 0;                   // items the rules left out
+  std::vector<RuleNotice> notices;  // items to notify about, each noted as notified in the seen store
   int entries = 0;        // items of a feed
   std::string feedTitle;  // the feed's title (UTF-8), empty when none
   // Every intermediate text, for the files of the conversion.
@@ -87,6 +100,13 @@ struct ConvertContext {
   FeedConvertOptions options;
   CodeMapper mapCode;   // the code table's CodeForUnicode
   std::function<void(const std::string&)> log;  // one log line per call; may be empty
+  // The keyword rules; none: every item as it is. Items of a feed are
+  // hidden, coloured and put first by them.
+  const RuleSet* rules = nullptr;
+  // The memory of items for "new" and "notify"; none: nothing is new and
+  // nothing notifies. `now` is the time in seconds items are seen at.
+  SeenItems* seen = nullptr;
+  int64_t now = 0;
 };
 
 // Converts the bytes of a download. The show-only-once state is read and

@@ -374,6 +374,14 @@ bool ReadItem(std::string_view item, ItemFields& fields) {
     fields.description += text;
   }
   CutUtf8(fields.description, kDescriptionMax);
+  fields.guid.clear();
+  for (const auto& [open, close] : {std::pair{"<guid", "</guid"}, std::pair{"<id", "</id"}}) {
+    const size_t at = FindTag(item, open);
+    if (at == std::string_view::npos) continue;
+    fields.guid = FoldBlanks(ElementText(item, at, close));
+    CutUtf8(fields.guid, kGuidMax);
+    if (!fields.guid.empty()) break;
+  }
   return true;
 }
 

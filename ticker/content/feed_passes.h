@@ -32,6 +32,7 @@ struct ItemFields {
   std::string headline;     // tags removed except <b> and </b>
   std::string link;         // as the feed writes it, empty when none
   std::string description;  // description and/or summary without tags
+  std::string guid;         // RSS guid or Atom id, empty when none
 };
 // Reads the fields of one item line; false when it has neither a title
 // nor a dc:title element (such an item is dropped).

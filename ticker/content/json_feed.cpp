@@ -125,6 +125,8 @@ bool JsonFeedToRss(std::string_view text, std::string& rss, std::string& error) 
     if (link.empty()) link = Text(item, "external_url");
     rss += "<item><title>" + XmlEscaped(title) + "</title>";
     if (!link.empty()) rss += "<link>" + XmlEscaped(link) + "</link>";
+    if (const std::string id = Text(item, "id"); !id.empty())
+      rss += "<guid isPermaLink=\"false\">" + XmlEscaped(id) + "</guid>";
     if (!description.empty()) rss += "<description>" + XmlEscaped(description) + "</description>";
     // The item's picture travels as an RSS item's picture does, as its
     // enclosure; the banner stands in for a missing main image.

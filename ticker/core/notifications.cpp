@@ -210,3 +210,11 @@ void NotifyAboutNewItems(const std::string& source) {
   if (title.empty()) title = source;
   Send(NotificationFor(fresh, title, TickerSettings.language));
 }
+
+void NotifyAboutRuleMatches(const std::vector<NewsItem>& items, const std::string& source) {
+  if (items.empty()) return;
+  std::string title = SourceTitleOf(source);
+  if (title.empty()) title = source;
+  LogLine("rules: notifying about %zu items of %s", items.size(), title.c_str());
+  Send(NotificationFor(items, title, TickerSettings.language));
+}

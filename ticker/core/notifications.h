@@ -43,3 +43,8 @@ NotificationText NotificationFor(const std::vector<NewsItem>& fresh, const std::
 // After a cycle converted its text: when the setting asks for it and the
 // source is the first one, notifies about its new headlines.
 void NotifyAboutNewItems(const std::string& source);
+
+// Notifies about the items a keyword rule's "notify" picked from a source
+// (whatever the setting for the first source says): one notification,
+// grouped beyond one item like new headlines.
+void NotifyAboutRuleMatches(const std::vector<NewsItem>& items, const std::string& source);

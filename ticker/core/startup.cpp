@@ -5,6 +5,7 @@
 #include <ctime>
 #include <vector>
 
+#include "ticker/content/rules_file.h"
 #include "ticker/content/custom_messages.h"
 #include "ticker/content/download_thread.h"
 #include "ticker/content/image_texts.h"
@@ -324,6 +325,7 @@ void StartUp(TickerTimers& timers) {
   LoadFontWithFallback();                                           // 17
   StartShownTextLog(AppData());                                     // 18
   CreateDefaultMessages();
+  TickerRules();  // "rules.txt" read now, so that its faults are logged at start
   StartTimersAndDownloads(timers);                                  // 19
   CheckNecessaryFiles();                                            // 20
   if (TickerSettings.resizeDesktop) ReserveWorkArea(true);                  // 21

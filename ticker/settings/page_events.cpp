@@ -1,5 +1,7 @@
 #include "ticker/settings/page_events.h"
 
+#include "ticker/settings/rules_page.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -752,6 +754,7 @@ bool HandleSettingsPageEvent(kvGUIScript& p, int page, int code) {
     case 14: return MultipleLinesEvent(p, code);
     case 15: return MonitorEvent(p, code);
     case 16: return PerformanceEvent(p, code);
+    case kRulesPage: return RulesPageEvent(p, code);
     default: return false;
   }
 }

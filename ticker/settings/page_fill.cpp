@@ -1,5 +1,7 @@
 #include "ticker/settings/page_fill.h"
 
+#include "ticker/settings/rules_page.h"
+
 #include <cstdlib>
 
 #include "ticker/core/settings.h"
@@ -157,6 +159,7 @@ void FillSettingsPage(kvGUIScript& p, int page) {
     case 14: p.setValue("cbStart2ndline", s.start2ndLine); break;
     case 15: FillMonitors(p, s); break;
     case 16: FillPerformance(p, s); break;
+    case kRulesPage: FillRulesPage(p); break;
     default: break;
   }
 }

@@ -1,5 +1,7 @@
 #include "ticker/settings/settings_pages.h"
 
+#include "ticker/settings/rules_page.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -467,6 +469,7 @@ std::string SettingsPageMarkup(bool german, int page) {
     case 14: return MultipleLinesPage(german);
     case 15: return MonitorPage(german);
     case 16: return PerformancePage(german);
+    case kRulesPage: return RulesPageMarkup(german);
     case -1: return SlideShowPage(german);
     default: return QuickSetPage(german);
   }

@@ -92,5 +92,79 @@ TEST_F(Content, AFirstStartShowsTheGreetingFeed) {
   EXPECT_EQ(WaitExit(ticker, 20), 0);
 }
 
+// A feed and rules for the keyword-rule tests: a sport item to hide, a
+// company to colour, an earthquake to put first.
+const char* const kRulesFeed =
+    "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>Local</title>\n"
+    "<item><title>Sport: cup final</title><link>https://n.example/1</link></item>\n"
+    "<item><title>Acme shares rise</title><link>https://n.example/2</link></item>\n"
+    "<item><title>Earthquake in the north</title><link>https://n.example/3</link></item>\n"
+    "</channel></rss>\n";
+const char* const kRules = "# test rules\nhide,*,sport\nhighlight=FF0000,*,ACME\nfirst,*,earthquake\n";
+
+std::string ConvertOutput(const std::string& program, const std::string& arguments) {
+  const std::string command = "KIVO_BACKEND=headless '" + program + "' " + arguments +
+                              " 2>/dev/null";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return "no pipe";
+  std::string out;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  if (pclose(pipe) != 0) out += "[failed]";
+  return out;
+}
+
+TEST_F(Content, ConvertAppliesTheRulesOfTheFolderAppDirNames) {
+  const std::string feed = InApp("local.xml");
+  ASSERT_TRUE(kvfile_writetext(kRulesFeed, feed.c_str()));
+  ASSERT_TRUE(kvfile_writetext(kRules, InApp("rules.txt").c_str()));
+  // The default folder has the same rules: without -AppDir none apply.
+  ASSERT_TRUE(kvmkdir((config() + "/Vabrel").c_str()));
+  ASSERT_TRUE(kvfile_writetext(kRules, (config() + "/Vabrel/rules.txt").c_str()));
+  EXPECT_EQ(ConvertOutput(ProgramPath("vabrel"), "'-AppDir=" + app() + "' '-convert=" + feed + "'"),
+            "Local: <a href=\"https://n.example/3\">Earthquake in the north</a>\n"
+            "<color=0xFF0000><a href=\"https://n.example/2\">Acme shares rise</a></color>\n");
+  EXPECT_EQ(ConvertOutput(ProgramPath("vabrel"), "'-convert=" + feed + "'"),
+            "Local: <a href=\"https://n.example/1\">Sport: cup final</a>\n"
+            "<a href=\"https://n.example/2\">Acme shares rise</a>\n"
+            "<a href=\"https://n.example/3\">Earthquake in the north</a>\n");
+  EXPECT_FALSE(kvfile_exists(InApp("seen.txt").c_str())) << "-convert changes nothing in the folder";
+}
+
+// The content cycle applies "rules.txt" and reads it again when it changes.
+TEST_F(Content, TheCycleAppliesTheRulesAndTakesTheirChanges) {
+  const std::string feed = InApp("local.xml");
+  ASSERT_TRUE(kvfile_writetext(kRulesFeed, feed.c_str()));
+  ASSERT_TRUE(kvfile_writetext(kRules, InApp("rules.txt").c_str()));
+  ASSERT_TRUE(kvfile_writetext("1," + feed + "\n", InApp("feeds.txt").c_str()));
+  WriteSettings([] { TickerSettings.messageMode = kModeFeeds; });
+  const pid_t ticker = StartTicker();
+  std::string shown;
+  for (int i = 0; i < 300 && shown.find("Acme") == std::string::npos; ++i) {
+    Sleep(0.1);
+    kvfile_readtext(shown, InApp("messages.txt").c_str());
+  }
+  EXPECT_EQ(shown.find("Sport"), std::string::npos) << shown;
+  ASSERT_NE(shown.find("Earthquake in the north"), std::string::npos) << shown;
+  EXPECT_LT(shown.find("Earthquake in the north"), shown.find("Acme shares rise")) << shown;
+  std::string converted;
+  ASSERT_TRUE(kvfile_readtext(converted, InApp("currenttext").c_str()));
+  EXPECT_NE(converted.find("<color=0xFF0000><a href=\"https://n.example/2\">Acme shares rise</a></color>"),
+            std::string::npos)
+      << converted;
+
+  ASSERT_TRUE(kvfile_writetext("hide,*,acme\n", InApp("rules.txt").c_str()));
+  for (int i = 0; i < 60 && converted.find("Sport") == std::string::npos; ++i) {
+    WaitExit(Start("vabrel", {"-AppDir=" + app(), "-next"}), 10);
+    Sleep(0.2);
+    kvfile_readtext(converted, InApp("currenttext").c_str());
+  }
+  EXPECT_NE(converted.find("Sport: cup final"), std::string::npos) << converted;
+  EXPECT_EQ(converted.find("Acme"), std::string::npos) << converted;
+  EXPECT_EQ(converted.find("<color"), std::string::npos) << converted;
+  kill(ticker, SIGTERM);
+  EXPECT_EQ(WaitExit(ticker, 20), 0);
+}
+
 }  // namespace
 }  // namespace vabrel::test

@@ -187,5 +187,43 @@ TEST_F(Notifications, WithoutANotificationServiceOneLogLine) {
   EXPECT_EQ(WaitExit(ticker, 30), 0);
 }
 
+// A "notify" rule: every matching item notifies once, the ones present at
+// the start too, and never again, not even after a restart.
+TEST_F(Notifications, ANotifyRuleTellsOfEachMatchingItemOnceEver) {
+  FakeNotificationServer server;
+  ASSERT_TRUE(kvfile_writetext("notify,*,earthquake\n", InApp("rules.txt").c_str()));
+  feed_ = InApp("local.xml");
+  WriteFeed({"Calm", "Earthquake north"});
+  ASSERT_TRUE(kvfile_writetext("1," + feed_ + " [Local News]\n", InApp("feeds.txt").c_str()));
+  WriteSettings([] { TickerSettings.messageMode = kModeFeeds; });
+  pid_t ticker = StartTicker();
+  ASSERT_TRUE(WaitForNotifications(server, 1, 30));
+  EXPECT_EQ(server.received[0].summary, "Earthquake north");
+  EXPECT_EQ(server.received[0].body, "Local News");
+  for (int i = 0; i < 3; ++i) WaitExit(Start("vabrel", {"-AppDir=" + app(), "-next"}), 10);
+  server.Process(0.5);
+  EXPECT_EQ(server.received.size(), 1u);
+  ASSERT_EQ(WaitExit(Start("stopvabrel", {"-AppDir=" + app()}), 10), 0);
+  EXPECT_EQ(WaitExit(ticker, 30), 0);
+  std::string seen;
+  ASSERT_TRUE(kvfile_readtext(seen, InApp("seen.txt").c_str()));
+  EXPECT_NE(seen.find("\tn\thttps://news.example.org/Earthquake north\n"), std::string::npos) << seen;
+
+  // After a restart the same item stays quiet; a new one notifies.
+  ticker = StartTicker();
+  ASSERT_TRUE(WaitForLog("conversion ok, 2 entries", 60));
+  for (int i = 0; i < 3; ++i) WaitExit(Start("vabrel", {"-AppDir=" + app(), "-next"}), 10);
+  server.Process(0.5);
+  EXPECT_EQ(server.received.size(), 1u);
+  WriteFeed({"Earthquake south", "Calm", "Earthquake north"});
+  ASSERT_TRUE(WaitForNotifications(server, 2, 30));
+  EXPECT_EQ(server.received[1].summary, "Earthquake south");
+  for (int i = 0; i < 3; ++i) WaitExit(Start("vabrel", {"-AppDir=" + app(), "-next"}), 10);
+  server.Process(0.5);
+  EXPECT_EQ(server.received.size(), 2u);
+  ASSERT_EQ(WaitExit(Start("stopvabrel", {"-AppDir=" + app()}), 10), 0);
+  EXPECT_EQ(WaitExit(ticker, 30), 0);
+}
+
 }  // namespace
 }  // namespace vabrel::test

@@ -141,6 +141,15 @@ TEST_F(SettingsWindowTest, TabsSwitchTheMainTabAndThePagesOfBothRows) {
   EXPECT_EQ(Page().getValue("TabEx"), 2);
   EXPECT_NE(Page().find("cbAutostart"), nullptr);
 
+  // Rules stands beside RSS; the pages after it keep their numbers.
+  ClickTab("TabEx", 4);
+  EXPECT_EQ(SettingsWindow.settingsPage, 17);
+  EXPECT_EQ(Page().getValue("TabEx"), 4);
+  EXPECT_NE(Page().find("lbRules"), nullptr);
+  ClickTab("TabEx", 5);
+  EXPECT_EQ(SettingsWindow.settingsPage, 14);
+  EXPECT_NE(Page().find("cbStart2ndline"), nullptr);
+
   ClickTab("MainTab", kTabHelp);
   EXPECT_EQ(TickerState.settingsTab, kTabHelp);
   EXPECT_EQ(Page().find("Tab"), nullptr);
@@ -417,7 +426,7 @@ TEST_F(SettingsWindowTest, StatusTextGoesIntoTheWideFieldWhileOpen) {
 // must stay as wide as the window (a page taken from the one before lost a
 // scroll bar's width at each rebuild and drifted to the right).
 TEST_F(SettingsWindowTest, EveryPageFitsTheWindowInBothLanguages) {
-  const int pages[] = {0, 1, 2, 3, 4, 5, 6, 10, 11, 12, 13, 14, 15, 16};
+  const int pages[] = {0, 1, 2, 3, 4, 5, 6, 10, 11, 12, 13, 14, 15, 16, 17};
   TickerState.settingsTab = kTabSettings;
   for (int language : {0, 1}) {
     TickerSettings.language = language;
