@@ -34,13 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t bases[] = {0x5D0, 0x628, 0x915};
     return bases[code % 3] + uint32_t(code % 20);
   };
+  static const std::u32string noRun;
+  const LineCodes lineCodes{unicodeOf, [](int) -> const std::u32string& { return noRun; },
+                            [](const std::u32string& run) { return kCodeWideFirst + int(run.size() % kWideCodes); },
+                            [](char32_t c) { return kCodeWideFirst + int(c % kWideCodes); }};
   if (flags & 2)
-    context.orderLine = [&](TickerTextRecord& t, int from, int to) {
-      OrderLineForDisplay(t, from, to, unicodeOf, [](char32_t c) { return kCodeWideFirst + int(c % kWideCodes); });
-      return JoinShapedRuns(t, from, to, unicodeOf, [](const std::u32string& run) {
-        return kCodeWideFirst + int(run.size());
-      });
-    };
+    context.orderLine = [&](TickerTextRecord& t, int from, int to) { return ArrangeLineForDisplay(t, from, to, lineCodes); };
   static TickerTextRecord text;
   LinkTableRecord links;
   const int written =

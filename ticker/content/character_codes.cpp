@@ -6,10 +6,12 @@
 namespace {
 
 // Characters that take no room on the line: C1 controls (also the bytes
-// code page 1252 leaves undefined), the soft hyphen, zero-width and
-// direction marks, the byte-order mark.
+// code page 1252 leaves undefined), the soft hyphen, the zero-width space,
+// the word joiner, the byte-order mark. Zero-width joiners and
+// non-joiners and the direction marks stay: shaping and the line's order
+// need them, and the text assembly drops them once they have done so.
 bool Invisible(char32_t c) {
-  return (c >= 0x80 && c < 0xA0) || c == 0xAD || (c >= 0x200B && c <= 0x200F) || c == 0x2060 || c == 0xFEFF;
+  return (c >= 0x80 && c < 0xA0) || c == 0xAD || c == 0x200B || c == 0x2060 || c == 0xFEFF;
 }
 
 // The code the mapper gives for a character of 128 or more. A code below 128

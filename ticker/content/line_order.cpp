@@ -5,6 +5,55 @@
 
 #include "ticker/content/text_direction.h"
 
+namespace {
+
+bool IsJoiner(uint32_t c) { return c == 0x200C || c == 0x200D; }
+
+bool IsArabic(uint32_t c) {
+  return (c >= 0x0600 && c <= 0x08FF) || (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+}
+
+bool IsDigit(uint32_t c) { return (c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9); }
+
+// Arabic letters that join only to the letter before them (alef, dal,
+// reh, waw and their kin): nothing joins across the point after them.
+bool JoinsOnlyBefore(uint32_t c) {
+  return (c >= 0x0622 && c <= 0x0625) || c == 0x0627 || c == 0x0629 || (c >= 0x062F && c <= 0x0632) ||
+         c == 0x0648 || c == 0x0649 || (c >= 0x0671 && c <= 0x0673) || (c >= 0x0675 && c <= 0x0677) ||
+         (c >= 0x0688 && c <= 0x0699) || (c >= 0x06C0 && c <= 0x06CB) || c == 0x06CD || c == 0x06CF ||
+         c == 0x06D2 || c == 0x06D3 || c == 0x06D5;
+}
+
+// A letter that begins a cluster of its script (a consonant or an
+// independent vowel): marks, vowel signs and viramas belong to the letter
+// before them.
+bool BeginsCluster(uint32_t c) {
+  if (c >= 0x0900 && c <= 0x0DFF) {  // the Brahmic blocks share one layout
+    const uint32_t k = c & 0x7F;
+    return (k >= 0x05 && k <= 0x39) || (k >= 0x58 && k <= 0x61);
+  }
+  if (c >= 0x0E00 && c <= 0x0EFF) {  // Thai, Lao
+    const uint32_t k = c & 0x7F;
+    return (k >= 0x01 && k <= 0x30) || (k >= 0x40 && k <= 0x46);
+  }
+  if (c >= 0x0590 && c <= 0x05FF) return c >= 0x05D0 && c <= 0x05EA;
+  if (IsArabic(c)) return !(c >= 0x064B && c <= 0x065F) && c != 0x0670 && !(c >= 0x06D6 && c <= 0x06ED);
+  return false;
+}
+
+// Whether a long run may be cut between `before` and `after` without
+// changing how either side looks.
+bool SafeBreak(uint32_t before, uint32_t after) {
+  if (IsJoiner(before) || IsJoiner(after) || !BeginsCluster(after)) return false;
+  if (IsArabic(after)) return JoinsOnlyBefore(before);
+  const bool brahmic = before >= 0x0900 && before <= 0x0DFF;
+  return !(brahmic && (before & 0x7F) == 0x4D);  // a virama joins the next consonant
+}
+
+bool IsFormatCharacter(uint32_t c) { return (c >= 0x200B && c <= 0x200F) || c == 0x2060 || c == 0xFEFF; }
+
+}  // namespace
+
 void OrderLineForDisplay(TickerTextRecord& text, int from, int to, const std::function<uint32_t(int)>& unicodeOf,
                          const CodeMapper& mapCode) {
   if (from < 0 || to > text.Capacity() || to - from < 2) return;
@@ -39,24 +88,44 @@ void OrderLineForDisplay(TickerTextRecord& text, int from, int to, const std::fu
 }
 
 bool NeedsShaping(uint32_t c) {
-  return (c >= 0x0900 && c <= 0x0DFF) || (c >= 0x0E00 && c <= 0x0FFF) || (c >= 0x1000 && c <= 0x109F) ||
-         (c >= 0x1780 && c <= 0x17FF);
+  if (IsDigit(c)) return false;  // numbers keep their own order inside right-to-left text
+  return (c >= 0x0591 && c <= 0x05F4) || IsArabic(c) || (c >= 0x0900 && c <= 0x0DFF) || (c >= 0x0E00 && c <= 0x0FFF) ||
+         (c >= 0x1000 && c <= 0x109F) || (c >= 0x1780 && c <= 0x17FF);
 }
 
 int JoinShapedRuns(TickerTextRecord& text, int from, int to, const std::function<uint32_t(int)>& unicodeOf,
                    const std::function<int(const std::u32string&)>& runForCode) {
   if (from < 0 || to > text.Capacity() || from >= to) return to;
-  constexpr size_t kLongestRun = 48;
   int out = from;
+  auto same = [&](int a, int b) {
+    return text.colour[size_t(a)] == text.colour[size_t(b)] && text.link[size_t(a)] == text.link[size_t(b)] &&
+           text.image[size_t(a)] == text.image[size_t(b)];
+  };
   for (int p = from; p < to;) {
     const uint32_t first = unicodeOf(text.codes[size_t(p)]);
     int end = p + 1;
     std::u32string run(1, char32_t(first));
     if (NeedsShaping(first)) {
-      while (end < to && run.size() < kLongestRun && NeedsShaping(unicodeOf(text.codes[size_t(end)])) &&
-             text.colour[size_t(end)] == text.colour[size_t(p)] && text.link[size_t(end)] == text.link[size_t(p)] &&
-             text.image[size_t(end)] == text.image[size_t(p)])
-        run += char32_t(unicodeOf(text.codes[size_t(end++)]));
+      // The run: letters of shaping scripts, and the joiners between them.
+      int last = p + 1;
+      while (last < to && same(last, p)) {
+        const uint32_t c = unicodeOf(text.codes[size_t(last)]);
+        if (!NeedsShaping(c) && !IsJoiner(c)) break;
+        ++last;
+      }
+      while (last > p + 1 && IsJoiner(unicodeOf(text.codes[size_t(last - 1)]))) --last;
+      // A run longer than a piece is cut at the last safe point, or where
+      // the piece is full when there is none.
+      end = last;
+      if (last - p > int(kShapedPieceMax)) {
+        end = p + int(kShapedPieceMax);
+        for (int cut = end; cut > p + 1; --cut)
+          if (SafeBreak(unicodeOf(text.codes[size_t(cut - 1)]), unicodeOf(text.codes[size_t(cut)]))) {
+            end = cut;
+            break;
+          }
+      }
+      for (int q = p + 1; q < end; ++q) run += char32_t(unicodeOf(text.codes[size_t(q)]));
     }
     const int code = run.size() > 1 ? runForCode(run) : 0;
     if (code > 255) {
@@ -76,4 +145,35 @@ int JoinShapedRuns(TickerTextRecord& text, int from, int to, const std::function
     }
   }
   return out;
+}
+
+int DropFormatCharacters(TickerTextRecord& text, int from, int to, const std::function<uint32_t(int)>& unicodeOf) {
+  if (from < 0 || to > text.Capacity() || from >= to) return to;
+  int out = from;
+  for (int p = from; p < to; ++p) {
+    if (IsFormatCharacter(unicodeOf(text.codes[size_t(p)]))) continue;
+    text.codes[size_t(out)] = text.codes[size_t(p)];
+    text.colour[size_t(out)] = text.colour[size_t(p)];
+    text.link[size_t(out)] = text.link[size_t(p)];
+    text.image[size_t(out)] = text.image[size_t(p)];
+    ++out;
+  }
+  return out;
+}
+
+int ArrangeLineForDisplay(TickerTextRecord& text, int from, int to, const LineCodes& codes) {
+  int end = JoinShapedRuns(text, from, to, codes.unicodeOf, codes.runForCode);
+  // A run stands in the bidi pass for a letter of its direction that takes
+  // no other form: Hebrew alef for right-to-left text (an Arabic letter
+  // would be given a joining form), the run's first letter otherwise.
+  OrderLineForDisplay(
+      text, from, end,
+      [&](int code) {
+        const std::u32string& run = codes.runOf(code);
+        if (run.empty()) return codes.unicodeOf(code);
+        const uint32_t c = uint32_t(run[0]);
+        return (c >= 0x0590 && c <= 0x05FF) || IsArabic(c) ? uint32_t(0x05D0) : c;
+      },
+      codes.mapCode);
+  return DropFormatCharacters(text, from, end, codes.unicodeOf);
 }

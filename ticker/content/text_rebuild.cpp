@@ -79,8 +79,10 @@ void BuildTickerText() {
   context.mapCode = [](char32_t c) { return CodeForUnicode(uint32_t(c)); };
   context.log = [](const std::string& line) { LogLine("%s", line.c_str()); };
   context.orderLine = [](TickerTextRecord& text, int from, int to) {
-    OrderLineForDisplay(text, from, to, UnicodeOfCode, [](char32_t c) { return CodeForUnicode(uint32_t(c)); });
-    return JoinShapedRuns(text, from, to, UnicodeOfCode, CodeForRun);
+    static_assert(kRunMax >= kShapedPieceMax, "the code table takes every piece of a shaped run");
+    static const LineCodes codes{UnicodeOfCode, RunOfCode, CodeForRun,
+                                 [](char32_t c) { return CodeForUnicode(uint32_t(c)); }};
+    return ArrangeLineForDisplay(text, from, to, codes);
   };
 
   std::string text;

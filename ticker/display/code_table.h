@@ -37,7 +37,7 @@ int CodeForUnicode(uint32_t u);
 // Runs of characters that shape together (the letters of an Indic word)
 // are drawn as one glyph: a wide code of their own, handed out by the text
 // assembly and kept in memory only (a converted text never holds one).
-constexpr size_t kRunMax = 48;
+constexpr size_t kRunMax = 64;  // above the text assembly's piece of a run
 // The wide code of a run ('?' when the table has no entry to spare: the
 // characters then stay one by one); one character is CodeForUnicode's.
 int CodeForRun(const std::u32string& run);

@@ -56,6 +56,10 @@ void RenderSlot(FontSlot& slot, const std::vector<int>& codes) {
   pages.places.resize(kWideCodes);
   std::vector<int> missing;
   for (int code : codes) {
+    // Zero-width joiners and direction marks have no glyph: no place, so
+    // they take no room and draw nothing.
+    const uint32_t u = UnicodeOfCode(code);
+    if (RunOfCode(code).empty() && ((u >= 0x200B && u <= 0x200F) || u == 0x2060 || u == 0xFEFF)) continue;
     const GlyphPlace* place = PlaceOf(pages, code);
     if (!place || place->serial != WideCodeSerial(code)) missing.push_back(code);
   }

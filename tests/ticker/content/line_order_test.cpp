@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,125 @@ TEST(LineOrder, RunsThatShapeTogetherTakeOnePosition) {
   EXPECT_EQ(text.link[1], 3);
   EXPECT_EQ(text.link[2], 4);
   EXPECT_EQ(text.link[3], 5);
+}
+
+// A code table for whole lines: characters are their own codes, runs get
+// codes from 0xE000 on (above every character these lines hold, but for
+// Arabic presentation forms: those lines have no letter outside a run).
+struct RunTable {
+  std::vector<std::u32string> runs;
+  LineCodes codes() {
+    LineCodes c;
+    c.unicodeOf = [this](int code) { return code >= 0xE000 ? uint32_t(runs[size_t(code - 0xE000)][0]) : uint32_t(code); };
+    c.runOf = [this](int code) -> const std::u32string& {
+      static const std::u32string none;
+      return code >= 0xE000 ? runs[size_t(code - 0xE000)] : none;
+    };
+    c.runForCode = [this](const std::u32string& run) {
+      runs.push_back(run);
+      return 0xE000 + int(runs.size()) - 1;
+    };
+    c.mapCode = SameCode;
+    return c;
+  }
+  // The line as shown: a run as "[...]" with its characters in logical order.
+  std::u32string Shown(const TickerTextRecord& text, int from, int to) const {
+    std::u32string out;
+    for (int p = from; p < to; ++p) {
+      const int code = text.codes[size_t(p)];
+      out += code >= 0xE000 ? U"[" + runs[size_t(code - 0xE000)] + U"]" : std::u32string(1, char32_t(code));
+    }
+    return out;
+  }
+};
+
+// Arabic and pointed Hebrew words reach the shaper whole and as written (so
+// lam and alef make their ligature and the marks sit on their letters);
+// the line then places them right to left, numbers in their own order.
+// Joiners stay inside a word; direction marks order the line and go.
+TEST(LineOrder, WordsOfEveryShapingScriptReachTheShaperWholeAndTakeTheirPlace) {
+  if (!TextDirectionAvailable()) GTEST_SKIP() << "this build keeps lines as read";
+  struct Case {
+    const char* name;
+    std::u32string line, shown;
+  } cases[] = {
+      {"two arabic words read right to left", U"\u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645",
+       U"[\u0639\u0644\u064A\u0643\u0645] [\u0633\u0644\u0627\u0645]"},
+      {"arabic with harakat and arabic-indic digits", U"\u0639\u064E\u0627\u0645 \u0662\u0660\u0662\u0664",
+       U"\u0662\u0660\u0662\u0664 [\u0639\u064E\u0627\u0645]"},
+      {"pointed hebrew with a number", U"\u05E9\u05C1\u05B8\u05DC\u05D5\u05B9\u05DD 12",
+       U"12 [\u05E9\u05C1\u05B8\u05DC\u05D5\u05B9\u05DD]"},
+      {"hebrew inside latin", U"on \u05D0\u05D1 now", U"on [\u05D0\u05D1] now"},
+      {"a persian word keeps its non-joiner", U"\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645",
+       U"[\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645]"},
+      {"a hindi word keeps its joiner", U"\u0915\u094D\u200D\u0937 x", U"[\u0915\u094D\u200D\u0937] x"},
+      {"joiners outside words go", U"a\u200Db\u200C", U"ab"},
+      {"a right-to-left mark orders and goes", U"\u05D0\u05D1 1\u200F 2", U"2 1 [\u05D0\u05D1]"},
+      {"a left-to-right mark goes", U"News\u200E 12", U"News 12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunTable table;
+    TickerTextRecord text = Line(c.line, {}, false);
+    const int end = ArrangeLineForDisplay(text, 0, int(c.line.size()), table.codes());
+    EXPECT_EQ(table.Shown(text, 0, end), c.shown);
+  }
+  // A word keeps its link and colour wherever it goes.
+  RunTable table;
+  TickerTextRecord text = Line(U"\u0627\u0628 x", {3, 3, 0, 0}, false);
+  for (int p : {0, 1}) text.link[size_t(p)] = 5;
+  text.link[3] = 6;
+  const int end = ArrangeLineForDisplay(text, 0, 4, table.codes());
+  ASSERT_EQ(end, 3);
+  EXPECT_EQ(text.colour[0], 3);
+  EXPECT_EQ(text.link[0], 5);
+  EXPECT_EQ(text.link[2], 6);
+}
+
+// A word longer than one shaped picture holds is cut where neither side
+// changes its look: before a letter that begins a cluster, never after a
+// virama; in Arabic after a letter that joins nothing after it.
+TEST(LineOrder, LongWordsAreCutAtSafePoints) {
+  struct Case {
+    const char* name;
+    std::u32string word;
+    std::function<bool(char32_t before, char32_t after)> safe;
+  } cases[] = {
+      {"devanagari conjuncts and vowel signs",
+       [] {
+         std::u32string w;
+         while (w.size() < 130) w += U"\u0915\u094D\u0937\u093F\u0928";  // ksa conjunct with i, then na
+         return w;
+       }(),
+       [](char32_t before, char32_t after) { return before != 0x094D && after != 0x093F && after != 0x094D; }},
+      {"arabic letters that join both ways, and alef",
+       [] {
+         std::u32string w;
+         while (w.size() < 130) w += U"\u0628\u0633\u0645\u064E\u0644\u0627";
+         return w;
+       }(),
+       [](char32_t before, char32_t) { return before == 0x0627; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::u32string> asked;
+    TickerTextRecord text = Line(c.word, {}, false);
+    const int end = JoinShapedRuns(text, 0, int(c.word.size()), Same, [&](const std::u32string& run) {
+      asked.push_back(run);
+      return 0xE000 + int(asked.size());
+    });
+    ASSERT_EQ(size_t(end), asked.size());
+    ASSERT_GE(asked.size(), 3u);
+    std::u32string whole;
+    for (size_t i = 0; i < asked.size(); ++i) {
+      EXPECT_LE(asked[i].size(), kShapedPieceMax);
+      if (i > 0) {
+        EXPECT_TRUE(c.safe(whole.back(), asked[i][0])) << "cut before piece " << i;
+      }
+      whole += asked[i];
+    }
+    EXPECT_EQ(whole, c.word);
+  }
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST_F(TextRebuildTest, ANewTextStartsAtItsBeginningAndAStillOneAtTheLeftEdge) {
   }
 }
 
-TEST_F(TextRebuildTest, WideCharactersReachTheTextWithGlyphsAndRightToLeftRunsRead) {
+TEST_F(TextRebuildTest, WideCharactersReachTheTextWithGlyphsAndRightToLeftWordsAreShaped) {
   // As the conversion of a feed writes "currenttext" (wide codes escaped).
   const CodeMapper codes = [](char32_t c) { return CodeForUnicode(uint32_t(c)); };
   std::string line = "<b>";
@@ -117,18 +117,19 @@ TEST_F(TextRebuildTest, WideCharactersReachTheTextWithGlyphsAndRightToLeftRunsRe
   EXPECT_NE(PlaceOf(SlotAt(1).pages, han), nullptr);
   EXPECT_EQ(TickerText.codes[size_t(TickerText.leadIn) + 4], uint16_t(0xFF80));
 
-  // The Hebrew word reads right to left, the number in its own order, and
-  // every position keeps the link.
-  const std::vector<uint32_t> shown = {'1', '2', ' ', 0x5DD, 0x5D5, 0x5DC, 0x5E9};
+  // The number in its own order, then the Hebrew word as one shaped run in
+  // logical order (its picture reads right to left); every position keeps
+  // the link and has its glyph.
   const int start = TickerText.leadIn + 6;
+  const std::vector<uint32_t> shown = {'1', '2', ' '};
   for (size_t k = 0; k < shown.size(); ++k) {
     SCOPED_TRACE(k);
     EXPECT_EQ(UnicodeOfCode(TickerText.codes[size_t(start) + k]), shown[k]);
-    EXPECT_EQ(TickerText.link[size_t(start) + k], 1);
-    if (IsWideCode(TickerText.codes[size_t(start) + k])) {
-      EXPECT_NE(PlaceOf(FontSlots[0].pages, TickerText.codes[size_t(start) + k]), nullptr);
-    }
   }
+  const int word = TickerText.codes[size_t(start) + 3];
+  EXPECT_EQ(RunOfCode(word), U"\u05E9\u05DC\u05D5\u05DD");
+  EXPECT_NE(PlaceOf(FontSlots[0].pages, word), nullptr);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(TickerText.link[size_t(start + k)], 1) << k;
 }
 
 // Only a text the user typed or a local file the user chose may type keys

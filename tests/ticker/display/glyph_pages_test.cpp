@@ -159,4 +159,15 @@ TEST_F(GlyphPagesFacts, AnEntryThatGetsAnotherCharacterIsRenderedAnew) {
   EXPECT_FALSE(alone.empty());
 }
 
+// Joiners and direction marks that reach a text have no glyph: no place,
+// so they take no room, and no box or "no font" line.
+TEST_F(GlyphPagesFacts, JoinersAndDirectionMarksTakeNoRoom) {
+  ASSERT_EQ(LoadCurrentFont(0x00FF00), 0);
+  for (int code : Render({0x200C, 0x200D, 0x200E, 0x200F})) {
+    ASSERT_TRUE(IsWideCode(code));
+    EXPECT_EQ(PlaceOf(FontSlots[0].pages, code), nullptr) << code;
+  }
+  EXPECT_EQ(Log().find("no font"), std::string::npos);
+}
+
 }  // namespace

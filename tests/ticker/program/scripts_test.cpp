@@ -93,7 +93,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Headline{"arabic", "القاهرة: افتتاح المتحف المصري الكبير"},
                       Headline{"hebrew", "ירושלים: 25 אלף איש בהפגנה 2024"},
                       Headline{"hindi", "नई दिल्ली में भारी बारिश"},
-                      Headline{"mixed", "Athens Αθήνα · Москва Moscow · Zürich"}),
+                      Headline{"mixed", "Athens Αθήνα · Москва Moscow · Zürich"},
+                      // Lam-alef ligatures and harakat on their letters.
+                      Headline{"arabic_marks", "السَّلامُ عَلَيْكُمْ: لا إِلَهَ 2025"},
+                      // A zero-width non-joiner keeps two letters of a word apart.
+                      Headline{"persian", "تهران: می‌خواهم بدانم"},
+                      Headline{"hebrew_points", "בְּרֵאשִׁית בָּרָא אֱלֹהִים 1948"},
+                      // Vowel signs and tone marks stacked above the letters.
+                      Headline{"thai", "น้ำท่วมหนักที่เชียงใหม่"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

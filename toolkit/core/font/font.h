@@ -101,8 +101,11 @@ int kvfont_charwidth(int font, int code);
 // face when the font lacks it: a bitmap of the font's height and *width
 // columns (1 ink, 0 none), cut the way the font's own glyphs are. False when
 // no face has the character (the bitmap is then a blank) or `font` is not a
-// system font. The font stays open for the next character until
-// kvfont_systemglyph_close or a call for another font.
+// system font. Ink that would stand above or below the font's height (a
+// fallback face's taller marks) is moved in, and a glyph taller than the
+// font is shrunk to its height, so no part of it is cut off. The font stays
+// open for the next character until kvfont_systemglyph_close or a call for
+// another font.
 bool kvfont_systemglyph(int font, char32_t character, std::vector<uint8_t>& bitmap, int* width);
 // The same for a run of characters that shape together, laid out as one
 // glyph by the face that has its first character.

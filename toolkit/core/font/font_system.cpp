@@ -42,7 +42,35 @@ struct CutGeometry {
   int cell = 0;         // widest advance plus the extra cell width
   int space_width = 0;  // width of a character without ink
   bool underlined = false;
+  bool fit = false;     // keep the ink of a taller glyph inside the font's height
 };
+
+// Shrinks a glyph whose ink is taller than `height` to that height, both
+// ways by the same factor (a pixel of the result has ink when any pixel it
+// covers has), so that none of it is cut off.
+void shrink_to_height(kivo::port::SystemGlyph& g, int height) {
+  if (g.height <= height || height <= 0 || g.width <= 0) return;
+  const int w = std::max(1, static_cast<int>(static_cast<long long>(g.width) * height / g.height));
+  std::vector<uint8_t> mask(static_cast<size_t>(w) * height, 0);
+  for (int y = 0; y < height; ++y) {
+    const int y0 = static_cast<int>(static_cast<long long>(y) * g.height / height);
+    const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<long long>(y + 1) * g.height / height));
+    for (int x = 0; x < w; ++x) {
+      const int x0 = static_cast<int>(static_cast<long long>(x) * g.width / w);
+      const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<long long>(x + 1) * g.width / w));
+      bool ink = false;
+      for (int sy = y0; sy < y1 && sy < g.height && !ink; ++sy)
+        for (int sx = x0; sx < x1 && sx < g.width && !ink; ++sx) ink = g.mask[static_cast<size_t>(sy) * g.width + sx] != 0;
+      mask[static_cast<size_t>(y) * w + x] = ink ? 1 : 0;
+    }
+  }
+  g.top = g.top * height / g.height;
+  g.left = g.left * w / g.width;
+  g.advance = g.advance * w / g.width;
+  g.width = w;
+  g.height = height;
+  g.mask = std::move(mask);
+}
 
 // Draws one character on a surface of twice the cell's width and the font's
 // height (the pen at half the cell on the baseline) and cuts out its ink,
@@ -56,6 +84,17 @@ bool cut_glyph(kivo::port::SystemFonts& service, const CutGeometry& geometry, co
   int advance = geometry.space_width;
   const bool found = !text.empty() && text[0] != 0 &&
                      (text.size() == 1 ? service.glyph(geometry.handle, text[0], g) : service.run(geometry.handle, text, g));
+  if (found && geometry.fit && g.height > 0) {
+    // Ink above the ascent or below the descent (the marks of a face
+    // taller than the font's, Devanagari vowel signs, Arabic points,
+    // stacked Thai marks) would be cut: the glyph moves down or up just
+    // enough to fit, and one taller than the font is shrunk first.
+    shrink_to_height(g, height);
+    const int above = g.top - m.ascent;                  // rows cut at the top
+    const int below = (m.ascent - g.top + g.height) - height;  // rows cut at the bottom
+    if (above > 0) g.top -= std::min(above, std::max(0, -below));
+    else if (below > 0) g.top += std::min(below, std::max(0, -above));
+  }
   // A shaped run may be wider than two cells.
   const int surface_w = std::min(std::max({2 * geometry.cell, pen + g.left + g.width + 1, pen + g.advance + 1}),
                                  kvfont_max_glyph_width + pen);
@@ -238,6 +277,7 @@ bool kvfont_systemrun(int font, const std::u32string& text, std::vector<uint8_t>
     g_open.geometry.metrics = service.metrics(handle);
     g_open.geometry.cell = r.xsextra + g_open.geometry.metrics.max_advance;
     g_open.geometry.underlined = r.underlined;
+    g_open.geometry.fit = true;
     kivo::port::SystemGlyph g;
     g_open.geometry.space_width = service.glyph(handle, U' ', g) ? g.advance : g_open.geometry.cell / 3;
   }

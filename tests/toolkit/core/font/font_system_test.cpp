@@ -1,4 +1,6 @@
 #include "toolkit/core/font/font_fixture.h"
+#include "toolkit/port/backend.h"
+#include "toolkit/port/system_fonts.h"
 
 namespace {
 
@@ -137,6 +139,50 @@ TEST_F(FontTest, ARunIsLaidOutAsOneGlyph) {
   apart = 0;
   for (char c : std::string("Wall")) apart += kvfont_charwidth(id, c);
   EXPECT_NEAR(run, apart, 3);
+  kvfont_systemglyph_close();
+}
+
+// Marks of a fallback face can stand higher than the font's ascent (Thai
+// tone marks over vowels, Arabic shadda with a vowel): the glyph moves in
+// whole, and one taller than the font is shrunk to its height rather than
+// cut.
+TEST_F(FontTest, TallGlyphsOfOtherFacesAreNotCutOff) {
+  const int id = kvfont_loadsystem("Arial,points=24");
+  const int height = kvfont_height(id);
+  auto& service = kivo::port::backend().system_fonts();
+  kivo::port::SystemFontRequest request;
+  request.face = "Arial";
+  request.pixel_height = -32;  // 24 points
+  const int handle = service.open(request);
+  ASSERT_NE(handle, 0);
+  const int ascent = service.metrics(handle).ascent;
+  struct Case {
+    const char* name;
+    std::u32string text;
+  } cases[] = {
+      {"thai consonant, vowel, tone mark", U"กิ๊"},
+      {"arabic lam, kasra, lam, shadda, alef above, heh, kasra", U"لِلّٰهِ"},
+      {"devanagari with a vowel sign above", U"की"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kivo::port::SystemGlyph g;
+    ASSERT_TRUE(service.run(handle, c.text, g));
+    std::vector<uint8_t> bitmap;
+    int width = 0;
+    ASSERT_TRUE(kvfont_systemrun(id, c.text, bitmap, &width));
+    ASSERT_EQ(bitmap.size(), size_t(width) * size_t(height));
+    if (g.height <= height) {
+      EXPECT_EQ(Ink(bitmap), Ink(g.mask)) << "ink top " << g.top << ", ascent " << ascent;
+      continue;
+    }
+    // Taller than the font: ink in the first and the last row, narrower.
+    auto rowInk = [&](int y) { return std::count(bitmap.begin() + y * width, bitmap.begin() + (y + 1) * width, 1); };
+    EXPECT_GT(rowInk(0), 0);
+    EXPECT_GT(rowInk(height - 1), 0);
+    EXPECT_LT(width, g.width + 2);
+  }
+  service.close(handle);
   kvfont_systemglyph_close();
 }
 
