@@ -3,6 +3,7 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -89,6 +90,7 @@ Rect Output::bounds() const {
 WaylandDisplay::WaylandDisplay(wl_display* connection) : connection_(connection) {
   wake_fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   idle_queue_ = wl_display_create_queue(connection_);
+  timer_fd_ = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
   registry_ = wl_display_get_registry(connection_);
   wl_registry_add_listener(registry_, &kRegistry, this);
   wl_display_roundtrip(connection_);  // the globals
@@ -113,6 +115,7 @@ WaylandDisplay::~WaylandDisplay() {
   if (idle_queue_) wl_event_queue_destroy(idle_queue_);
   wl_display_disconnect(connection_);
   if (wake_fd_ >= 0) close(wake_fd_);
+  if (timer_fd_ >= 0) close(timer_fd_);
 }
 
 void WaylandDisplay::on_global(wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
@@ -222,22 +225,44 @@ void WaylandDisplay::read_default(int timeout_ms) {
     // A timer thread reads the socket and wakes us for our own events.
     wl_display_dispatch_pending(connection_);
     wl_display_flush(connection_);
-    pollfd fd{wake_fd_, POLLIN, 0};
-    if (poll(&fd, 1, std::clamp(timeout_ms, 0, kLookAnywayMs)) > 0) drain(wake_fd_);
+    pollfd fds[2] = {{wake_fd_, POLLIN, 0}, {timer_fd_, POLLIN, 0}};
+    if (poll(fds, 2, std::clamp(timeout_ms, 0, kLookAnywayMs)) > 0) {
+      if (fds[0].revents & POLLIN) drain(wake_fd_);
+      if (fds[1].revents & POLLIN) timer_ready();
+    }
     wl_display_dispatch_pending(connection_);
     return;
   }
   while (wl_display_prepare_read(connection_) != 0) wl_display_dispatch_pending(connection_);
   wl_display_flush(connection_);
-  pollfd fds[2] = {{wl_display_get_fd(connection_), POLLIN, 0}, {wake_fd_, POLLIN, 0}};
-  const int ready = poll(fds, 2, std::max(0, timeout_ms));
+  pollfd fds[3] = {{wl_display_get_fd(connection_), POLLIN, 0}, {wake_fd_, POLLIN, 0}, {timer_fd_, POLLIN, 0}};
+  const int ready = poll(fds, 3, std::max(0, timeout_ms));
   if (ready > 0 && (fds[0].revents & POLLIN)) {
     wl_display_read_events(connection_);
   } else {
     wl_display_cancel_read(connection_);
   }
   if (ready > 0 && (fds[1].revents & POLLIN)) drain(wake_fd_);
+  if (ready > 0 && (fds[2].revents & POLLIN)) timer_ready();
   wl_display_dispatch_pending(connection_);
+}
+
+void WaylandDisplay::arm_timer(int first_ms, int interval_ms) {
+  if (timer_fd_ < 0) return;
+  itimerspec spec{};
+  auto set = [](timespec& t, int ms) {
+    t.tv_sec = ms / 1000;
+    t.tv_nsec = long(ms % 1000) * 1'000'000;
+  };
+  set(spec.it_value, std::max(0, first_ms));
+  set(spec.it_interval, std::max(0, interval_ms));
+  timerfd_settime(timer_fd_, 0, &spec, nullptr);
+}
+
+void WaylandDisplay::timer_ready() {
+  uint64_t expirations = 0;
+  if (read(timer_fd_, &expirations, sizeof expirations) != sizeof expirations || expirations == 0) return;
+  if (timer_fire_) timer_fire_(expirations);
 }
 
 bool WaylandDisplay::wait_pending(int timeout_ms) {

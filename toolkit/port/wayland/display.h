@@ -99,6 +99,11 @@ class WaylandDisplay : public Display {
   // socket; events read for the default queue wake it.
   void sleep_reading(int timeout_ms, int wake_fd);
 
+  // A timer of the entry thread (key repeat): `fire(expirations)` runs on
+  // the entry thread when it expires. arm_timer(0, 0) stops it.
+  void set_timer_handler(std::function<void(uint64_t)> fire) { timer_fire_ = std::move(fire); }
+  void arm_timer(int first_ms, int interval_ms);
+
   // Round trip on the default queue (entry thread).
   void roundtrip();
 
@@ -127,6 +132,10 @@ class WaylandDisplay : public Display {
   std::deque<std::pair<WindowId, WindowEvent>> events_;
   Deliver deliver_;
   int wake_fd_ = -1;
+  int timer_fd_ = -1;
+  std::function<void(uint64_t)> timer_fire_;
+  // Reads the timer after a poll that found it ready.
+  void timer_ready();
 };
 
 }  // namespace kivo::port::wayland

@@ -495,6 +495,11 @@ bool WaylandWindows::obscured(WindowId window) {
   return frames_stopped();
 }
 
+bool WaylandWindows::exists(WindowId window) {
+  std::lock_guard lock(mutex_);
+  return find(window) != nullptr;
+}
+
 WindowId WaylandWindows::window_of(wl_surface* surface) {
   std::lock_guard lock(mutex_);
   for (auto& [id, w] : windows_)
