@@ -44,7 +44,7 @@ class WaylandBackend : public CommonBackend {
         d.globals().seat, [](void* seat) { return static_cast<WaylandSeat*>(seat)->last_serial(); },
         [](void* seat) { return static_cast<WaylandSeat*>(seat)->active_window(); }, seat_.get());
     cursors_ = std::make_unique<WaylandCursors>(*seat_);
-    clipboard_ = std::make_unique<WaylandClipboard>(d, *seat_);
+    clipboard_ = std::make_unique<WaylandClipboard>(d, *seat_, w);
     monitors_ = std::make_unique<WaylandMonitors>(d, w);
     desktop_ = std::make_unique<WaylandDesktop>(d, w, *seat_);
     fill_defaults();

@@ -500,6 +500,12 @@ bool WaylandWindows::exists(WindowId window) {
   return find(window) != nullptr;
 }
 
+bool WaylandWindows::accepts_drops(WindowId window) {
+  std::lock_guard lock(mutex_);
+  WaylandWindow* w = find(window);
+  return w && w->spec.accept_drops;
+}
+
 WindowId WaylandWindows::window_of(wl_surface* surface) {
   std::lock_guard lock(mutex_);
   for (auto& [id, w] : windows_)

@@ -99,6 +99,7 @@ class WaylandWindows : public Windows {
   // The window of a surface, 0 if none (entry thread).
   WindowId window_of(wl_surface* surface);
   bool exists(WindowId window);
+  bool accepts_drops(WindowId window);
   // Geometry and scale for input translation (entry thread).
   bool geometry(WindowId window, Rect& client, int& scale);
   WindowId captured() const { return captured_.load(); }
