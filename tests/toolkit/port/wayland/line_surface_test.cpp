@@ -69,6 +69,23 @@ TEST_F(LineSurface, FullScreenWindowCoversATopLayerLineButNotAnAboveFullScreenOn
   EXPECT_TRUE(pump_until([&] { return grim(310, 1005, 1, 1).pixels == std::vector<uint32_t>{0x00FF00u}; }));
 }
 
+TEST_F(LineSurface, FloatingLineMovesByItsMargins) {
+  // A floating line dragged by the user is moved by the toolkit: the layer
+  // surface's margins follow.
+  const port::WindowId line = open(line_spec(100, 500, 200, 20));
+  ASSERT_NE(line, 0u);
+  port::Surface* red = painted(200, 20, [](int, int) { return 0xFF0000u; });
+  windows().present(line, *red, 0, 0, 200, 20, 0, 0, false);
+  ASSERT_TRUE(pump_until([&] { return grim(110, 505, 1, 1).pixels == std::vector<uint32_t>{0xFF0000u}; }));
+  for (const port::Rect to : {port::Rect{340, 620, 200, 20}, port::Rect{0, 0, 200, 20}}) {
+    windows().move(line, to.x, to.y);
+    EXPECT_TRUE(pump_until([&] { return grim(to.x + 10, to.y + 5, 1, 1).pixels == std::vector<uint32_t>{0xFF0000u}; }))
+        << to.x << "," << to.y;
+    EXPECT_NE(grim(110, 505, 1, 1).pixels, std::vector<uint32_t>{0xFF0000u}) << "left its old place";
+    EXPECT_EQ(windows().client_rect(line), to);
+  }
+}
+
 TEST_F(LineSurface, CompositorShowsThePresentedPixels) {
   const port::WindowId line = open(line_spec(100, 500, 300, 30));
   ASSERT_NE(line, 0u);
