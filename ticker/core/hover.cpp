@@ -36,5 +36,9 @@ void HandleHover() {
     return;
   }
   SetScrollPause(TickerSettings.fullScreen ? 0 : kHoverPauseMs);
+  // Where the compositor keeps the line in its layer and gives no client
+  // the other windows (Wayland), the line is as far to the front as it
+  // goes: no raising, and no click of our own that would swallow the user's.
+  if (!kivo::port::backend().capabilities().foreign_windows) return;
   if (desktop.foreground() != line) BringLineToFront(line);
 }

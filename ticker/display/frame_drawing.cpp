@@ -263,6 +263,8 @@ bool EmptyTextHiddenOnFrameThread() { return emptyTextHidden; }
 
 bool FrameShowedTimeOnFrameThread() { return timeShown; }
 
+bool LineObscuredOnFrameThread() { return kvllgui_obscured(&LineWindow.window.llwin); }
+
 bool DrawFrame(int p) {
   // An empty text: the line goes to the tray (once) and comes back with text.
   if (TickerText.textEmpty || TickerText.Capacity() == 0) {

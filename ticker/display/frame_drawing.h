@@ -46,6 +46,9 @@ double ScrollStep(int speed);
 // Draws one frame at scroll position p with the method of gdiMode; true when
 // the text wrapped to its start during the walk (or the text is empty).
 bool DrawFrame(int p);
+// Whether the window system shows nothing of the line and wants no frames
+// (covered by a full-screen window, say): frames wait (frame thread).
+bool LineObscuredOnFrameThread();
 // Whether DrawFrame found the text empty and hid the line (frame thread).
 bool EmptyTextHiddenOnFrameThread();
 // Whether the last frame showed clock digits or the blinking colon, which

@@ -204,11 +204,12 @@ bool HiddenForLackOfTextOnFrameThread() {
 }
 
 // True while nothing is to be drawn: suspended, waiting for a rebuild, in
-// the tray, or hidden for an empty text.
+// the tray, hidden for an empty text, or covered (the window system shows
+// nothing of the line and wakes the clock when it shows it again).
 bool LineHeldOnFrameThread() {
   if (TickerState.scrollSuspended || TickerState.reloadRequest || !TickerState.textShown || TickerState.inTray)
     return true;
-  return HiddenForLackOfTextOnFrameThread();
+  return HiddenForLackOfTextOnFrameThread() || LineObscuredOnFrameThread();
 }
 
 // True while frames change nothing on the screen: the clock then looks at

@@ -210,6 +210,8 @@ void OpenScrollerWin() {
   DrawFrameLines(page, w, h, s.frameWidth, s.frameStyle, s.frameColor);
   kvllgui_redraw(&LineWindow.window.llwin, 0, 0, 0, 0, 0, 0, true);
   kvllgui_settitle(&LineWindow.window.llwin, kScrollerWinTitle);
+  // Always visible: above full-screen windows and screen savers as well.
+  if (s.overScreensaver && !s.stayOnDesktop) kvllgui_abovefullscreen(&LineWindow.window.llwin);
   RenewReservationOnLine();
   TickerState.inTray = false;
   TakeFrameParameters();

@@ -59,8 +59,13 @@ struct WindowEvent {
 
 using WindowEventHandler = void (*)(void* user, WindowId window, const WindowEvent& event);
 
-// Stacking layer: normal, above all other windows, or on the desktop below them.
-enum class WindowLayer { Normal, OnTop, OnDesktop };
+// Stacking layer: normal, above all other windows, on the desktop below them,
+// or above full-screen windows and screen savers too (where the window system
+// has such a layer; elsewhere the same as OnTop).
+enum class WindowLayer { Normal, OnTop, OnDesktop, AboveFullScreen };
+
+// Kept above normal windows (OnTop or AboveFullScreen).
+inline bool kept_on_top(WindowLayer layer) { return layer == WindowLayer::OnTop || layer == WindowLayer::AboveFullScreen; }
 
 struct WindowSpec {
   // Outer position of the frame's top-left corner on the screen.
@@ -156,6 +161,15 @@ class Windows {
   }
 
   // Sets the program icon (0x00RRGGBB pixels, 0 = transparent) of a window.
+  // True while the window system shows nothing of the window and asks for
+  // no frames of it (covered by another window, or its output is off):
+  // drawing it is wasted until this turns false. Frame thread, like
+  // present_on_vblank. Window systems that cannot tell answer false.
+  virtual bool obscured(WindowId window) {
+    (void)window;
+    return false;
+  }
+
   virtual void set_icon(WindowId window, const uint32_t* pixels, int width, int height) = 0;
 };
 

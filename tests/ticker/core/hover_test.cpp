@@ -98,4 +98,19 @@ TEST_F(HoverTest, TheLineComesToTheFrontWhenAnotherWindowHasTheFocus) {
   }
 }
 
+TEST_F(HoverTest, WithoutOtherProgramsWindowsTheLinePausesAndTakesTheNextClick) {
+  // As on Wayland: the compositor keeps the line in its layer and never
+  // gives it the focus; bringing it forward with a click of our own would
+  // swallow the user's click (its link) on every hover.
+  kivo::port::headless::ScreenConfig screen = control()->screen();
+  screen.foreign_windows = false;
+  control()->set_screen(screen);
+  OpenLine();
+  line = LineWindow.window.llwin.handle;
+  control()->move_pointer(kvllgui_clientx(&LineWindow.window.llwin) + 50, kvllgui_clienty(&LineWindow.window.llwin) + 5);
+  TickerState.ignoreNextClick = false;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Hover(), kHoverPauseMs);
+  EXPECT_FALSE(TickerState.ignoreNextClick);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The frame clock on the virtual clock: counting, stepping, phase
 // correction, frame-rate reduction, wrapping, pauses and wake-ups.
 #include "line_fixture.h"
+#include "toolkit/port/headless/control.h"
 
 namespace {
 
@@ -229,6 +230,29 @@ TEST_F(FrameClockTest, EmptyTextHidesTheLineUntilTextComes) {
   ResumeScrolling();
   advance_ms(50);
   EXPECT_EQ(TakeFrameNotices() & kNoticeTextBack, unsigned(kNoticeTextBack));
+}
+
+TEST_F(FrameClockTest, ACoveredLineWaitsAndLooksAFewTimesASecond) {
+  StartScrolling();
+  advance_ms(300);
+  // The window system shows nothing of the line (a full-screen window
+  // covers it): no frames, the clock looks a few times a second.
+  kivo::port::headless::ScreenConfig screen = kivo::port::headless::control()->screen();
+  screen.windows_obscured = true;
+  kivo::port::headless::control()->set_screen(screen);
+  advance_ms(100);
+  const int64_t frames = Retracer.framesDrawn, wakes = Retracer.wakeUps;
+  const double position = ScrollPosition;
+  advance_ms(2000);
+  EXPECT_EQ(Retracer.framesDrawn, frames);
+  EXPECT_EQ(ScrollPosition, position) << "the text waits where it was";
+  EXPECT_LE(Retracer.wakeUps - wakes, 2 * (1000 / kIdleWakeMs) + 1);
+  // Shown again: the text moves on at the refresh rate from where it stood.
+  screen.windows_obscured = false;
+  kivo::port::headless::control()->set_screen(screen);
+  advance_ms(kIdleWakeMs + 1000);
+  EXPECT_GE(Retracer.framesDrawn - frames, 55);
+  EXPECT_GT(ScrollPosition, position);
 }
 
 TEST_F(FrameClockTest, AHiddenLineDrawsNoFrames) {

@@ -91,18 +91,22 @@ TEST_F(VirtualDesktopTest, NewWindowIsActivatedFocusedAndPaintedAndFramed) {
 }
 
 TEST_F(VirtualDesktopTest, LayersKeepTopmostAboveAndDesktopLayerBelow) {
-  WindowId top = open(0, 0, 10, 10);
-  backend().windows().set_layer(top, kivo::port::WindowLayer::OnTop);
-  WindowId bottom = open(0, 0, 10, 10);
-  backend().windows().set_layer(bottom, kivo::port::WindowLayer::OnDesktop);
-  WindowId normal = open(0, 0, 10, 10);
-  backend().windows().raise(bottom);
-  auto list = backend().desktop().top_levels();
-  ASSERT_EQ(list.size(), 3u);
-  EXPECT_EQ(list[0].id, top);
-  EXPECT_EQ(list[1].id, normal);
-  EXPECT_EQ(list[2].id, bottom);
-  EXPECT_EQ(backend().desktop().window_at(5, 5), top);
+  // Above full-screen windows is kept on top like OnTop here.
+  for (auto kept : {kivo::port::WindowLayer::OnTop, kivo::port::WindowLayer::AboveFullScreen}) {
+    WindowId top = open(0, 0, 10, 10);
+    backend().windows().set_layer(top, kept);
+    WindowId bottom = open(0, 0, 10, 10);
+    backend().windows().set_layer(bottom, kivo::port::WindowLayer::OnDesktop);
+    WindowId normal = open(0, 0, 10, 10);
+    backend().windows().raise(bottom);
+    auto list = backend().desktop().top_levels();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].id, top);
+    EXPECT_EQ(list[1].id, normal);
+    EXPECT_EQ(list[2].id, bottom);
+    EXPECT_EQ(backend().desktop().window_at(5, 5), top);
+    for (WindowId w : {top, bottom, normal}) backend().windows().destroy(w);
+  }
 }
 
 TEST_F(VirtualDesktopTest, PointerEventsUseClientCoordinatesAndDoubleClicksNeedTime) {

@@ -210,6 +210,8 @@ bool kvllgui_showpxmap_onvblank(kvllgui_window* w, kvpxmap* p) {
   return true;
 }
 
+bool kvllgui_obscured(kvllgui_window* w) { return alive(w) && backend().windows().obscured(w->handle); }
+
 void kvllgui_grabscreen(kvpxmap* p, int x, int y, int src_x, int src_y, int width, int height) {
   if (!p) return;
   const PixelView dst = kivo::pxmap::pixel_view(p);

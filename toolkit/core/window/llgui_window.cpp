@@ -164,6 +164,10 @@ void kvllgui_raise(kvllgui_window* w) {
   if (backend().desktop().window_at(outer.x + 1, outer.y + 1) != w->handle) windows().raise(w->handle);
 }
 
+void kvllgui_abovefullscreen(kvllgui_window* w) {
+  if (alive(w)) windows().set_layer(w->handle, kivo::port::WindowLayer::AboveFullScreen);
+}
+
 void kvllgui_keepondesktop(kvllgui_window* w, int x, int y, int width, int height) {
   if (!alive(w)) return;
   if (!w->desktoplayer) {

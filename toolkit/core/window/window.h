@@ -168,6 +168,9 @@ void kvllgui_showpxmap(kvllgui_window* w, kvpxmap* p, bool wait);
 // blank (tear-free); returns once the pixmap may be drawn on again. False
 // (nothing shown) when the window system cannot time it: use showpxmap.
 bool kvllgui_showpxmap_onvblank(kvllgui_window* w, kvpxmap* p);
+// True while the window system shows nothing of the window and wants no
+// frames of it (covered, or on no output): drawing can wait. Frame thread.
+bool kvllgui_obscured(kvllgui_window* w);
 
 // ---- Window services -------------------------------------------------------------
 
@@ -179,6 +182,9 @@ int kvllgui_height(kvllgui_window* w);
 void kvllgui_move(kvllgui_window* w, int x, int y);
 void kvllgui_activate(kvllgui_window* w);
 void kvllgui_raise(kvllgui_window* w);
+// Keeps the window above full-screen windows and screen savers too, where
+// the window system has such a layer (elsewhere: on top of other windows).
+void kvllgui_abovefullscreen(kvllgui_window* w);
 // Keeps the window on the desktop layer: below normal windows, above the
 // desktop window and shown when the user shows the desktop. The first call
 // puts it there; later calls lift it above the desktop window when that

@@ -46,6 +46,7 @@ struct ScreenConfig {
   bool tray = true;                 // a notification area runs
   bool foreign_windows = true;      // other programs' windows can be listed and moved (off: as on Wayland)
   bool work_area_settable = false;  // Desktop::set_work_area is allowed (as on Windows)
+  bool windows_obscured = false;    // the window system shows none of our windows (a covered line)
   uint32_t background = 0x2D5F8B;   // colour of the bare screen
   int double_click_ms = 500;        // two presses closer than this are a double click
 };

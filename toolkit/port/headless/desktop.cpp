@@ -18,7 +18,8 @@ class HeadlessDesktop : public Desktop {
   bool move_foreign(WindowId w, const Rect& rect) override { return d_.move_foreign(w, rect); }
   WindowId window_at(int x, int y) override { return d_.window_at(x, y); }
   bool bring_to_front(WindowId w) override { return d_.bring_to_front(w); }
-  WindowId foreground() override { return d_.foreground(); }
+  // Without access to other programs' windows (as on Wayland) the focus is unknown.
+  WindowId foreground() override { return d_.screen().foreign_windows ? d_.foreground() : 0; }
   bool pointer_position(int& x, int& y) override {
     d_.pointer_position(x, y);
     return true;

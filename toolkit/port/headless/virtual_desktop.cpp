@@ -16,7 +16,8 @@ int rank(bool is_desktop, WindowLayer layer) {
   switch (layer) {
     case WindowLayer::OnDesktop: return 1;
     case WindowLayer::Normal: return 2;
-    case WindowLayer::OnTop: return 3;
+    case WindowLayer::OnTop:
+    case WindowLayer::AboveFullScreen: return 3;
   }
   return 2;
 }

@@ -43,6 +43,7 @@ class HeadlessWindows : public Windows {
     d_.present(w, surface, src_x, src_y, width, height, dst_x, dst_y);
     return true;
   }
+  bool obscured(WindowId) override { return d_.screen().windows_obscured; }
   void set_icon(WindowId w, const uint32_t* pixels, int width, int height) override {
     d_.set_icon(w, pixels, width, height);
   }

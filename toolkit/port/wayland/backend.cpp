@@ -14,8 +14,8 @@
 #include "toolkit/port/backend_list.h"
 #include "toolkit/port/clock.h"
 #include "toolkit/port/defaults.h"
-#include "toolkit/port/os_services.h"
 #include "toolkit/port/wayland/clipboard.h"
+#include "toolkit/port/wayland/clock.h"
 #include "toolkit/port/wayland/cursors.h"
 #include "toolkit/port/wayland/desktop.h"
 #include "toolkit/port/wayland/display.h"
@@ -31,23 +31,27 @@ class WaylandBackend : public CommonBackend {
   explicit WaylandBackend(std::unique_ptr<WaylandDisplay> display) {
     WaylandDisplay& d = *display;
     display_ = std::move(display);
-    clock_ = make_os_clock();
+    auto clock = std::make_unique<WaylandClock>(d);
+    WaylandClock& c = *clock;
+    clock_ = std::move(clock);
     auto windows = std::make_unique<WaylandWindows>(d);
     WaylandWindows& w = *windows;
     w.set_time_source([](void* clock) { return static_cast<Clock*>(clock)->now_us(); }, clock_.get());
+    c.set_frames_resumed([&w] { return w.take_resumed(); });
     windows_ = std::move(windows);
     seat_ = std::make_unique<WaylandSeat>(d, w);
     w.set_grab_source(
         d.globals().seat, [](void* seat) { return static_cast<WaylandSeat*>(seat)->last_serial(); },
         [](void* seat) { return static_cast<WaylandSeat*>(seat)->active_window(); }, seat_.get());
     cursors_ = std::make_unique<WaylandCursors>(*seat_);
-    clipboard_ = std::make_unique<WaylandClipboard>(d, *seat_);
+    clipboard_ = std::make_unique<WaylandClipboard>(d, *seat_, w);
     monitors_ = std::make_unique<WaylandMonitors>(d, w);
     desktop_ = std::make_unique<WaylandDesktop>(d, w, *seat_);
     fill_defaults();
   }
   ~WaylandBackend() override {
-    // Services go before the connection they use.
+    // Services go before the connection they use; the timers read it.
+    static_cast<WaylandClock&>(*clock_).stop_all();
     clipboard_.reset();
     desktop_.reset();
     monitors_.reset();

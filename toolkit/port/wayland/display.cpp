@@ -3,6 +3,7 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -64,6 +65,12 @@ void xdg_name(void* data, zxdg_output_v1* o, const char* name) {
 void xdg_description(void*, zxdg_output_v1*, const char*) {}
 const zxdg_output_v1_listener kXdgOutput = {xdg_position, xdg_size, xdg_done, xdg_name, xdg_description};
 
+// While another thread reads the socket, the entry thread still looks
+// itself this often, in case that reader stopped without a word.
+constexpr int kLookAnywayMs = 1000;
+// A timer's sleep up to this long reads the socket only at its end.
+constexpr int kShortSleepMs = 50;
+
 void drain(int fd) {
   uint64_t count = 0;
   if (fd >= 0 && read(fd, &count, sizeof count) < 0) count = 0;
@@ -82,6 +89,8 @@ Rect Output::bounds() const {
 
 WaylandDisplay::WaylandDisplay(wl_display* connection) : connection_(connection) {
   wake_fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  idle_queue_ = wl_display_create_queue(connection_);
+  timer_fd_ = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
   registry_ = wl_display_get_registry(connection_);
   wl_registry_add_listener(registry_, &kRegistry, this);
   wl_display_roundtrip(connection_);  // the globals
@@ -103,8 +112,10 @@ WaylandDisplay::~WaylandDisplay() {
   if (globals_.compositor) wl_compositor_destroy(globals_.compositor);
   if (registry_) wl_registry_destroy(registry_);
   wl_display_flush(connection_);
+  if (idle_queue_) wl_event_queue_destroy(idle_queue_);
   wl_display_disconnect(connection_);
   if (wake_fd_ >= 0) close(wake_fd_);
+  if (timer_fd_ >= 0) close(timer_fd_);
 }
 
 void WaylandDisplay::on_global(wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
@@ -210,17 +221,48 @@ bool WaylandDisplay::has_pending() {
 }
 
 void WaylandDisplay::read_default(int timeout_ms) {
+  if (sleeping_readers_.load() > 0) {
+    // A timer thread reads the socket and wakes us for our own events.
+    wl_display_dispatch_pending(connection_);
+    wl_display_flush(connection_);
+    pollfd fds[2] = {{wake_fd_, POLLIN, 0}, {timer_fd_, POLLIN, 0}};
+    if (poll(fds, 2, std::clamp(timeout_ms, 0, kLookAnywayMs)) > 0) {
+      if (fds[0].revents & POLLIN) drain(wake_fd_);
+      if (fds[1].revents & POLLIN) timer_ready();
+    }
+    wl_display_dispatch_pending(connection_);
+    return;
+  }
   while (wl_display_prepare_read(connection_) != 0) wl_display_dispatch_pending(connection_);
   wl_display_flush(connection_);
-  pollfd fds[2] = {{wl_display_get_fd(connection_), POLLIN, 0}, {wake_fd_, POLLIN, 0}};
-  const int ready = poll(fds, 2, std::max(0, timeout_ms));
+  pollfd fds[3] = {{wl_display_get_fd(connection_), POLLIN, 0}, {wake_fd_, POLLIN, 0}, {timer_fd_, POLLIN, 0}};
+  const int ready = poll(fds, 3, std::max(0, timeout_ms));
   if (ready > 0 && (fds[0].revents & POLLIN)) {
     wl_display_read_events(connection_);
   } else {
     wl_display_cancel_read(connection_);
   }
   if (ready > 0 && (fds[1].revents & POLLIN)) drain(wake_fd_);
+  if (ready > 0 && (fds[2].revents & POLLIN)) timer_ready();
   wl_display_dispatch_pending(connection_);
+}
+
+void WaylandDisplay::arm_timer(int first_ms, int interval_ms) {
+  if (timer_fd_ < 0) return;
+  itimerspec spec{};
+  auto set = [](timespec& t, int ms) {
+    t.tv_sec = ms / 1000;
+    t.tv_nsec = long(ms % 1000) * 1'000'000;
+  };
+  set(spec.it_value, std::max(0, first_ms));
+  set(spec.it_interval, std::max(0, interval_ms));
+  timerfd_settime(timer_fd_, 0, &spec, nullptr);
+}
+
+void WaylandDisplay::timer_ready() {
+  uint64_t expirations = 0;
+  if (read(timer_fd_, &expirations, sizeof expirations) != sizeof expirations || expirations == 0) return;
+  if (timer_fire_) timer_fire_(expirations);
 }
 
 bool WaylandDisplay::wait_pending(int timeout_ms) {
@@ -248,6 +290,43 @@ bool WaylandDisplay::dispatch_one() {
 void WaylandDisplay::flush() { wl_display_flush(connection_); }
 
 void WaylandDisplay::roundtrip() { wl_display_roundtrip(connection_); }
+
+void WaylandDisplay::sleep_reading(int timeout_ms, int wake_fd) {
+  timeout_ms = std::max(0, timeout_ms);
+  sleeping_readers_.fetch_add(1);
+  wl_display_flush(connection_);
+  pollfd fds[2] = {{wl_display_get_fd(connection_), POLLIN, 0}, {wake_fd, POLLIN, 0}};
+  // A sleep of a frame period or so does not watch the socket: what came
+  // meanwhile (the frame's callback and buffer release, input) is read at
+  // its end, so the frame thread wakes once a frame, not once per event.
+  // A longer sleep (the line stands or is covered) wakes for any event.
+  if (timeout_ms <= kShortSleepMs) {
+    if (poll(&fds[1], 1, timeout_ms) > 0) drain(wake_fd);
+    timeout_ms = 0;
+  }
+  bool broken = wl_display_prepare_read_queue(connection_, idle_queue_) != 0;
+  if (!broken) {
+    const int ready = poll(fds, 2, timeout_ms);
+    if (ready > 0 && fds[0].revents) {
+      broken = wl_display_read_events(connection_) != 0;
+    } else {
+      wl_display_cancel_read(connection_);
+    }
+  }
+  sleeping_readers_.fetch_sub(1);
+  if (broken) {
+    // The connection failed: sleep without it rather than spin on it.
+    fds[1].revents = 0;
+    poll(&fds[1], 1, timeout_ms);
+  }
+  if (fds[1].revents & POLLIN) drain(wake_fd);
+  // Events for the entry thread were read: wake it.
+  if (wl_display_prepare_read(connection_) != 0) {
+    wake();
+  } else {
+    wl_display_cancel_read(connection_);
+  }
+}
 
 bool WaylandDisplay::read_queue(wl_event_queue* queue, int timeout_ms) {
   if (wl_display_dispatch_queue_pending(connection_, queue) > 0) return true;

@@ -92,6 +92,18 @@ class WaylandDisplay : public Display {
   // their reads (prepare_read), so neither sleeps on bytes the other took.
   bool read_queue(wl_event_queue* queue, int timeout_ms);
 
+  // Sleeps at most timeout_ms or until `wake_fd` is readable (then drains
+  // it) and reads the socket: a thread other than the entry thread (the
+  // clock's timers). A short sleep reads at its end, a longer one wakes for
+  // any event. While such a reader sleeps the entry thread does not poll the
+  // socket; events read for the default queue wake it.
+  void sleep_reading(int timeout_ms, int wake_fd);
+
+  // A timer of the entry thread (key repeat): `fire(expirations)` runs on
+  // the entry thread when it expires. arm_timer(0, 0) stops it.
+  void set_timer_handler(std::function<void(uint64_t)> fire) { timer_fire_ = std::move(fire); }
+  void arm_timer(int first_ms, int interval_ms);
+
   // Round trip on the default queue (entry thread).
   void roundtrip();
 
@@ -113,9 +125,17 @@ class WaylandDisplay : public Display {
   std::mutex outputs_mutex_;
   std::deque<Output> outputs_;  // stable addresses for the listeners
   std::atomic<bool> outputs_changed_{false};
+  // A queue that never holds a proxy: a sleeping reader announces its
+  // read on it (no events ever wait there).
+  wl_event_queue* idle_queue_ = nullptr;
+  std::atomic<int> sleeping_readers_{0};
   std::deque<std::pair<WindowId, WindowEvent>> events_;
   Deliver deliver_;
   int wake_fd_ = -1;
+  int timer_fd_ = -1;
+  std::function<void(uint64_t)> timer_fire_;
+  // Reads the timer after a poll that found it ready.
+  void timer_ready();
 };
 
 }  // namespace kivo::port::wayland

@@ -1,6 +1,8 @@
 // Pointer and keyboard of the seat.
 #include "toolkit/port/wayland/seat.h"
 
+#include <algorithm>
+
 #include <linux/input-event-codes.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -55,7 +57,7 @@ void k_modifiers(void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_
                  uint32_t group) {
   self(data).modifiers(depressed, latched, locked, group);
 }
-void k_repeat(void*, wl_keyboard*, int32_t, int32_t) {}
+void k_repeat(void* data, wl_keyboard*, int32_t rate, int32_t delay) { self(data).repeat_info(rate, delay); }
 const wl_keyboard_listener kKeyboard = {k_keymap, k_enter, k_leave, k_key, k_modifiers, k_repeat};
 
 }  // namespace
@@ -67,9 +69,12 @@ WaylandSeat::WaylandSeat(WaylandDisplay& display, WaylandWindows& windows) : dis
   cursor_theme_ = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), cursor_size, display_.globals().shm);
   cursor_surface_ = wl_compositor_create_surface(display_.globals().compositor);
   if (display_.globals().seat) wl_seat_add_listener(display_.globals().seat, &kSeat, this);
+  display_.set_timer_handler([this](uint64_t times) { repeat(times); });
 }
 
 WaylandSeat::~WaylandSeat() {
+  display_.arm_timer(0, 0);
+  display_.set_timer_handler(nullptr);
   if (pointer_) wl_pointer_destroy(pointer_);
   if (keyboard_) wl_keyboard_destroy(keyboard_);
   if (cursor_surface_) wl_surface_destroy(cursor_surface_);
@@ -222,6 +227,7 @@ void WaylandSeat::key_enter(uint32_t serial, wl_surface* surface) {
 }
 
 void WaylandSeat::key_leave() {
+  stop_repeat();
   if (!key_window_) return;
   WindowEvent e;
   e.type = WindowEvent::FocusLost;
@@ -236,15 +242,27 @@ void WaylandSeat::key(uint32_t serial, uint32_t key, uint32_t state) {
   if (!state_) return;
   // A popup that captures the pointer gets the keys as well.
   const WindowId target = windows_.captured() ? windows_.captured() : key_window_;
-  if (!target) return;
   const xkb_keycode_t code = key + 8;  // evdev to xkb
+  const bool down = state == WL_KEYBOARD_KEY_STATE_PRESSED;
+  // The client repeats a held key itself, at the compositor's rate.
+  if (down && target && repeat_rate_ > 0 && xkb_keymap_key_repeats(keymap_, code)) {
+    repeat_code_ = code;
+    repeat_target_ = target;
+    display_.arm_timer(std::max(1, repeat_delay_), std::max(1, 1000 / repeat_rate_));
+  } else if (!down && code == repeat_code_) {
+    stop_repeat();
+  }
+  if (target) post_key(target, code, down);
+}
+
+void WaylandSeat::post_key(WindowId target, xkb_keycode_t code, bool down) {
   const xkb_keysym_t sym = xkb_state_key_get_one_sym(state_, code);
   WindowEvent e;
-  e.type = state == WL_KEYBOARD_KEY_STATE_PRESSED ? WindowEvent::KeyDown : WindowEvent::KeyUp;
+  e.type = down ? WindowEvent::KeyDown : WindowEvent::KeyUp;
   e.key = keysym_to_key(sym);
   e.modifiers = modifier_bits();
   windows_.post(target, e);
-  if (e.type != WindowEvent::KeyDown) return;
+  if (!down) return;
   const uint32_t c = typed_character(sym, xkb_state_key_get_utf32(state_, code));
   if (!c || (e.modifiers & (kCtrl | kAlt))) return;
   WindowEvent typed;
@@ -252,6 +270,27 @@ void WaylandSeat::key(uint32_t serial, uint32_t key, uint32_t state) {
   typed.character = c;
   typed.modifiers = e.modifiers;
   windows_.post(target, typed);
+}
+
+void WaylandSeat::repeat(uint64_t times) {
+  if (!repeat_code_ || !state_ || !windows_.exists(repeat_target_)) {
+    stop_repeat();
+    return;
+  }
+  // A late entry thread catches up with a few, not with every missed one.
+  for (uint64_t i = 0; i < std::min<uint64_t>(times, 4); ++i) post_key(repeat_target_, repeat_code_, true);
+}
+
+void WaylandSeat::stop_repeat() {
+  repeat_code_ = 0;
+  repeat_target_ = 0;
+  display_.arm_timer(0, 0);
+}
+
+void WaylandSeat::repeat_info(int32_t rate, int32_t delay) {
+  repeat_rate_ = std::clamp(rate, 0, 1000);
+  repeat_delay_ = std::clamp(delay, 0, 10'000);
+  if (repeat_rate_ == 0) stop_repeat();
 }
 
 void WaylandSeat::modifiers(uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group) {

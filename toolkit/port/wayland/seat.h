@@ -43,12 +43,19 @@ class WaylandSeat {
   void key_leave();
   void key(uint32_t serial, uint32_t key, uint32_t state);
   void modifiers(uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group);
+  // Key repeat: the compositor's rate (keys a second, 0 = none) and delay.
+  void repeat_info(int32_t rate, int32_t delay);
 
  private:
   // The target of a pointer event: the capturing window, else the one under
   // the pointer; x, y in its client coordinates.
   WindowId pointer_target(int& x, int& y);
   unsigned modifier_bits() const;
+  // Posts a key press (and its character) of xkb key `code` to `target`.
+  void post_key(WindowId target, xkb_keycode_t code, bool down);
+  // The held key repeats (timer of the entry thread).
+  void repeat(uint64_t times);
+  void stop_repeat();
   void apply_cursor();
 
   WaylandDisplay& display_;
@@ -70,6 +77,10 @@ class WaylandSeat {
   xkb_context* xkb_ = nullptr;
   xkb_keymap* keymap_ = nullptr;
   xkb_state* state_ = nullptr;
+  // Key repeat as the compositor asks for it (sway's defaults until told).
+  int repeat_rate_ = 25, repeat_delay_ = 600;
+  xkb_keycode_t repeat_code_ = 0;  // the held key, 0 if none
+  WindowId repeat_target_ = 0;
   wl_cursor_theme* cursor_theme_ = nullptr;
   wl_surface* cursor_surface_ = nullptr;
   const char* cursor_name_ = "left_ptr";

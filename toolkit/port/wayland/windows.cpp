@@ -53,7 +53,13 @@ int logical(int pixels, int scale) { return (pixels + scale - 1) / std::max(1, s
 
 uint32_t layer_of(const WaylandWindow& w) {
   if (w.spec.popup) return ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY;
-  return w.stacking == WindowLayer::OnDesktop ? ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM : ZWLR_LAYER_SHELL_V1_LAYER_TOP;
+  switch (w.stacking) {
+    case WindowLayer::OnDesktop: return ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM;
+    case WindowLayer::AboveFullScreen: return ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY;
+    case WindowLayer::Normal:
+    case WindowLayer::OnTop: break;
+  }
+  return ZWLR_LAYER_SHELL_V1_LAYER_TOP;
 }
 
 }  // namespace
@@ -214,6 +220,12 @@ void WaylandWindows::destroy_role(WaylandWindow& w) {
   w.toplevel = nullptr;
   w.xdg = nullptr;
   w.layer = nullptr;
+  if (paced_window_.load() == w.id && frame_callback_) {
+    // An unmapped surface gets no frame callbacks: none is waited for.
+    wl_callback_destroy(frame_callback_);
+    frame_callback_ = nullptr;
+    frame_pending_.store(false);
+  }
   wl_surface_attach(w.surface, nullptr, 0, 0);
   wl_surface_commit(w.surface);
   w.shown = false;
@@ -400,12 +412,17 @@ bool WaylandWindows::commit_content(WaylandWindow& w, bool paced) {
   b->busy.store(true);
   wl_surface_attach(w.surface, b->buffer, 0, 0);
   wl_surface_damage_buffer(w.surface, 0, 0, w.width, w.height);
-  if (paced) {
+  // The line asks for a frame callback with each frame (paced), or with a
+  // plain commit when none is outstanding: a callback that does not come
+  // tells that the compositor shows nothing of it (obscured).
+  const bool line = w.is_layer() && !w.spec.popup;
+  if (paced || (line && !frame_pending_.load())) {
     if (frame_callback_) wl_callback_destroy(frame_callback_);
     frame_callback_ = wl_surface_frame(w.frame_surface);
     wl_callback_add_listener(frame_callback_, &kFrame, this);
-    frame_pending_.store(true);
-    frame_requested_us_ = now_us();
+    // Hidden or covered counts from the oldest unanswered request.
+    if (!frame_pending_.exchange(true)) frame_requested_us_.store(now_us());
+    paced_window_.store(w.id);
   }
   wl_surface_commit(w.surface);
   wl_display_flush(display_.connection());
@@ -430,7 +447,7 @@ bool WaylandWindows::present_on_vblank(WindowId window, const Surface& surface, 
   take_pixels(*w, surface, src_x, src_y, width, height, dst_x, dst_y);
   // Hidden or covered: the compositor asks for no frames, so none is sent
   // until it does (the frame is kept and shown with the next one).
-  if (frame_pending_.load() && now_us() - frame_requested_us_ > kHiddenAfterUs) return true;
+  if (frames_stopped()) return true;
   commit_content(*w, true);
   return true;
 }
@@ -450,11 +467,43 @@ bool WaylandWindows::wait_frame(int timeout_ms, int idle_ms) {
   return !frame_pending_.load();
 }
 
+bool WaylandWindows::frames_stopped() {
+  return frame_pending_.load() && now_us() - frame_requested_us_.load() > kHiddenAfterUs;
+}
+
 void WaylandWindows::frame_done(wl_callback* callback) {
-  if (callback == frame_callback_) frame_callback_ = nullptr;
+  std::lock_guard lock(mutex_);
+  if (callback == frame_callback_) {
+    frame_callback_ = nullptr;
+    if (frames_stopped()) resumed_.store(true);
+    last_frame_us_.store(now_us());
+    frame_pending_.store(false);
+  }
   wl_callback_destroy(callback);
-  last_frame_us_.store(now_us());
-  frame_pending_.store(false);
+}
+
+bool WaylandWindows::take_resumed() {
+  if (frame_pending_.load()) wl_display_dispatch_queue_pending(display_.connection(), frame_queue_);
+  return resumed_.exchange(false);
+}
+
+bool WaylandWindows::obscured(WindowId window) {
+  if (window != paced_window_.load()) return false;
+  // What the socket's readers read so far; no read of our own (the clock's
+  // timer reads while it sleeps).
+  if (frame_pending_.load()) wl_display_dispatch_queue_pending(display_.connection(), frame_queue_);
+  return frames_stopped();
+}
+
+bool WaylandWindows::exists(WindowId window) {
+  std::lock_guard lock(mutex_);
+  return find(window) != nullptr;
+}
+
+bool WaylandWindows::accepts_drops(WindowId window) {
+  std::lock_guard lock(mutex_);
+  WaylandWindow* w = find(window);
+  return w && w->spec.accept_drops;
 }
 
 WindowId WaylandWindows::window_of(wl_surface* surface) {

@@ -88,6 +88,7 @@ class WaylandWindows : public Windows {
   bool present_on_vblank(WindowId window, const Surface& surface, int src_x, int src_y, int width, int height,
                          int dst_x, int dst_y) override;
   void set_icon(WindowId, const uint32_t*, int, int) override {}
+  bool obscured(WindowId window) override;
 
   // A strip along an edge of the window's output (layer surfaces only).
   bool dock(WindowId window, Edge edge, int thickness);
@@ -97,6 +98,8 @@ class WaylandWindows : public Windows {
 
   // The window of a surface, 0 if none (entry thread).
   WindowId window_of(wl_surface* surface);
+  bool exists(WindowId window);
+  bool accepts_drops(WindowId window);
   // Geometry and scale for input translation (entry thread).
   bool geometry(WindowId window, Rect& client, int& scale);
   WindowId captured() const { return captured_.load(); }
@@ -113,6 +116,9 @@ class WaylandWindows : public Windows {
   // Time (Clock µs scale given by now_us) of the latest frame callback.
   int64_t last_frame_us() const { return last_frame_us_.load(); }
   void frame_done(wl_callback* callback);
+  // Dispatches the frame callbacks read so far (any thread); true once after
+  // a callback ended a hidden spell (the compositor shows the line again).
+  bool take_resumed();
 
   // Listener entry points.
   void layer_configure(zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width, uint32_t height);
@@ -144,6 +150,8 @@ class WaylandWindows : public Windows {
   // `paced` a frame callback on the frame queue comes with the commit.
   bool commit_content(WaylandWindow& w, bool paced);
   int64_t now_us();
+  // No frame callback came for a while: hidden or covered.
+  bool frames_stopped();
 
   WaylandDisplay& display_;
   std::recursive_mutex mutex_;
@@ -158,7 +166,9 @@ class WaylandWindows : public Windows {
   wl_shm* shm_ = nullptr;  // wrapper on buffer_queue_
   std::atomic<int64_t> last_frame_us_{0};
   std::atomic<bool> frame_pending_{false};
-  int64_t frame_requested_us_ = 0;        // frame thread
+  std::atomic<int64_t> frame_requested_us_{0};
+  std::atomic<WindowId> paced_window_{0};  // the window of the frame callbacks
+  std::atomic<bool> resumed_{false};
   wl_callback* frame_callback_ = nullptr;  // frame thread
   wl_seat* grab_seat_ = nullptr;
   uint32_t (*grab_serial_)(void*) = nullptr;

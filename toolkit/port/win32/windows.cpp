@@ -92,7 +92,7 @@ WindowId Win32Windows::create(const WindowSpec& spec) {
   }
   if (spec.tool_window) ex |= WS_EX_TOOLWINDOW;
   if (spec.accept_drops) ex |= WS_EX_ACCEPTFILES;
-  if (spec.layer == WindowLayer::OnTop || spec.popup) ex |= WS_EX_TOPMOST;
+  if (kept_on_top(spec.layer) || spec.popup) ex |= WS_EX_TOPMOST;
   RECT r{0, 0, spec.width, spec.height};
   AdjustWindowRectEx(&r, style, FALSE, ex);
   int x = spec.x, y = spec.y, w = r.right - r.left, h = r.bottom - r.top;
@@ -165,7 +165,7 @@ void Win32Windows::activate(WindowId window) {
 }
 
 void Win32Windows::set_layer(WindowId window, WindowLayer layer) {
-  HWND after = layer == WindowLayer::OnTop ? HWND_TOPMOST : layer == WindowLayer::OnDesktop ? HWND_BOTTOM : HWND_NOTOPMOST;
+  HWND after = kept_on_top(layer) ? HWND_TOPMOST : layer == WindowLayer::OnDesktop ? HWND_BOTTOM : HWND_NOTOPMOST;
   SetWindowPos(to_hwnd(window), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 

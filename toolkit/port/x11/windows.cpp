@@ -158,7 +158,7 @@ void X11Windows::apply_wm_hints(Win& w) {
     states.push_back(atoms_._NET_WM_STATE_SKIP_PAGER);
   }
   if (s.full_screen) states.push_back(atoms_._NET_WM_STATE_FULLSCREEN);
-  if (w.layer == WindowLayer::OnTop) states.push_back(atoms_._NET_WM_STATE_ABOVE);
+  if (kept_on_top(w.layer)) states.push_back(atoms_._NET_WM_STATE_ABOVE);
   if (w.layer == WindowLayer::OnDesktop) states.push_back(atoms_._NET_WM_STATE_BELOW);
   set_atoms(dpy_, w.id, atoms_._NET_WM_STATE, states);
 
@@ -392,7 +392,7 @@ void X11Windows::set_layer(WindowId window, WindowLayer layer) {
   const bool retype = (layer == WindowLayer::OnDesktop) != (w->layer == WindowLayer::OnDesktop);
   w->layer = layer;
   if (!w->managed) {
-    if (layer == WindowLayer::OnTop) XRaiseWindow(dpy_, w->id);
+    if (kept_on_top(layer)) XRaiseWindow(dpy_, w->id);
     if (layer == WindowLayer::OnDesktop) XLowerWindow(dpy_, w->id);
   } else if (w->hidden || !w->mapped) {
     apply_wm_hints(*w);  // read by the window manager when it maps the window
@@ -403,7 +403,7 @@ void X11Windows::set_layer(WindowId window, WindowLayer layer) {
     wait_withdrawn(w->id, 500);
     show(window);
   } else {
-    change_state(*w, layer == WindowLayer::OnTop, atoms_._NET_WM_STATE_ABOVE);
+    change_state(*w, kept_on_top(layer), atoms_._NET_WM_STATE_ABOVE);
     change_state(*w, layer == WindowLayer::OnDesktop, atoms_._NET_WM_STATE_BELOW);
   }
   XFlush(dpy_);

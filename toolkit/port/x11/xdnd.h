@@ -8,13 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/port/uri_list.h"
 #include "toolkit/port/x11/atoms.h"
 
 namespace kivo::port::x11 {
 
-// Local file paths of a text/uri-list, in list order: comment lines are
-// skipped, file: URIs on this host are percent-decoded, others are dropped.
-std::vector<std::string> files_from_uri_list(const std::string& text, const std::string& hostname);
+using port::files_from_uri_list;
 
 class XdndTarget {
  public:

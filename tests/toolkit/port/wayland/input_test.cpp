@@ -93,6 +93,26 @@ TEST_F(Input, WindowWithTitleIsAToplevelTheCompositorDecoratesAndCloses) {
   ASSERT_GE(typed.size(), 2u);
   EXPECT_EQ(typed[0].character, uint32_t('a'));
   EXPECT_EQ(typed[1].character, uint32_t('Z'));
+
+  // A held key repeats at the compositor's rate (sway: after 600 ms, 25 a
+  // second) and stops when it is let go.
+  pump_for(300);  // the last key's release
+  events_.clear();
+  run_command("(wtype -s 150 -P b -s 1200 -p b >/dev/null 2>&1 &)");
+  // Up to the release that follows the press.
+  EXPECT_TRUE(pump_until(
+      [&] {
+        const auto keys = of(w, {WindowEvent::Character, WindowEvent::KeyUp});
+        return !keys.empty() && keys.front().type == WindowEvent::Character && keys.back().type == WindowEvent::KeyUp;
+      },
+      4000));
+  const size_t held = of(w, {WindowEvent::Character}).size();
+  pump_for(300);
+  const auto repeated = of(w, {WindowEvent::Character});
+  EXPECT_EQ(repeated.size(), held) << "the key went on repeating after it was let go";
+  EXPECT_GE(held, 1u + 5u) << "one press and its repeats over 600 ms at 25 a second";
+  EXPECT_LE(held, 1u + 30u);
+  for (const auto& e : repeated) EXPECT_EQ(e.character, uint32_t('b'));
 }
 
 }  // namespace

@@ -40,6 +40,52 @@ TEST_F(LineSurface, DockedLineReservesItsStripUntilUndockedOrClosed) {
   }
 }
 
+TEST_F(LineSurface, FullScreenWindowCoversATopLayerLineButNotAnAboveFullScreenOne) {
+  // Two lines side by side: one kept on top, one above full-screen windows.
+  const port::WindowId top = open(line_spec(0, 1000, 200, 20));
+  const port::WindowId above = open(line_spec(300, 1000, 200, 20));
+  ASSERT_NE(top, 0u);
+  ASSERT_NE(above, 0u);
+  windows().set_layer(top, port::WindowLayer::OnTop);
+  windows().set_layer(above, port::WindowLayer::AboveFullScreen);
+  port::Surface* red = painted(200, 20, [](int, int) { return 0xFF0000u; });
+  port::Surface* blue = painted(200, 20, [](int, int) { return 0x0000FFu; });
+  windows().present(top, *red, 0, 0, 200, 20, 0, 0, false);
+  windows().present(above, *blue, 0, 0, 200, 20, 0, 0, false);
+  ASSERT_TRUE(pump_until([&] { return grim(10, 1005, 1, 1).pixels == std::vector<uint32_t>{0xFF0000u}; }));
+  auto cover_spec = spec(0, 0, 1920, 1080, "cover");
+  cover_spec.full_screen = true;
+  const port::WindowId cover = open(cover_spec);
+  ASSERT_NE(cover, 0u);
+  port::Surface* green = painted(1920, 1080, [](int, int) { return 0x00FF00u; });
+  windows().present(cover, *green, 0, 0, 1920, 1080, 0, 0, false);
+  EXPECT_TRUE(pump_until([&] { return grim(10, 1005, 1, 1).pixels == std::vector<uint32_t>{0x00FF00u}; }))
+      << "the full-screen window covers the top layer";
+  EXPECT_EQ(grim(310, 1005, 1, 1).pixels, std::vector<uint32_t>{0x0000FFu}) << "the overlay layer stays above it";
+  EXPECT_EQ(grim(600, 1005, 1, 1).pixels, std::vector<uint32_t>{0x00FF00u});
+  // Back to the top layer: covered as well.
+  windows().set_layer(above, port::WindowLayer::OnTop);
+  windows().present(above, *blue, 0, 0, 200, 20, 0, 0, false);
+  EXPECT_TRUE(pump_until([&] { return grim(310, 1005, 1, 1).pixels == std::vector<uint32_t>{0x00FF00u}; }));
+}
+
+TEST_F(LineSurface, FloatingLineMovesByItsMargins) {
+  // A floating line dragged by the user is moved by the toolkit: the layer
+  // surface's margins follow.
+  const port::WindowId line = open(line_spec(100, 500, 200, 20));
+  ASSERT_NE(line, 0u);
+  port::Surface* red = painted(200, 20, [](int, int) { return 0xFF0000u; });
+  windows().present(line, *red, 0, 0, 200, 20, 0, 0, false);
+  ASSERT_TRUE(pump_until([&] { return grim(110, 505, 1, 1).pixels == std::vector<uint32_t>{0xFF0000u}; }));
+  for (const port::Rect to : {port::Rect{340, 620, 200, 20}, port::Rect{0, 0, 200, 20}}) {
+    windows().move(line, to.x, to.y);
+    EXPECT_TRUE(pump_until([&] { return grim(to.x + 10, to.y + 5, 1, 1).pixels == std::vector<uint32_t>{0xFF0000u}; }))
+        << to.x << "," << to.y;
+    EXPECT_NE(grim(110, 505, 1, 1).pixels, std::vector<uint32_t>{0xFF0000u}) << "left its old place";
+    EXPECT_EQ(windows().client_rect(line), to);
+  }
+}
+
 TEST_F(LineSurface, CompositorShowsThePresentedPixels) {
   const port::WindowId line = open(line_spec(100, 500, 300, 30));
   ASSERT_NE(line, 0u);
