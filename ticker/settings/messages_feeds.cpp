@@ -15,10 +15,10 @@
 #include "ticker/settings/settings_text.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/services/services.h"
-#include "toolkit/widgets/filechooser.h"
-#include "toolkit/widgets/listbox.h"
-#include "toolkit/widgets/messagebox.h"
-#include "toolkit/widgets/popupmenu.h"
+#include "toolkit/widgets/dialogs/filechooser.h"
+#include "toolkit/widgets/controls/listbox.h"
+#include "toolkit/widgets/dialogs/messagebox.h"
+#include "toolkit/widgets/controls/popupmenu.h"
 
 namespace {
 

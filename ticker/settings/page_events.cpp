@@ -24,9 +24,9 @@
 #include "toolkit/core/services/services.h"
 #include "toolkit/core/text/text.h"
 #include "toolkit/core/window/window.h"
-#include "toolkit/widgets/colourchooser.h"
-#include "toolkit/widgets/filechooser.h"
-#include "toolkit/widgets/fontchooser.h"
+#include "toolkit/widgets/dialogs/colourchooser.h"
+#include "toolkit/widgets/dialogs/filechooser.h"
+#include "toolkit/widgets/dialogs/fontchooser.h"
 
 namespace {
 

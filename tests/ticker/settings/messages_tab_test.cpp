@@ -21,8 +21,8 @@
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/services/services.h"
 #include "toolkit/widgets/dialog_fixture.h"
-#include "toolkit/widgets/listbox.h"
-#include "toolkit/widgets/rtfedit.h"
+#include "toolkit/widgets/controls/listbox.h"
+#include "toolkit/widgets/controls/rtfedit.h"
 
 using kivo::port::Key;
 using kivo::test::Script;

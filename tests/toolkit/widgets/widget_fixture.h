@@ -10,8 +10,8 @@
 #include "toolkit/port/backend.h"
 #include "toolkit/port/headless/control.h"
 #include "toolkit/port/windows.h"
-#include "toolkit/widgets/control.h"
-#include "toolkit/widgets/hosts.h"
+#include "toolkit/widgets/base/control.h"
+#include "toolkit/widgets/base/hosts.h"
 
 namespace kivo::test {
 

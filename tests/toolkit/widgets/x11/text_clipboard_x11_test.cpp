@@ -10,10 +10,10 @@
 #include "toolkit/core/window/window.h"
 #include "toolkit/core/runtime/runtime.h"
 #include "toolkit/port/x11/clipboard_peer.h"
-#include "toolkit/widgets/edit.h"
-#include "toolkit/widgets/lineinput.h"
-#include "toolkit/widgets/popupmenu.h"
-#include "toolkit/widgets/window.h"
+#include "toolkit/widgets/controls/edit.h"
+#include "toolkit/widgets/controls/lineinput.h"
+#include "toolkit/widgets/controls/popupmenu.h"
+#include "toolkit/widgets/views/window.h"
 #include "widget_x11_fixture.h"
 
 namespace kivo::test {
