@@ -14,8 +14,7 @@
 #include "toolkit/core/runtime/runtime.h"
 #include "toolkit/core/services/services.h"
 #include "toolkit/widgets/guiscript/guiscript.h"
-#include "toolkit/widgets/guiscript/guiscript_images.h"
-#include "toolkit/widgets/views/window.h"
+#include "toolkit/widgets/views/views.h"
 
 namespace {
 

@@ -12,17 +12,9 @@
 
 #include "toolkit/core/font/font.h"
 #include "toolkit/core/runtime/runtime.h"
-#include "toolkit/widgets/dialogs/colourchooser.h"
-#include "toolkit/widgets/controls/combobox.h"
-#include "toolkit/widgets/controls/edit.h"
-#include "toolkit/widgets/dialogs/filechooser.h"
-#include "toolkit/widgets/dialogs/fontchooser.h"
-#include "toolkit/widgets/controls/lineinput.h"
-#include "toolkit/widgets/controls/listbox.h"
-#include "toolkit/widgets/dialogs/messagebox.h"
-#include "toolkit/widgets/controls/popupmenu.h"
-#include "toolkit/widgets/controls/rtfedit.h"
-#include "toolkit/widgets/views/window.h"
+#include "toolkit/widgets/controls/controls.h"
+#include "toolkit/widgets/dialogs/dialogs.h"
+#include "toolkit/widgets/views/views.h"
 
 namespace {
 

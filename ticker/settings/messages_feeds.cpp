@@ -15,10 +15,8 @@
 #include "ticker/settings/settings_text.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/services/services.h"
-#include "toolkit/widgets/dialogs/filechooser.h"
-#include "toolkit/widgets/controls/listbox.h"
-#include "toolkit/widgets/dialogs/messagebox.h"
-#include "toolkit/widgets/controls/popupmenu.h"
+#include "toolkit/widgets/controls/controls.h"
+#include "toolkit/widgets/dialogs/dialogs.h"
 
 namespace {
 

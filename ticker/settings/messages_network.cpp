@@ -17,10 +17,8 @@
 #include "ticker/core/state.h"
 #include "ticker/settings/messages_modes.h"
 #include "ticker/settings/settings_text.h"
-#include "toolkit/widgets/dialogs/filechooser.h"
-#include "toolkit/widgets/controls/listbox.h"
-#include "toolkit/widgets/dialogs/messagebox.h"
-#include "toolkit/widgets/controls/rtfedit.h"
+#include "toolkit/widgets/controls/controls.h"
+#include "toolkit/widgets/dialogs/dialogs.h"
 
 namespace {
 

@@ -17,9 +17,8 @@
 #include "ticker/settings/settings_window.h"
 #include "toolkit/core/pixmap/pixmap.h"
 #include "toolkit/core/services/services.h"
-#include "toolkit/widgets/dialogs/filechooser.h"
-#include "toolkit/widgets/dialogs/messagebox.h"
-#include "toolkit/widgets/controls/rtfedit.h"
+#include "toolkit/widgets/controls/controls.h"
+#include "toolkit/widgets/dialogs/dialogs.h"
 
 namespace {
 

@@ -24,9 +24,7 @@
 #include "toolkit/core/services/services.h"
 #include "toolkit/core/text/text.h"
 #include "toolkit/core/window/window.h"
-#include "toolkit/widgets/dialogs/colourchooser.h"
-#include "toolkit/widgets/dialogs/filechooser.h"
-#include "toolkit/widgets/dialogs/fontchooser.h"
+#include "toolkit/widgets/dialogs/dialogs.h"
 
 namespace {
 

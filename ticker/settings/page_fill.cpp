@@ -9,8 +9,8 @@
 #include "toolkit/core/font/font.h"
 #include "toolkit/core/text/text.h"
 #include "toolkit/core/window/window.h"
-#include "toolkit/widgets/base/control.h"
-#include "toolkit/widgets/controls/listbox.h"
+#include "toolkit/widgets/base/base.h"
+#include "toolkit/widgets/controls/controls.h"
 
 namespace {
 

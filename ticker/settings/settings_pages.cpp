@@ -13,7 +13,7 @@
 #include "toolkit/core/imagefile/imagefile.h"
 #include "toolkit/core/text/text.h"
 #include "toolkit/core/window/window.h"
-#include "toolkit/widgets/guiscript/guiscript_images.h"
+#include "toolkit/widgets/guiscript/guiscript.h"
 
 namespace {
 

@@ -20,9 +20,8 @@
 #include "ticker/settings/messages_tab.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/services/services.h"
+#include "toolkit/widgets/controls/controls.h"
 #include "toolkit/widgets/dialog_fixture.h"
-#include "toolkit/widgets/controls/listbox.h"
-#include "toolkit/widgets/controls/rtfedit.h"
 
 using kivo::port::Key;
 using kivo::test::Script;

@@ -1,7 +1,7 @@
 #include "toolkit/widgets/controls/blink.h"
 
 #include "toolkit/core/runtime/runtime.h"
-#include "toolkit/widgets/base/control.h"
+#include "toolkit/widgets/base/base.h"
 
 void kvBlink::start(kvControl* owner) {
   owner_ = owner;

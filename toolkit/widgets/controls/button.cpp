@@ -10,8 +10,7 @@
 #include "toolkit/core/runtime/runtime.h"
 #include "toolkit/core/services/services.h"
 #include "toolkit/core/window/window.h"
-#include "toolkit/widgets/base/control_config.h"
-#include "toolkit/widgets/base/control_paint.h"
+#include "toolkit/widgets/base/base.h"
 
 namespace {
 

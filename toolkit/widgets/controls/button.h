@@ -22,7 +22,7 @@
 
 #include "toolkit/core/config/config.h"
 #include "toolkit/core/pixmap/pixmap.h"
-#include "toolkit/widgets/base/control.h"
+#include "toolkit/widgets/base/base.h"
 
 constexpr int kvbutton_label_max = 151;
 constexpr int kvbutton_repeat_first_ms = 500;

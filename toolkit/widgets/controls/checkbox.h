@@ -16,7 +16,7 @@
 #include <string>
 
 #include "toolkit/core/config/config.h"
-#include "toolkit/widgets/base/control.h"
+#include "toolkit/widgets/base/base.h"
 
 constexpr int kvcheckbox_label_max = 151;
 constexpr int kvcheckbox_box = 13;

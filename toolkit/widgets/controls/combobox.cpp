@@ -9,8 +9,7 @@
 #include "toolkit/core/font/font.h"
 #include "toolkit/core/pixmap/pixmap.h"
 #include "toolkit/core/window/window.h"
-#include "toolkit/widgets/base/control_config.h"
-#include "toolkit/widgets/base/control_paint.h"
+#include "toolkit/widgets/base/base.h"
 #include "toolkit/widgets/controls/popup_list.h"
 
 kvComboBox::kvComboBox() { self = &kvComboBox::message; }

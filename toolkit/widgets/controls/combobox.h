@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/widgets/base/control.h"
+#include "toolkit/widgets/base/base.h"
 
 constexpr int kvcombobox_max_entries = 300;
 constexpr int kvcombobox_max_entry = 59;

@@ -12,8 +12,7 @@
 #include "toolkit/core/font/font.h"
 #include "toolkit/core/pixmap/pixmap.h"
 #include "toolkit/core/text/text.h"
-#include "toolkit/widgets/base/control_config.h"
-#include "toolkit/widgets/base/control_paint.h"
+#include "toolkit/widgets/base/base.h"
 
 namespace {
 constexpr int kPad = 3;            // text inset inside the frame

@@ -21,10 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/widgets/base/base.h"
 #include "toolkit/widgets/controls/blink.h"
-#include "toolkit/widgets/base/control.h"
 #include "toolkit/widgets/controls/edit_text.h"
-#include "toolkit/widgets/base/scrollbar.h"
 
 constexpr int kvedit_default_tabspace = 8;
 constexpr int kvedit_wheel_rows = 3;

@@ -10,8 +10,7 @@
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/font/font.h"
 #include "toolkit/core/pixmap/pixmap.h"
-#include "toolkit/widgets/base/control_config.h"
-#include "toolkit/widgets/base/control_paint.h"
+#include "toolkit/widgets/base/base.h"
 #include "toolkit/widgets/controls/text_input.h"
 
 namespace {

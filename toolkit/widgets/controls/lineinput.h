@@ -23,8 +23,8 @@
 #include <cstdarg>
 #include <string>
 
+#include "toolkit/widgets/base/base.h"
 #include "toolkit/widgets/controls/blink.h"
-#include "toolkit/widgets/base/control.h"
 
 constexpr int kvlineinput_max_text = 1023;
 

@@ -18,8 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/widgets/base/control.h"
-#include "toolkit/widgets/base/scrollbar.h"
+#include "toolkit/widgets/base/base.h"
 
 constexpr int kvlistbox_grow = 1000;            // capacity grows by this many lines
 constexpr int kvlistbox_marked_colour = 0xEDF3FE;    // even rows with "markedlines"

@@ -7,7 +7,7 @@
 #include "toolkit/core/font/font.h"
 #include "toolkit/core/pixmap/pixmap.h"
 #include "toolkit/core/window/window.h"
-#include "toolkit/widgets/base/modal_loop.h"
+#include "toolkit/widgets/base/base.h"
 
 namespace {
 

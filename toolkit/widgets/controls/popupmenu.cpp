@@ -9,7 +9,7 @@
 #include "toolkit/core/font/font.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/desktop.h"
-#include "toolkit/widgets/base/control.h"
+#include "toolkit/widgets/base/base.h"
 #include "toolkit/widgets/controls/popup_list.h"
 
 namespace {

@@ -4,8 +4,7 @@
 
 #include "toolkit/core/draw/draw.h"
 #include "toolkit/core/environment/environment.h"
-#include "toolkit/widgets/base/control_config.h"
-#include "toolkit/widgets/base/control_paint.h"
+#include "toolkit/widgets/base/base.h"
 
 kvProgressBar::kvProgressBar() { self = &kvProgressBar::message; }
 

@@ -7,7 +7,7 @@
 
 #include <cstdarg>
 
-#include "toolkit/widgets/base/control.h"
+#include "toolkit/widgets/base/base.h"
 
 class kvProgressBar : public kvControl {
  public:

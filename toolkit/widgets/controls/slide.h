@@ -14,7 +14,7 @@
 
 #include <cstdarg>
 
-#include "toolkit/widgets/base/control.h"
+#include "toolkit/widgets/base/base.h"
 
 constexpr int kvslide_knob = 30;
 constexpr int kvslide_step = 5;

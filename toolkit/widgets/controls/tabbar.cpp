@@ -8,8 +8,7 @@
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/font/font.h"
 #include "toolkit/core/window/window.h"
-#include "toolkit/widgets/base/control_config.h"
-#include "toolkit/widgets/base/control_paint.h"
+#include "toolkit/widgets/base/base.h"
 
 namespace {
 

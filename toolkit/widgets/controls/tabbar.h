@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/widgets/base/control.h"
+#include "toolkit/widgets/base/base.h"
 
 constexpr int kvtabbar_min_tab = 60;
 

@@ -6,9 +6,7 @@
 #include "toolkit/core/draw/draw.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/font/font.h"
-#include "toolkit/widgets/base/control_config.h"
-#include "toolkit/widgets/base/control_paint.h"
-#include "toolkit/widgets/base/protocol.h"
+#include "toolkit/widgets/base/base.h"
 
 namespace {
 

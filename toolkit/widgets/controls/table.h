@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/widgets/base/control.h"
+#include "toolkit/widgets/base/base.h"
 
 enum class kvTableCellKind { Text, Edit, Bool, ComboBox, Button, Grey };
 

@@ -18,8 +18,7 @@
 #include <deque>
 #include <string>
 
-#include "toolkit/widgets/base/control.h"
-#include "toolkit/widgets/base/scrollbar.h"
+#include "toolkit/widgets/base/base.h"
 
 constexpr int kvterminal_max_lines = 10000;
 constexpr int kvterminal_max_line = 1000;

@@ -11,7 +11,7 @@
 #include "toolkit/core/font/font.h"
 #include "toolkit/core/window/window.h"
 #include "toolkit/core/runtime/runtime.h"
-#include "toolkit/widgets/base/control_paint.h"
+#include "toolkit/widgets/base/base.h"
 
 namespace {
 constexpr intptr_t kRepeatKey = 7;  // timer key of the arrow repeat (object: the control)

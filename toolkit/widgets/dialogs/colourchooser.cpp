@@ -14,10 +14,9 @@
 #include "toolkit/core/runtime/runtime.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/dialogs.h"
-#include "toolkit/widgets/controls/button.h"
-#include "toolkit/widgets/base/hosts.h"
-#include "toolkit/widgets/controls/lineinput.h"
-#include "toolkit/widgets/views/window.h"
+#include "toolkit/widgets/base/base.h"
+#include "toolkit/widgets/controls/controls.h"
+#include "toolkit/widgets/views/views.h"
 
 namespace {
 

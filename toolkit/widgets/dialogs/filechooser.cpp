@@ -14,14 +14,10 @@
 #include "toolkit/core/font/font.h"
 #include "toolkit/core/window/window.h"
 #include "toolkit/core/runtime/runtime.h"
-#include "toolkit/widgets/controls/button.h"
-#include "toolkit/widgets/controls/combobox.h"
-#include "toolkit/widgets/base/hosts.h"
-#include "toolkit/widgets/controls/lineinput.h"
-#include "toolkit/widgets/controls/text_input.h"
-#include "toolkit/widgets/controls/listbox.h"
+#include "toolkit/widgets/base/base.h"
+#include "toolkit/widgets/controls/controls.h"
 #include "toolkit/widgets/dialogs/messagebox.h"
-#include "toolkit/widgets/views/window.h"
+#include "toolkit/widgets/views/views.h"
 
 namespace fs = std::filesystem;
 

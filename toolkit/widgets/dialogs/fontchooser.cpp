@@ -15,13 +15,9 @@
 #include "toolkit/port/backend.h"
 #include "toolkit/port/dialogs.h"
 #include "toolkit/port/system_fonts.h"
-#include "toolkit/widgets/controls/button.h"
-#include "toolkit/widgets/controls/checkbox.h"
-#include "toolkit/widgets/base/hosts.h"
-#include "toolkit/widgets/controls/lineinput.h"
-#include "toolkit/widgets/controls/text_input.h"
-#include "toolkit/widgets/controls/listbox.h"
-#include "toolkit/widgets/views/window.h"
+#include "toolkit/widgets/base/base.h"
+#include "toolkit/widgets/controls/controls.h"
+#include "toolkit/widgets/views/views.h"
 
 namespace {
 

@@ -11,10 +11,9 @@
 #include "toolkit/core/runtime/runtime.h"
 #include "toolkit/core/draw/draw.h"
 #include "toolkit/core/text/text.h"
-#include "toolkit/widgets/controls/button.h"
-#include "toolkit/widgets/base/hosts.h"
-#include "toolkit/widgets/controls/lineinput.h"
-#include "toolkit/widgets/views/window.h"
+#include "toolkit/widgets/base/base.h"
+#include "toolkit/widgets/controls/controls.h"
+#include "toolkit/widgets/views/views.h"
 
 namespace {
 
@@ -205,6 +204,12 @@ void showNotice(const char* format, ...) {
 }
 
 void kvabout_box(const char* text) { infoBox("%s", text ? text : ""); }
+
+namespace {
+// Windows show the about text (five F12 presses) in a message box wherever
+// a program links the message boxes.
+[[maybe_unused]] const bool about_box_set = (kvwindow_set_about_box(kvabout_box), true);
+}  // namespace
 
 void closeNotice() { notice().reset(); }
 

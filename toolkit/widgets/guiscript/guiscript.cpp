@@ -10,11 +10,10 @@
 #include "toolkit/core/draw/draw.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/font/font.h"
-#include "toolkit/widgets/base/control.h"
+#include "toolkit/widgets/base/base.h"
 #include "toolkit/widgets/guiscript/guiscript_internal.h"
 #include "toolkit/widgets/guiscript/guiscript_tokens.h"
-#include "toolkit/widgets/base/protocol.h"
-#include "toolkit/widgets/views/view.h"
+#include "toolkit/widgets/views/views.h"
 
 using kivo::guiscript::Page;
 

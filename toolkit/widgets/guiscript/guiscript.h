@@ -1,3 +1,7 @@
+// Widgets folder guiscript: the GUIScript engine (markup laid out into a page with live controls), the pictures
+// markup names by number, and the HTML conversion of help pages into markup.
+// May include base, controls and views.
+//
 // kvGUIScript: lays out GUIScript markup (a dialog page written as text with
 // tags) into the current drawing target, creates the controls its tags name,
 // keeps them in a table under those names, and gives the application access
@@ -19,6 +23,8 @@
 #include <vector>
 
 #include "toolkit/core/runtime/runtime.h"
+#include "toolkit/widgets/guiscript/guiscript_images.h"
+#include "toolkit/widgets/guiscript/html_convert.h"
 
 class kvControl;
 

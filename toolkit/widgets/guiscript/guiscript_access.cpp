@@ -3,19 +3,8 @@
 #include <cstdlib>
 
 #include "toolkit/core/services/services.h"
-#include "toolkit/widgets/controls/button.h"
-#include "toolkit/widgets/controls/checkbox.h"
-#include "toolkit/widgets/controls/combobox.h"
-#include "toolkit/widgets/controls/edit.h"
+#include "toolkit/widgets/controls/controls.h"
 #include "toolkit/widgets/guiscript/guiscript_internal.h"
-#include "toolkit/widgets/controls/lineinput.h"
-#include "toolkit/widgets/controls/listbox.h"
-#include "toolkit/widgets/controls/progressbar.h"
-#include "toolkit/widgets/controls/slide.h"
-#include "toolkit/widgets/controls/switchbutton.h"
-#include "toolkit/widgets/controls/tabbar.h"
-#include "toolkit/widgets/controls/terminal.h"
-#include "toolkit/widgets/controls/updown.h"
 
 using K = kvGUIKind;
 

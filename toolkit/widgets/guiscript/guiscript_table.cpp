@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "toolkit/core/config/config.h"
+#include "toolkit/widgets/controls/controls.h"
 #include "toolkit/widgets/guiscript/guiscript_internal.h"
 #include "toolkit/widgets/guiscript/guiscript_tokens.h"
-#include "toolkit/widgets/controls/table.h"
 
 namespace kivo::guiscript {
 

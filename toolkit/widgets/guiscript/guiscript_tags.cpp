@@ -6,7 +6,7 @@
 #include "toolkit/core/font/font.h"
 #include "toolkit/widgets/guiscript/guiscript_internal.h"
 #include "toolkit/widgets/guiscript/guiscript_tokens.h"
-#include "toolkit/widgets/views/view.h"
+#include "toolkit/widgets/views/views.h"
 
 namespace kivo::guiscript {
 

@@ -9,7 +9,7 @@
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/pixmap/pixmap.h"
 #include "toolkit/core/runtime/runtime.h"
-#include "toolkit/widgets/base/hosts.h"
+#include "toolkit/widgets/base/base.h"
 #include "toolkit/widgets/views/view_internal.h"
 
 using kivo::widgets::ViewAccess;

@@ -23,8 +23,7 @@
 #include <vector>
 
 #include "toolkit/core/pixmap/pixmap.h"
-#include "toolkit/widgets/base/control.h"
-#include "toolkit/widgets/base/scrollbar.h"
+#include "toolkit/widgets/base/base.h"
 
 struct kvViewRegion {
   bool in_use = false;

@@ -3,7 +3,7 @@
 // and the view is marked for the next refresh instead of being put on the
 // screen at once. A few codes mean something else on a view.
 #include "toolkit/core/draw/draw.h"
-#include "toolkit/widgets/base/hosts.h"
+#include "toolkit/widgets/base/base.h"
 #include "toolkit/widgets/views/view_internal.h"
 
 intptr_t kvView::graphic(int code, intptr_t a1, intptr_t a2, intptr_t a3, intptr_t a4, intptr_t a5, intptr_t a6,

@@ -4,7 +4,7 @@
 
 #include "toolkit/core/pixmap/pixmap.h"
 #include "toolkit/core/window/window.h"
-#include "toolkit/widgets/base/hosts.h"
+#include "toolkit/widgets/base/base.h"
 #include "toolkit/widgets/views/view_internal.h"
 
 namespace kivo::widgets {

@@ -12,8 +12,7 @@
 #include "toolkit/core/text/text.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/desktop.h"
-#include "toolkit/widgets/base/hosts.h"
-#include "toolkit/widgets/dialogs/messagebox.h"
+#include "toolkit/widgets/base/base.h"
 
 namespace {
 
@@ -22,7 +21,12 @@ kvWindow*& most_recent() {
   return w;
 }
 
+// Constant-initialised, so the dialogs may set it while the program starts.
+void (*about_box)(const char*) = nullptr;
+
 }  // namespace
+
+void kvwindow_set_about_box(void (*box)(const char*)) { about_box = box; }
 
 namespace kivo::widgets {
 void reset_window_registry() { most_recent() = nullptr; }
@@ -54,7 +58,7 @@ bool kvWindow::create(const char* format, ...) {
 bool kvWindow::vcreate(const char* format, va_list args) {
   if (created) close();
   // Five F12 presses in a window show the about text in a box.
-  kvset_about_hook(kvabout_box);
+  if (about_box) kvset_about_hook(about_box);
   // These words are looked up in the format before its arguments go in.
   const std::string raw = format ? format : "";
   const bool directx = kvcfgstr_lookup_flag(raw, "directx");

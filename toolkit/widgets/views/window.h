@@ -23,7 +23,7 @@
 #include <string>
 
 #include "toolkit/core/window/window.h"
-#include "toolkit/widgets/base/control.h"
+#include "toolkit/widgets/base/base.h"
 #include "toolkit/widgets/views/statusbar.h"
 #include "toolkit/widgets/views/view.h"
 
@@ -110,6 +110,11 @@ class kvWindow : public kvControl {
   bool opened_ = false;
   int next_region_ = 0;
 };
+
+// The box that five F12 presses in a window show the toolkit's about text
+// in. The dialogs set their message box here when a program links them;
+// without a box the text goes to standard output. Entry thread only.
+void kvwindow_set_about_box(void (*box)(const char* text));
 
 // The window created last that is still open, or null.
 kvWindow* kvwindow_mostrecent();

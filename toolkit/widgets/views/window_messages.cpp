@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "toolkit/core/runtime/runtime.h"
-#include "toolkit/widgets/base/hosts.h"
+#include "toolkit/widgets/base/base.h"
 #include "toolkit/widgets/views/window.h"
 
 intptr_t kvWindow::message(intptr_t object, int code, intptr_t a1, intptr_t a2, intptr_t a3, intptr_t a4,

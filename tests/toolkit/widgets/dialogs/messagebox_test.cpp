@@ -3,9 +3,9 @@
 // the program quitting, and the application's page kept as it was.
 #include "toolkit/core/font/font.h"
 #include "toolkit/core/draw/draw.h"
-#include "toolkit/widgets/controls/lineinput.h"
-#include "toolkit/widgets/dialogs/messagebox.h"
+#include "toolkit/widgets/controls/controls.h"
 #include "toolkit/widgets/dialog_fixture.h"
+#include "toolkit/widgets/dialogs/messagebox.h"
 
 namespace {
 

@@ -14,13 +14,10 @@
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/font/font.h"
 #include "toolkit/core/imagefile/imagefile.h"
-#include "toolkit/widgets/controls/button.h"
+#include "toolkit/widgets/controls/controls.h"
 #include "toolkit/widgets/guiscript/guiscript.h"
 #include "toolkit/widgets/guiscript/guiscript_images.h"
-#include "toolkit/widgets/controls/tabbar.h"
-#include "toolkit/widgets/controls/table.h"
-#include "toolkit/widgets/controls/terminal.h"
-#include "toolkit/widgets/views/view.h"
+#include "toolkit/widgets/views/views.h"
 
 namespace {
 

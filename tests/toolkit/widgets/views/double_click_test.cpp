@@ -1,9 +1,8 @@
 // Double clicks: two quick presses close together in one window are a double
 // click only when both reach the same control (and the same line of a list);
 // otherwise the second press acts as a press of its own.
+#include "toolkit/widgets/controls/controls.h"
 #include "toolkit/widgets/page_fixture.h"
-#include "toolkit/widgets/controls/button.h"
-#include "toolkit/widgets/controls/listbox.h"
 
 namespace {
 
