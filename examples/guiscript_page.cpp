@@ -13,9 +13,8 @@
 #include "toolkit/core/pixmap/pixmap.h"
 #include "toolkit/core/runtime/runtime.h"
 #include "toolkit/core/services/services.h"
-#include "toolkit/widgets/guiscript.h"
-#include "toolkit/widgets/guiscript_images.h"
-#include "toolkit/widgets/window.h"
+#include "toolkit/widgets/guiscript/guiscript.h"
+#include "toolkit/widgets/views/views.h"
 
 namespace {
 

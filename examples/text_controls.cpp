@@ -12,17 +12,9 @@
 
 #include "toolkit/core/font/font.h"
 #include "toolkit/core/runtime/runtime.h"
-#include "toolkit/widgets/colourchooser.h"
-#include "toolkit/widgets/combobox.h"
-#include "toolkit/widgets/edit.h"
-#include "toolkit/widgets/filechooser.h"
-#include "toolkit/widgets/fontchooser.h"
-#include "toolkit/widgets/lineinput.h"
-#include "toolkit/widgets/listbox.h"
-#include "toolkit/widgets/messagebox.h"
-#include "toolkit/widgets/popupmenu.h"
-#include "toolkit/widgets/rtfedit.h"
-#include "toolkit/widgets/window.h"
+#include "toolkit/widgets/controls/controls.h"
+#include "toolkit/widgets/dialogs/dialogs.h"
+#include "toolkit/widgets/views/views.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "toolkit/core/imagefile/imagefile.h"
 #include "toolkit/core/runtime/runtime.h"
 #include "toolkit/core/window/window.h"
-#include "toolkit/widgets/window.h"
+#include "toolkit/widgets/views/views.h"
 
 namespace {
 

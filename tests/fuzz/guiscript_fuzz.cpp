@@ -7,9 +7,9 @@
 #include <string>
 
 #include "toolkit/port/backend.h"
-#include "toolkit/widgets/guiscript.h"
-#include "toolkit/widgets/html_convert.h"
-#include "toolkit/widgets/window.h"
+#include "toolkit/widgets/guiscript/guiscript.h"
+#include "toolkit/widgets/guiscript/html_convert.h"
+#include "toolkit/widgets/views/window.h"
 
 namespace {
 

@@ -35,7 +35,7 @@
 #include "toolkit/core/imagefile/imagefile.h"
 #include "toolkit/core/window/window.h"
 #include "toolkit/core/services/services.h"
-#include "toolkit/widgets/messagebox.h"
+#include "toolkit/widgets/dialogs/dialogs.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/desktop.h"
 #include "toolkit/port/system_info.h"

@@ -23,7 +23,7 @@
 #include "toolkit/port/backend.h"
 #include "toolkit/port/desktop.h"
 #include "toolkit/port/synthetic_input.h"
-#include "toolkit/widgets/messagebox.h"
+#include "toolkit/widgets/dialogs/dialogs.h"
 
 PointerStateRecord PointerState;
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "toolkit/core/pixmap/pixmap.h"
-#include "toolkit/widgets/window.h"
+#include "toolkit/widgets/views/views.h"
 
 constexpr const char* kScrollerWinTitle = "Orvalune ScrollerWin";
 constexpr const char* kLogoFile = "customlogo_intern.bmp";

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "toolkit/core/draw/draw.h"
-#include "toolkit/widgets/guiscript.h"
-#include "toolkit/widgets/window.h"
+#include "toolkit/widgets/guiscript/guiscript.h"
+#include "toolkit/widgets/views/views.h"
 
 // The background picture of a presentation in AppData, and the bitmap the
 // slide-show window loads from it.

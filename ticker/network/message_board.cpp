@@ -13,7 +13,7 @@
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/runtime/runtime.h"
 #include "toolkit/core/text/text.h"
-#include "toolkit/widgets/messagebox.h"
+#include "toolkit/widgets/dialogs/dialogs.h"
 
 NetworkMessagesRecord NetworkMessages;
 

@@ -13,7 +13,7 @@
 #include "ticker/settings/settings_window.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/services/services.h"
-#include "toolkit/widgets/html_convert.h"
+#include "toolkit/widgets/guiscript/guiscript.h"
 
 namespace {
 

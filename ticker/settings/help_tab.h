@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "toolkit/widgets/guiscript.h"
+#include "toolkit/widgets/guiscript/guiscript.h"
 
 // The tab's markup for a window `windowHeight` high, appended below the
 // main tab bar.

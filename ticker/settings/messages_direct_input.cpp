@@ -13,10 +13,8 @@
 #include "ticker/settings/settings_text.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/text/text.h"
-#include "toolkit/widgets/colourchooser.h"
-#include "toolkit/widgets/filechooser.h"
-#include "toolkit/widgets/messagebox.h"
-#include "toolkit/widgets/rtfedit.h"
+#include "toolkit/widgets/controls/controls.h"
+#include "toolkit/widgets/dialogs/dialogs.h"
 
 namespace {
 

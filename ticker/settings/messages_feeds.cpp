@@ -16,10 +16,8 @@
 #include "ticker/settings/settings_text.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/services/services.h"
-#include "toolkit/widgets/filechooser.h"
-#include "toolkit/widgets/listbox.h"
-#include "toolkit/widgets/messagebox.h"
-#include "toolkit/widgets/popupmenu.h"
+#include "toolkit/widgets/controls/controls.h"
+#include "toolkit/widgets/dialogs/dialogs.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "toolkit/widgets/guiscript.h"
+#include "toolkit/widgets/guiscript/guiscript.h"
 
 class kvRTFEdit;
 class kvListBox;

@@ -17,10 +17,8 @@
 #include "ticker/core/state.h"
 #include "ticker/settings/messages_modes.h"
 #include "ticker/settings/settings_text.h"
-#include "toolkit/widgets/filechooser.h"
-#include "toolkit/widgets/listbox.h"
-#include "toolkit/widgets/messagebox.h"
-#include "toolkit/widgets/rtfedit.h"
+#include "toolkit/widgets/controls/controls.h"
+#include "toolkit/widgets/dialogs/dialogs.h"
 
 namespace {
 

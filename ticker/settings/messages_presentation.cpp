@@ -17,9 +17,8 @@
 #include "ticker/settings/settings_window.h"
 #include "toolkit/core/pixmap/pixmap.h"
 #include "toolkit/core/services/services.h"
-#include "toolkit/widgets/filechooser.h"
-#include "toolkit/widgets/messagebox.h"
-#include "toolkit/widgets/rtfedit.h"
+#include "toolkit/widgets/controls/controls.h"
+#include "toolkit/widgets/dialogs/dialogs.h"
 
 namespace {
 

@@ -10,8 +10,7 @@
 #include "ticker/settings/settings_text.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/services/services.h"
-#include "toolkit/widgets/filechooser.h"
-#include "toolkit/widgets/messagebox.h"
+#include "toolkit/widgets/dialogs/dialogs.h"
 
 namespace {
 

@@ -14,8 +14,7 @@
 #include "toolkit/core/services/services.h"
 #include "toolkit/core/text/text.h"
 #include "toolkit/core/window/window.h"
-#include "toolkit/widgets/listbox.h"
-#include "toolkit/widgets/rtfedit.h"
+#include "toolkit/widgets/controls/controls.h"
 
 namespace {
 

@@ -26,9 +26,7 @@
 #include "toolkit/core/services/services.h"
 #include "toolkit/core/text/text.h"
 #include "toolkit/core/window/window.h"
-#include "toolkit/widgets/colourchooser.h"
-#include "toolkit/widgets/filechooser.h"
-#include "toolkit/widgets/fontchooser.h"
+#include "toolkit/widgets/dialogs/dialogs.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // and rebuilds the page where it must. Main thread only.
 #pragma once
 
-#include "toolkit/widgets/guiscript.h"
+#include "toolkit/widgets/guiscript/guiscript.h"
 
 // Handles a code of page `settingsPage`; true when it was a control's.
 bool HandleSettingsPageEvent(kvGUIScript& page, int settingsPage, int code);

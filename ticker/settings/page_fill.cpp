@@ -11,8 +11,8 @@
 #include "toolkit/core/font/font.h"
 #include "toolkit/core/text/text.h"
 #include "toolkit/core/window/window.h"
-#include "toolkit/widgets/control.h"
-#include "toolkit/widgets/listbox.h"
+#include "toolkit/widgets/base/base.h"
+#include "toolkit/widgets/controls/controls.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "ticker/settings/settings_text.h"
 #include "toolkit/core/runtime/runtime.h"
 #include "toolkit/core/text/text.h"
-#include "toolkit/widgets/guiscript.h"
-#include "toolkit/widgets/messagebox.h"
-#include "toolkit/widgets/window.h"
+#include "toolkit/widgets/dialogs/dialogs.h"
+#include "toolkit/widgets/guiscript/guiscript.h"
+#include "toolkit/widgets/views/views.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "toolkit/core/imagefile/imagefile.h"
 #include "toolkit/core/text/text.h"
 #include "toolkit/core/window/window.h"
-#include "toolkit/widgets/guiscript_images.h"
+#include "toolkit/widgets/guiscript/guiscript.h"
 
 namespace {
 

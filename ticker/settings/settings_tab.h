@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "toolkit/widgets/guiscript.h"
+#include "toolkit/widgets/guiscript/guiscript.h"
 
 // The slide-show page (settingsPage -1).
 constexpr int kSlideShowPage = -1;

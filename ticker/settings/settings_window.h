@@ -7,8 +7,8 @@
 #include <string>
 
 #include "toolkit/port/geometry.h"
-#include "toolkit/widgets/guiscript.h"
-#include "toolkit/widgets/window.h"
+#include "toolkit/widgets/guiscript/guiscript.h"
+#include "toolkit/widgets/views/views.h"
 
 // The main tabs (TickerState.settingsTab holds the one shown).
 enum SettingsMainTab : int { kTabMessages = 0, kTabSettings = 1, kTabHelp = 2 };

@@ -15,7 +15,7 @@
 #include "toolkit/core/runtime/runtime.h"
 #include "toolkit/core/window/window.h"
 #include "toolkit/port/headless/control.h"
-#include "toolkit/widgets/window.h"
+#include "toolkit/widgets/views/views.h"
 
 namespace {
 

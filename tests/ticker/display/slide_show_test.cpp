@@ -15,7 +15,7 @@
 #include "toolkit/core/imagefile/imagefile.h"
 #include "toolkit/core/window/window.h"
 #include "toolkit/port/headless/control.h"
-#include "toolkit/widgets/hosts.h"
+#include "toolkit/widgets/base/base.h"
 
 namespace {
 

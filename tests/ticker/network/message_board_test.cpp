@@ -8,7 +8,7 @@
 
 #include "board_fixture.h"
 #include "ticker/core/log.h"
-#include "toolkit/widgets/messagebox.h"
+#include "toolkit/widgets/dialogs/dialogs.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "settings_fixture.h"
 #include "ticker/core/folders.h"
-#include "toolkit/widgets/html_convert.h"
+#include "toolkit/widgets/guiscript/guiscript.h"
 
 namespace fs = std::filesystem;
 

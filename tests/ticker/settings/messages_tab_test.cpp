@@ -23,9 +23,8 @@
 #include "ticker/settings/messages_tab.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/services/services.h"
+#include "toolkit/widgets/controls/controls.h"
 #include "toolkit/widgets/dialog_fixture.h"
-#include "toolkit/widgets/listbox.h"
-#include "toolkit/widgets/rtfedit.h"
 
 using kivo::port::Key;
 using kivo::test::Script;

@@ -16,9 +16,7 @@
 #include "toolkit/core/imagefile/imagefile.h"
 #include "toolkit/core/services/services.h"
 #include "toolkit/core/xbase/xbase.h"
-#include "toolkit/widgets/checkbox.h"
-#include "toolkit/widgets/listbox.h"
-#include "toolkit/widgets/slide.h"
+#include "toolkit/widgets/controls/controls.h"
 
 using kivo::port::Key;
 

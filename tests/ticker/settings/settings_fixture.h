@@ -24,7 +24,7 @@
 #include "toolkit/core/runtime/runtime.h"
 #include "toolkit/core/window/window.h"
 #include "toolkit/port/headless/control.h"
-#include "toolkit/widgets/control.h"
+#include "toolkit/widgets/base/base.h"
 
 class SettingsWindowTest : public kivo::test::HeadlessTest {
  protected:
@@ -167,7 +167,7 @@ class SettingsWindowTest : public kivo::test::HeadlessTest {
   kivo::test::TempDir dir, data;
 };
 
-#include "toolkit/widgets/tabbar.h"
+#include "toolkit/widgets/controls/controls.h"
 
 inline void SettingsWindowTest::ClickTab(const char* bar, int i) {
   ASSERT_EQ(Page().kindOf(bar), kvGUIKind::TabBar) << bar;

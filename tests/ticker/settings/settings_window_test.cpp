@@ -11,7 +11,7 @@
 #include "ticker/settings/settings_tab.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/font/font.h"
-#include "toolkit/widgets/button.h"
+#include "toolkit/widgets/controls/controls.h"
 
 using kivo::port::Key;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/widgets/window.h"
+#include "toolkit/widgets/views/views.h"
 #include "widget_fixture.h"
 
 namespace kivo::test {

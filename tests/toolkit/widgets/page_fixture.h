@@ -10,7 +10,7 @@
 
 #include "toolkit/core/font/font.h"
 #include "toolkit/core/pixmap/pixmap.h"
-#include "toolkit/widgets/window.h"
+#include "toolkit/widgets/views/views.h"
 #include "widget_fixture.h"
 
 namespace kivo::test {

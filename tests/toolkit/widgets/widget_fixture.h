@@ -10,8 +10,7 @@
 #include "toolkit/port/backend.h"
 #include "toolkit/port/headless/control.h"
 #include "toolkit/port/windows.h"
-#include "toolkit/widgets/control.h"
-#include "toolkit/widgets/hosts.h"
+#include "toolkit/widgets/base/base.h"
 
 namespace kivo::test {
 

@@ -21,7 +21,7 @@
 #include "toolkit/core/window/window.h"
 #include "support/fake_watcher.h"
 #include "toolkit/port/session_bus.h"
-#include "toolkit/widgets/window.h"
+#include "toolkit/widgets/views/views.h"
 #include "toolkit/port/x11/x11_fixture.h"
 
 #include <signal.h>

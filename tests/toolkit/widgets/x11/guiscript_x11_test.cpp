@@ -7,8 +7,8 @@
 #include "toolkit/core/window/window.h"
 #include "toolkit/core/runtime/runtime.h"
 #include "toolkit/port/x11/x11_fixture.h"
-#include "toolkit/widgets/guiscript.h"
-#include "toolkit/widgets/window.h"
+#include "toolkit/widgets/guiscript/guiscript.h"
+#include "toolkit/widgets/views/views.h"
 #include "screen_count.h"
 
 namespace kivo::test {

@@ -9,12 +9,12 @@
 
 #include "toolkit/core/window/window.h"
 #include "toolkit/core/runtime/runtime.h"
-#include "toolkit/port/x11/clipboard_peer.h"
-#include "toolkit/widgets/edit.h"
-#include "toolkit/widgets/lineinput.h"
-#include "toolkit/widgets/popupmenu.h"
-#include "toolkit/widgets/window.h"
+#include "toolkit/widgets/controls/controls.h"
+#include "toolkit/widgets/views/views.h"
 #include "widget_x11_fixture.h"
+
+// Last: it brings Xlib, whose macros (Bool, None) would clash with the toolkit's names.
+#include "toolkit/port/x11/clipboard_peer.h"
 
 namespace kivo::test {
 namespace {

@@ -12,7 +12,7 @@
 #include "toolkit/core/window/window.h"
 #include "toolkit/core/runtime/runtime.h"
 #include "toolkit/port/x11/x11_fixture.h"
-#include "toolkit/widgets/window.h"
+#include "toolkit/widgets/views/views.h"
 
 namespace kivo::test {
 

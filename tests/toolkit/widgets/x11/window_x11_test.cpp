@@ -7,7 +7,7 @@
 #include "toolkit/core/config/config.h"
 #include "toolkit/core/window/window.h"
 #include "toolkit/core/runtime/runtime.h"
-#include "toolkit/widgets/window.h"
+#include "toolkit/widgets/views/views.h"
 #include "widget_x11_fixture.h"
 #include "screen_count.h"
 
