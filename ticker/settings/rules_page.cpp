@@ -10,7 +10,7 @@
 #include "ticker/settings/settings_text.h"
 #include "toolkit/core/text/text.h"
 #include "toolkit/core/window/window.h"
-#include "toolkit/widgets/listbox.h"
+#include "toolkit/widgets/controls/controls.h"
 
 namespace {
 

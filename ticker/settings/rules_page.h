@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "toolkit/widgets/guiscript.h"
+#include "toolkit/widgets/guiscript/guiscript.h"
 
 // The page's number (settingsPage); it stands beside RSS in the tab row.
 constexpr int kRulesPage = 17;

@@ -9,9 +9,7 @@
 #include "ticker/content/download_thread.h"
 #include "ticker/content/rules_file.h"
 #include "ticker/settings/rules_page.h"
-#include "toolkit/widgets/button.h"
-#include "toolkit/widgets/listbox.h"
-#include "toolkit/widgets/terminal.h"
+#include "toolkit/widgets/controls/controls.h"
 
 using kivo::port::Key;
 

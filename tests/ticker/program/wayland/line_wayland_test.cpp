@@ -10,7 +10,7 @@
 
 #include "../program_support.h"
 #include "ticker/core/settings.h"
-#include "toolkit/core/environment/files.h"
+#include "toolkit/core/environment/environment.h"
 #include "toolkit/port/wayland/wayland_fixture.h"
 
 namespace vabrel::test {
