@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <random>
 
-#include "ticker/content/ticker_text.h"
+#include "ticker/core/ticker_text.h"
 #include "ticker/core/command_line.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
-#include "ticker/display/code_table.h"
+#include "ticker/core/code_table.h"
 #include "ticker/display/glyph_cache.h"
 #include "ticker/display/glyph_pages.h"
 #include "toolkit/port/backend.h"

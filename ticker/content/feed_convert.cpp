@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ticker/content/download_cycle.h"
+#include "ticker/control/download_cycle.h"
 #include "ticker/content/download_thread.h"
 #include "ticker/content/feed_list.h"
 #include "ticker/content/feed_passes.h"
 #include "ticker/content/feed_namespaces.h"
 #include "ticker/content/json_feed.h"
-#include "ticker/content/text_origin.h"
+#include "ticker/core/text_origin.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/status.h"
 #include "ticker/core/write_failure.h"
-#include "ticker/display/code_table.h"
+#include "ticker/core/code_table.h"
 #include "toolkit/core/text/text.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/services/services.h"

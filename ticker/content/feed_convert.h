@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "ticker/content/character_codes.h"
+#include "ticker/core/character_codes.h"
 
 // The files of a conversion, in the folder of the download.
 constexpr const char* kConvertedFile1 = "rss_converted1";  // after the first entity pass

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "ticker/content/picture_convert.h"
+#include "ticker/core/picture_convert.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ticker/content/character_codes.h"
-#include "ticker/content/text_origin.h"
-#include "ticker/content/ticker_text.h"
+#include "ticker/core/character_codes.h"
+#include "ticker/core/text_origin.h"
+#include "ticker/core/ticker_text.h"
 
 // The log of every text shown, in AppData; started anew at program start
 // and when it grows beyond kShownTextLogMax.

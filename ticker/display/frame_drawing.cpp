@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ticker/content/image_table.h"
-#include "ticker/content/ticker_text.h"
+#include "ticker/core/image_table.h"
+#include "ticker/core/ticker_text.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
 #include "ticker/display/glyph_cache.h"

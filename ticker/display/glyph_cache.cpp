@@ -8,7 +8,7 @@
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
 #include "ticker/core/write_failure.h"
-#include "ticker/display/code_table.h"
+#include "ticker/core/code_table.h"
 #include "ticker/display/frame_drawing.h"
 #include "ticker/display/glyph_render.h"
 #include "toolkit/core/environment/environment.h"

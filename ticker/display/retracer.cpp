@@ -10,7 +10,7 @@
 #include <ctime>
 #include <vector>
 
-#include "ticker/content/ticker_text.h"
+#include "ticker/core/ticker_text.h"
 #include "ticker/core/log.h"
 #include "ticker/core/state.h"
 #include "ticker/display/frame_drawing.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "ticker/content/image_loader.h"
-#include "ticker/content/picture_convert.h"
-#include "ticker/core/desktop_placement.h"
+#include "ticker/core/picture_convert.h"
+#include "ticker/control/desktop_placement.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ticker/content/image_table.h"
-#include "ticker/content/picture_convert.h"
+#include "ticker/core/image_table.h"
+#include "ticker/core/picture_convert.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
-#include "ticker/display/pointer_handling.h"
+#include "ticker/app/pointer_handling.h"
 #include "ticker/display/retracer.h"
 #include "ticker/display/scroller_window.h"
 #include "ticker/settings/settings_window.h"

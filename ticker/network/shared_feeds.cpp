@@ -1,6 +1,6 @@
 #include "ticker/network/shared_feeds.h"
 
-#include "ticker/core/desktop_placement.h"
+#include "ticker/control/desktop_placement.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"

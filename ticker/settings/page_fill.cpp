@@ -4,7 +4,7 @@
 
 #include "ticker/core/settings.h"
 #include "ticker/display/retracer.h"
-#include "ticker/settings/line_effects.h"
+#include "ticker/control/line_effects.h"
 #include "ticker/settings/settings_window.h"
 #include "toolkit/core/font/font.h"
 #include "toolkit/core/text/text.h"

@@ -1,6 +1,6 @@
 #include "ticker/settings/settings_tab.h"
 
-#include "ticker/core/example_style.h"
+#include "ticker/control/example_style.h"
 #include "ticker/settings/page_events.h"
 #include "ticker/settings/page_fill.h"
 #include "ticker/settings/settings_pages.h"

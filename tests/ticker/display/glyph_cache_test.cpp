@@ -9,7 +9,7 @@
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
-#include "ticker/display/code_table.h"
+#include "ticker/core/code_table.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/font/font.h"
 #include "toolkit/core/imagefile/imagefile.h"

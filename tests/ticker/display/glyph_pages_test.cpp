@@ -10,7 +10,7 @@
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
-#include "ticker/display/code_table.h"
+#include "ticker/core/code_table.h"
 #include "ticker/display/glyph_cache.h"
 #include "toolkit/core/environment/environment.h"
 

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "support/test_support.h"
-#include "ticker/content/image_table.h"
-#include "ticker/content/ticker_text.h"
+#include "ticker/core/image_table.h"
+#include "ticker/core/ticker_text.h"
 #include "ticker/core/command_line.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
-#include "ticker/display/code_table.h"
+#include "ticker/core/code_table.h"
 #include "ticker/display/frame_drawing.h"
 #include "ticker/display/glyph_cache.h"
 #include "ticker/display/retracer.h"

@@ -14,7 +14,7 @@
 
 #include "program_support.h"
 #include "ticker/core/settings.h"
-#include "ticker/core/ticker_main.h"
+#include "ticker/app/ticker_main.h"
 #include "toolkit/core/environment/environment.h"
 
 namespace vabrel::test {

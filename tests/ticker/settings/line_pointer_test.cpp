@@ -2,7 +2,7 @@
 // on the line opens it, and dragging the line keeps its position page in
 // step and gives a docked line's strip back.
 #include "settings_fixture.h"
-#include "ticker/display/pointer_handling.h"
+#include "ticker/app/pointer_handling.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/desktop.h"
 

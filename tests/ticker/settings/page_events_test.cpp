@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "settings_fixture.h"
-#include "ticker/core/settings_file.h"
-#include "ticker/core/shutdown.h"
+#include "ticker/control/settings_file.h"
+#include "ticker/control/shutdown.h"
 #include "ticker/settings/page_events.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/desktop.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "settings_fixture.h"
-#include "ticker/content/image_texts.h"
+#include "ticker/control/image_texts.h"
 #include "ticker/display/slide_show.h"
 #include "ticker/settings/presentation_example.h"
 #include "ticker/settings/settings_tab.h"

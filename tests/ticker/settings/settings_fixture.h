@@ -11,7 +11,7 @@
 #include "support/test_support.h"
 #include "ticker/content/text_assembly.h"
 #include "ticker/core/command_line.h"
-#include "ticker/core/desktop_placement.h"
+#include "ticker/control/desktop_placement.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "settings_fixture.h"
-#include "ticker/core/settings_file.h"
+#include "ticker/control/settings_file.h"
 #include "ticker/core/status.h"
 #include "ticker/display/frame_drawing.h"
 #include "ticker/settings/settings_tab.h"

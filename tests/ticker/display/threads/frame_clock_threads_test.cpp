@@ -8,7 +8,7 @@
 
 #include "../line_fixture.h"
 #include "support/test_support.h"
-#include "ticker/content/ticker_text.h"
+#include "ticker/core/ticker_text.h"
 #include "ticker/core/command_line.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
