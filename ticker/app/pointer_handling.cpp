@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "ticker/core/cross_calls.h"
 #include "ticker/core/image_table.h"
 #include "ticker/content/text_assembly.h"
 #include "ticker/core/ticker_text.h"
@@ -328,3 +329,13 @@ void HideLineOnRequest() {
   else
     infoBox("No notification area (tray) is running: the line stays on the screen.");
 }
+
+namespace {
+
+// The slide-show window hides the line through this.
+[[maybe_unused]] const bool hideLineOnRequestConnected = [] {
+  CrossCalls.hideLineOnRequest = HideLineOnRequest;
+  return true;
+}();
+
+}  // namespace

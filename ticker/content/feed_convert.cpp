@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ticker/control/download_cycle.h"
 #include "ticker/content/download_thread.h"
 #include "ticker/content/feed_list.h"
 #include "ticker/content/feed_passes.h"
@@ -285,10 +284,10 @@ ConvertResult ConvertDownloadIn(const std::string& folder, const ConvertContext&
   return r;
 }
 
-ConvertResult ConvertDownload() {
+ConvertResult ConvertDownload(const std::string& source) {
   const TickerSettingsRecord& s = TickerSettings;
   ConvertContext context;
-  context.source = ContentCycle.currentSource;
+  context.source = source;
   context.options.showTitle = s.showTitle != 0;
   context.options.showDescription = s.showDescription != 0;
   context.options.titleColor = s.titleColor;
@@ -301,7 +300,7 @@ ConvertResult ConvertDownload() {
     ShowStatus("%s", WriteFailureStatus(InAppData(kConvertedTextFile), FeedConversion.unsavedError).c_str());
   FeedConversion.feedTitle = r.feedTitle;
   if (!r.feedTitle.empty())
-    SetSourceTitle(ContentCycle.currentSource, kivo::core::utf8_to_cp1252(r.feedTitle, '_'));
+    SetSourceTitle(source, kivo::core::utf8_to_cp1252(r.feedTitle, '_'));
   // A change that show-only-once lets through while the line hides in the
   // notification area is to bring the line back: a step of the desktop
   // placement, which is not written yet.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ticker/core/cross_calls.h"
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
@@ -12,7 +13,7 @@
 #include "ticker/display/retracer.h"
 #include "ticker/display/scroller_window.h"
 #include "ticker/display/slide_show.h"
-#include "ticker/settings/settings_window.h"
+#include "ticker/control/settings_window_calls.h"
 #include "toolkit/core/window/window.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/display.h"
@@ -29,13 +30,6 @@ using kivo::port::Rect;
 kivo::port::Desktop& Desktop() { return kivo::port::backend().desktop(); }
 
 kivo::port::WindowId LineHandle() { return LineWindow.open ? LineWindow.window.llwin.handle : 0; }
-
-Rect PrimaryBounds() {
-  const auto monitors = kivo::port::backend().monitors().list();
-  auto& display = kivo::port::backend().display();
-  if (monitors.empty() || monitors.front().bounds.width <= 0) return {0, 0, display.screen_width(), display.screen_height()};
-  return monitors.front().bounds;
-}
 
 // Titles of windows the mover never touches: the desktop and ticker lines.
 constexpr const char* kUntouchableTitles[] = {"Program Manager", "Tovomir", "VABREL ScrollerWin", "Orvalune", "VABREL"};
@@ -80,35 +74,12 @@ bool ApplyStrut() {
 
 }  // namespace
 
-void ReadInitialWorkArea() {
-  DesktopPlacementRecord& d = DesktopPlacement;
-  d.initialWorkArea = Desktop().work_area();
-  d.initialBounds = PrimaryBounds();
-  d.initialKnown = true;
-  const Rect& a = d.initialWorkArea;
-  LogLine("work area: t=%d b=%d l=%d r=%d", a.y, a.y + a.height, a.x, a.x + a.width);
-}
-
-Rect InitialWorkArea() {
-  DesktopPlacementRecord& d = DesktopPlacement;
-  if (!d.initialKnown) {
-    d.initialWorkArea = Desktop().work_area();
-    d.initialBounds = PrimaryBounds();
-    d.initialKnown = true;
-  }
-  const Rect bounds = PrimaryBounds();
-  if (bounds != d.initialBounds) {
-    // Same distances from the monitor's edges as before.
-    Rect& a = d.initialWorkArea;
-    const Rect& old = d.initialBounds;
-    const int left = a.x - old.x, top = a.y - old.y;
-    const int right = old.x + old.width - (a.x + a.width);
-    const int bottom = old.y + old.height - (a.y + a.height);
-    a = {bounds.x + left, bounds.y + top, std::max(1, bounds.width - left - right),
-         std::max(1, bounds.height - top - bottom)};
-    d.initialBounds = bounds;
-  }
-  return d.initialWorkArea;
+void HandleFrameNotices() {
+  const unsigned notices = TakeFrameNotices();
+  if (!notices) return;
+  if (notices & kNoticeReleaseCapture) kvllgui_releasecapture();
+  if (notices & kNoticeTextEmpty) HideToTray(true);
+  if ((notices & kNoticeTextBack) && TickerState.inTray) ShowLineFromTray();
 }
 
 void ReserveWorkArea(bool moveWindows) {
@@ -162,10 +133,21 @@ void RenewReservationOnLine() {
   ReserveWorkArea(true);
 }
 
+namespace {
+
+// A reservation follows the line window whenever it opens anew (it can be
+// only while this piece is part of the program).
+[[maybe_unused]] const bool lineOpenedConnected = [] {
+  LineWindowCalls.opened = RenewReservationOnLine;
+  return true;
+}();
+
+}  // namespace
+
 void CheckDesktopSize() {
   DesktopPlacementRecord& d = DesktopPlacement;
   if (!d.reserved) return;
-  const Rect before = d.initialWorkArea;
+  const Rect before = WorkAreaAtStart.area;
   const Rect initial = InitialWorkArea();
   if (initial != before) {
     // The screen changed its size: a docked line moves to the new edge and
@@ -266,7 +248,7 @@ bool HideToTray(bool keepSettings) {
   if (!LineWindow.open) return false;
   const bool wasSuspended = TickerState.scrollSuspended;
   SuspendScrolling();
-  if (!keepSettings) closeSettingsWindow();
+  if (!keepSettings && SettingsWindowCalls.close) SettingsWindowCalls.close();
   kvllgui_window* win = &LineWindow.window.llwin;
   kvllgui_settitle(win, kTrayTitle);
   if (!kvllgui_totray(win)) {
@@ -331,3 +313,13 @@ void EvaluateAutoHide() {
   localtime_r(&t, &local);
   EvaluateAutoHideAt(local.tm_hour * 60 + local.tm_min);
 }
+
+namespace {
+
+// A shared feed that asks for an update at once brings the line back through this.
+[[maybe_unused]] const bool showLineFromTrayConnected = [] {
+  CrossCalls.showLineFromTray = ShowLineFromTray;
+  return true;
+}();
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ticker/core/work_area.h"
 #include "toolkit/port/desktop.h"
 
 // A line whose top lies this low counts as being at the bottom of the screen.
@@ -17,14 +18,6 @@ constexpr int kMoverTolerance = 4;
 constexpr const char* kTrayTitle = "Vabrel";
 
 struct DesktopPlacementRecord {
-  // The work area of the primary monitor at start, before the line reserved
-  // anything. Follows a change of the screen size, keeping its distances
-  // from the screen's edges (panels keep their thickness).
-  kivo::port::Rect initialWorkArea;
-  // The bounds of the primary monitor the initial work area belongs to;
-  // both are read at the first use when ReadInitialWorkArea did not run.
-  kivo::port::Rect initialBounds;
-  bool initialKnown = false;
   // The work area is changed by the ticker, and the one it set: the rows
   // [reservedTop, reservedBottom) and columns [reservedLeft, reservedRight)
   // left free on the display the line ran on (the retracer's numbering).
@@ -37,10 +30,6 @@ struct DesktopPlacementRecord {
 };
 extern DesktopPlacementRecord DesktopPlacement;
 
-// Reads the work area and the screen size as the initial work area and logs
-// "work area: t=%d b=%d l=%d r=%d" (start-up).
-void ReadInitialWorkArea();
-kivo::port::Rect InitialWorkArea();
 
 // Reserves the strip of the line (at the top, or at the bottom when lineY is
 // 400 or more) on the display it runs on and, with moveWindows, moves
@@ -67,6 +56,11 @@ void MoveWindowsOutOfStrip();
 void KeepOnDesktop();
 // Once a second with overScreensaver: the line above whatever covers it.
 void KeepOnTop();
+
+// Acts on what the frame clock left for the main thread (TakeFrameNotices):
+// its log lines, giving back the pointer capture when a pause ended, and the
+// line's going away and coming back with an empty text. Main loop, each turn.
+void HandleFrameNotices();
 
 // Hides the line behind its tray icon; false (the line stays on the screen,
 // logged) when no notification area runs. Unless keepSettings, the

@@ -146,7 +146,7 @@ void CheckDownload() {
   // A change that "show only once" lets through brings a line hidden in the
   // notification area back.
   const bool letThroughBefore = FeedConversion.onceShown;
-  ConvertDownload();
+  ConvertDownload(ContentCycle.currentSource);
   NotifyAboutNewItems(ContentCycle.currentSource);
   if (!letThroughBefore && FeedConversion.onceShown && TickerState.inTray) ShowLineFromTray();
   OfferNewText();

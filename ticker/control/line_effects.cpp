@@ -7,7 +7,7 @@
 #include "ticker/display/glyph_cache.h"
 #include "ticker/display/retracer.h"
 #include "ticker/display/scroller_window.h"
-#include "ticker/settings/settings_window.h"
+#include "ticker/control/settings_window_calls.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/pixmap/pixmap.h"
 #include "toolkit/core/window/window.h"
@@ -20,7 +20,7 @@ void ReopenLine() {
   ResumeScrolling();
   // The new line window must not take the keyboard from the settings window
   // the user is working in.
-  if (TickerState.settingsOpen && SettingsWindow.window) kvllgui_activate(&SettingsWindow.window->llwin);
+  if (TickerState.settingsOpen && SettingsWindowCalls.raise) SettingsWindowCalls.raise();
 }
 
 void HideLine() { CloseScrollerWin(); }

@@ -9,7 +9,6 @@
 #include "ticker/core/ticker_text.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
-#include "ticker/display/glyph_cache.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/font/font.h"
 #include "toolkit/core/text/text.h"
@@ -181,6 +180,8 @@ void TouchCode(int code) {
   WideEntry& e = table.entries[size_t(code - kCodeWideFirst)];
   if (e.character != 0 || !e.run.empty()) e.lastText = std::max(e.lastText, table.text);
 }
+
+bool CreateFontFolder() { return kvmkdir(InFontDir(kGlyphCacheFolder).c_str()); }
 
 void SaveCodeTable() {
   if (!table.loaded) return;

@@ -20,6 +20,11 @@
 #include <cstdint>
 #include <string>
 
+// The glyph cache's folder in FontDir; the code table's files live in it.
+constexpr const char* kGlyphCacheFolder = "cfont";
+// Creates "cfont" under FontDir when missing.
+bool CreateFontFolder();
+
 constexpr int kCodeTableEntries = 128;
 constexpr int kCodeTableBytes = kCodeTableEntries * 4;
 constexpr const char* kCodeTableFile = "cfont/codetab";

@@ -1,7 +1,5 @@
 #include "ticker/core/state.h"
 
-#include "ticker/display/retracer.h"
-#include "ticker/display/text_band.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/clock.h"
 
@@ -9,11 +7,20 @@
 #include <thread>
 
 TickerStateRecord TickerState;
+constinit FrameClockCallbacksRecord FrameClockCallbacks;
+
+namespace {
+
+void WakeClock() {
+  if (FrameClockCallbacks.wake) FrameClockCallbacks.wake();
+}
+
+}  // namespace
 
 void SuspendScrolling() {
   TickerState.scrollSuspended = true;
   // Whatever changes now (text, fonts, settings) makes the band stale.
-  ForgetTextBand();
+  if (FrameClockCallbacks.forgetTextBand) FrameClockCallbacks.forgetTextBand();
   WaitFrameIdle();
 }
 
@@ -25,16 +32,16 @@ void WaitFrameIdle() {
 
 void ResumeScrolling() {
   TickerState.scrollSuspended = false;
-  WakeFrameClock();
+  WakeClock();
 }
 
 void SetScrollPause(int ms) {
   if (TickerState.heldByCommand) ms = kHeldPauseMs;
   TickerState.pauseSetMs = kivo::port::backend().clock().now_us() / 1000;
-  if (TickerState.pauseCountdown.exchange(ms) > 0 && ms == 0) WakeFrameClock();
+  if (TickerState.pauseCountdown.exchange(ms) > 0 && ms == 0) WakeClock();
 }
 
 void OfferNewText() {
   TickerState.newTextReady = true;
-  WakeFrameClock();
+  WakeClock();
 }

@@ -105,6 +105,17 @@ struct TickerStateRecord {
 // The one record of the running ticker.
 extern TickerStateRecord TickerState;
 
+// The frame clock's side of the hand-over, filled in by the display floor's
+// pieces when they are part of the program: the clock to wake when the line
+// may move again (ResumeScrolling, OfferNewText, an ended pause), the text
+// band to drop when what frames read changes (SuspendScrolling). Without
+// them there is neither a clock nor a band, and nothing to tell.
+struct FrameClockCallbacksRecord {
+  void (*wake)() = nullptr;
+  void (*forgetTextBand)() = nullptr;
+};
+extern FrameClockCallbacksRecord FrameClockCallbacks;
+
 // Sets scrollSuspended and returns once no frame is being drawn (at most
 // about one frame later). Main thread only.
 void SuspendScrolling();

@@ -210,8 +210,6 @@ int Render(FontSlot& slot, const GlyphStyle& style) {
 
 }  // namespace
 
-bool CreateFontFolder() { return kvmkdir(InFontDir(kGlyphCacheFolder).c_str()); }
-
 int NudgeColour(int c) {
   const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
   if (r < 128) return c + 0x010000;

@@ -176,6 +176,16 @@ void WakeFrameClock() {
   if (timerHandle) PortClock().wake_scheduled(timerHandle);
 }
 
+namespace {
+
+// The state record's hand-over functions wake the clock through this.
+[[maybe_unused]] const bool wakeConnected = [] {
+  FrameClockCallbacks.wake = WakeFrameClock;
+  return true;
+}();
+
+}  // namespace
+
 int DisplayOriginX() {
   const int d = Retracer.currentDisplay;
   return d >= 0 && d < Retracer.displayCount ? Retracer.displayX[d] : 0;

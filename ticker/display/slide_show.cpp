@@ -10,10 +10,9 @@
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
-#include "ticker/app/pointer_handling.h"
+#include "ticker/core/cross_calls.h"
 #include "ticker/display/retracer.h"
 #include "ticker/display/scroller_window.h"
-#include "ticker/settings/settings_window.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/imagefile/imagefile.h"
 #include "toolkit/port/backend.h"
@@ -188,11 +187,11 @@ void HandleSlideEvent(int code) {
   if (!SlideShow.open) return;
   const kvWindow& w = SlideShow.window;
   if (code == w.codes[3]) {  // middle button down
-    HideLineOnRequest();
+    if (CrossCalls.hideLineOnRequest) CrossCalls.hideLineOnRequest();
     return;
   }
   if (code == w.codes[6]) {  // right button up
-    OpenSettingsFromLine();
+    if (CrossCalls.openSettingsFromLine) CrossCalls.openSettingsFromLine();
     return;
   }
   if (code == w.codes[2] && !SlideShow.positionOpen) {

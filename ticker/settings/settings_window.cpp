@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ticker/core/cross_calls.h"
 #include "ticker/core/command_line.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
 #include "ticker/control/settings_file.h"
 #include "ticker/control/shutdown.h"
+#include "ticker/control/settings_window_calls.h"
 #include "ticker/core/state.h"
 #include "ticker/core/status.h"
 #include "ticker/display/retracer.h"
@@ -355,6 +357,12 @@ std::string SettingsWindowTitle(bool german, bool secondInstance, bool startsFur
 
 void openSettingsWindow(bool askPassword) {
   SettingsWindowRecord& w = SettingsWindow;
+  // Hiding the line to the tray closes this window; a line opened anew
+  // gives it the keyboard back.
+  SettingsWindowCalls.close = closeSettingsWindow;
+  SettingsWindowCalls.raise = [] {
+    if (SettingsWindow.window) kvllgui_activate(&SettingsWindow.window->llwin);
+  };
   if (TickerState.slaveMode && TickerSettings.messageMode != kModeNetwork) return;
   if (askPassword && TickerSettings.passwordOn && !TickerState.settingsOpen) {
     if (!AskSettingsPassword(TickerSettings.password, GermanTexts())) {
@@ -456,3 +464,13 @@ void SetSettingsControl(const char* name, int value) {
 bool SettingsPageShown(int page) {
   return TickerState.settingsOpen && TickerState.settingsTab == kTabSettings && SettingsWindow.settingsPage == page;
 }
+
+namespace {
+
+// The slide-show window opens the settings through this.
+[[maybe_unused]] const bool openSettingsFromLineConnected = [] {
+  CrossCalls.openSettingsFromLine = OpenSettingsFromLine;
+  return true;
+}();
+
+}  // namespace

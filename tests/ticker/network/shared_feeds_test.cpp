@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "board_fixture.h"
+#include "ticker/core/cross_calls.h"
 
 namespace {
 
@@ -97,25 +98,29 @@ TEST_F(SharedFeedClient, AnIncompleteFileIsReadAgainUntilItsEndMarkerIsThere) {
 }
 
 TEST_F(SharedFeedClient, TheUpdateFlagShowsTheNextTextAtOnceEvenFromTheTray) {
+  // The desktop placement brings the line back; here the request is counted.
+  static int linesAsked;
+  linesAsked = 0;
+  const CrossCallsRecord saved = CrossCalls;
+  CrossCalls.showLineFromTray = [] { ++linesAsked; };
   TickerState.textEnd = false;
   TickerState.inTray = true;
   Write(Shared(), FeedFile(9, 1, "1,a\n"));
   PollSharedFeeds();
   EXPECT_TRUE(TickerState.textEnd);
-  EXPECT_FALSE(TickerState.inTray) << "the line is back on the screen";
+  EXPECT_EQ(linesAsked, 1) << "the line is asked back to the screen";
   EXPECT_EQ(Count("update at once!"), 1u);
-  EXPECT_EQ(Count("restore from tray"), 1u);
   EXPECT_FALSE(TickerState.settingsOpen) << "the window the user works in stays in front";
 
   // A new version without the flag leaves a hidden line hidden.
   TickerState.textEnd = false;
-  TickerState.inTray = true;
   Write(Shared(), FeedFile(10, 0, "1,b\n"));
   PollSharedFeeds();
   EXPECT_FALSE(TickerState.textEnd);
-  EXPECT_TRUE(TickerState.inTray);
+  EXPECT_EQ(linesAsked, 1);
   EXPECT_EQ(Copy(), "1,b\n");
   TickerState.inTray = false;
+  CrossCalls = saved;
 }
 
 TEST_F(SharedFeedClient, TheShareFolderIsFoundFromTheProgramFolderWhenRelative) {
