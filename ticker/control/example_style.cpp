@@ -85,8 +85,22 @@ bool LoadExampleStyle(int number) {
 
   TickerState.scrollSuspended = true;
   if (!flag(21)) QuickStyleWithoutAntialiasOnce();
-  ApplyQuickStyle(QuickPlacement::docked, value(1), value(2), value(3), value(4), font, value(16), value(20),
-                  value(17), value(19), value(18), value(5), s.outlineColor, 1, value(10), value(11), value(12));
+  ApplyQuickStyle({.textColor = value(1),
+                   .textColor2 = value(2),
+                   .backgroundColor = value(3),
+                   .backgroundColor2 = value(4),
+                   .font = font,
+                   .yOffset = value(16),
+                   .speed = value(20),
+                   .frameWidth = value(17),
+                   .frameColor = value(19),
+                   .frameStyle = value(18),
+                   .outlineWidth = value(5),
+                   .outlineValue = s.outlineColor,
+                   .shadowOn = true,
+                   .shadowX = value(10),
+                   .shadowY = value(11),
+                   .shadowValue = value(12)});
   s.dividerOn = 1;
   s.messageMode = kModeFeeds;
   ApplyTextMode();

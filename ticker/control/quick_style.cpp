@@ -20,26 +20,23 @@ int EffectiveShadowColor(const TickerSettingsRecord& s) {
   return s.shadowColorFixed ? s.shadowColor : kvcolor_adjust(s.textColor, -s.shadowDarken);
 }
 
-void ApplyQuickStyle(QuickPlacement placement, int textColor, int textColor2, int backgroundColor,
-                     int backgroundColor2, const std::string& fontSpec, int yOffset, int speed, int frameWidth,
-                     int frameColor, int frameStyle, int outlineWidth, int outlineValue, int shadowOn, int shadowX,
-                     int shadowY, int shadowValue) {
+void ApplyQuickStyle(const QuickStyleRecord& style) {
   TickerSettingsRecord& s = TickerSettings;
-  const bool docked = placement == QuickPlacement::docked;
+  const bool docked = style.placement == QuickPlacement::docked;
   const bool rebuild = TickerState.mainLoopStarted;
 
   // Placement flags, outline and shadow.
   s.fixTop = 0;
   s.fixBottom = docked ? 1 : 0;
-  s.outlineWidth = outlineWidth;
-  s.outlineDarken = outlineValue;
-  s.outlineColorFixed = outlineValue > kStyleColourThreshold ? 1 : 0;
-  s.outlineColor = outlineValue > kStyleColourThreshold ? outlineValue : 0xFF0000;
-  s.shadowDarken = shadowValue;
-  s.shadowColorFixed = shadowValue > kStyleColourThreshold ? 1 : 0;
-  s.shadowColor = shadowValue > kStyleColourThreshold ? shadowValue : 0x4040F0;
-  s.shadowX = shadowOn ? shadowX : 0;
-  s.shadowY = shadowOn ? shadowY : 0;
+  s.outlineWidth = style.outlineWidth;
+  s.outlineDarken = style.outlineValue;
+  s.outlineColorFixed = style.outlineValue > kStyleColourThreshold ? 1 : 0;
+  s.outlineColor = style.outlineValue > kStyleColourThreshold ? style.outlineValue : 0xFF0000;
+  s.shadowDarken = style.shadowValue;
+  s.shadowColorFixed = style.shadowValue > kStyleColourThreshold ? 1 : 0;
+  s.shadowColor = style.shadowValue > kStyleColourThreshold ? style.shadowValue : 0x4040F0;
+  s.shadowX = style.shadowOn ? style.shadowX : 0;
+  s.shadowY = style.shadowOn ? style.shadowY : 0;
   s.logoMode = 0;
 
   // The text starts again from the beginning once the line is back.
@@ -55,14 +52,14 @@ void ApplyQuickStyle(QuickPlacement placement, int textColor, int textColor2, in
     if (DesktopPlacement.reserved) RestoreWorkArea();
   }
 
-  s.fontSpec = fontSpec;
+  s.fontSpec = style.font;
   ClipSettingsText(s.fontSpec);
   s.antialias = antialiasOffOnce ? 0 : 1;
   antialiasOffOnce = false;
-  s.textColor = textColor;
-  s.textColor2 = textColor2;
-  s.backgroundColor = backgroundColor;
-  s.backgroundColor2 = backgroundColor2;
+  s.textColor = style.textColor;
+  s.textColor2 = style.textColor2;
+  s.backgroundColor = style.backgroundColor;
+  s.backgroundColor2 = style.backgroundColor2;
 
   KeepSettingsInRange(s);  // the glyphs are drawn from these
   if (rebuild) {
@@ -71,14 +68,14 @@ void ApplyQuickStyle(QuickPlacement placement, int textColor, int textColor2, in
   }
   TickerState.textEnd = true;
 
-  s.yOffset = yOffset;
-  s.frameWidth = frameWidth;
-  s.frameStyle = frameStyle;
-  s.frameColor = frameColor;
+  s.yOffset = style.yOffset;
+  s.frameWidth = style.frameWidth;
+  s.frameStyle = style.frameStyle;
+  s.frameColor = style.frameColor;
   KeepSettingsInRange(s);  // the line's height comes from these
   ComputeLineHeight();
   s.start2ndLine = 0;
-  s.speed = speed;
+  s.speed = style.speed;
   s.fullScreen = 0;
   s.stayOnDesktop = 0;
   s.overScreensaver = 0;

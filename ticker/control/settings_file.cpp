@@ -223,8 +223,19 @@ void SetFirstStartSettings() {
   const int detectedLanguage = TickerSettings.language;
   SetDefaultSettings(TickerSettings, kvsetting("screenxs"), TickerState.secondInstance);
   TickerSettings.language = detectedLanguage;
-  ApplyQuickStyle(QuickPlacement::docked, 0xC0C0FF, 0xC0C0FF, 0x402080, 0x402080, "Arial,points=24,bold", 4, 3, 2,
-                  0xFF8000, 1, 1, 250, 0, 0, 0, 100);
+  ApplyQuickStyle({.textColor = 0xC0C0FF,
+                   .textColor2 = 0xC0C0FF,
+                   .backgroundColor = 0x402080,
+                   .backgroundColor2 = 0x402080,
+                   .font = "Arial,points=24,bold",
+                   .yOffset = 4,
+                   .speed = 3,
+                   .frameWidth = 2,
+                   .frameColor = 0xFF8000,
+                   .frameStyle = 1,
+                   .outlineWidth = 1,
+                   .outlineValue = 250,
+                   .shadowValue = 100});
   TickerSettings.webfileName.clear();
   TickerSettings.webfileOn = 0;
   TickerSettings.ignoreMouse = 0;

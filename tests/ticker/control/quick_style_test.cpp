@@ -47,8 +47,23 @@ TEST_F(QuickStyle, OutlineAndShadowValuesAreDarkeningsOrColours) {
     TickerSettings.logoMode = 2;
     TickerSettings.start2ndLine = 1;
     TickerSettings.stayOnDesktop = 1;
-    ApplyQuickStyle(c.placement, 1, 2, 3, 4, "Serif,points=20", 5, 6, 7, 8, 2, 9, c.outline, c.shadowOn, 3, 4,
-                    c.shadow);
+    ApplyQuickStyle({.placement = c.placement,
+                     .textColor = 1,
+                     .textColor2 = 2,
+                     .backgroundColor = 3,
+                     .backgroundColor2 = 4,
+                     .font = "Serif,points=20",
+                     .yOffset = 5,
+                     .speed = 6,
+                     .frameWidth = 7,
+                     .frameColor = 8,
+                     .frameStyle = 2,
+                     .outlineWidth = 9,
+                     .outlineValue = c.outline,
+                     .shadowOn = c.shadowOn != 0,
+                     .shadowX = 3,
+                     .shadowY = 4,
+                     .shadowValue = c.shadow});
     const TickerSettingsRecord& s = TickerSettings;
     EXPECT_EQ(s.outlineColorFixed, c.outlineFixed);
     EXPECT_EQ(s.outlineColor, c.outlineColor);
@@ -77,13 +92,18 @@ TEST_F(QuickStyle, OutlineAndShadowValuesAreDarkeningsOrColours) {
 }
 
 TEST_F(QuickStyle, PlacementDockedReservesScreenBottomSpansTheScreen) {
-  ApplyQuickStyle(QuickPlacement::docked, 1, 1, 0, 0, "Arial,points=24,bold", 4, 3, 2, 1, 1, 1, 250, 0, 0, 0, 100);
+  QuickStyleRecord style = {.textColor = 1, .textColor2 = 1, .font = "Arial,points=24,bold", .yOffset = 4,
+                           .speed = 3, .frameWidth = 2, .frameColor = 1, .frameStyle = 1, .outlineWidth = 1,
+                           .outlineValue = 250, .shadowValue = 100};
+  ApplyQuickStyle(style);
   EXPECT_EQ(TickerSettings.fixBottom, 1);
   EXPECT_EQ(TickerSettings.resizeDesktop, 1);
 
   TickerSettings.lineX = 40;
-  ApplyQuickStyle(QuickPlacement::screenBottom, 1, 1, 0, 0, "Arial,points=24,bold", 4, 3, 2, 1, 1, 1, 250, 1, 0,
-                  -5, 100);
+  style.placement = QuickPlacement::screenBottom;
+  style.shadowOn = true;
+  style.shadowY = -5;
+  ApplyQuickStyle(style);
   EXPECT_EQ(TickerSettings.fixBottom, 0);
   EXPECT_EQ(TickerSettings.resizeDesktop, 0);
   EXPECT_EQ(TickerSettings.lineX, 0);
@@ -134,7 +154,8 @@ TEST_F(QuickStyle, AnExampleStyleSavedIsLoadedBack) {
   ASSERT_TRUE(SaveExampleStyle());  // the next free number
   EXPECT_TRUE(kvfile_exists(data_.file("example0002.cfg").c_str()));
   ASSERT_TRUE(LoadExampleStyle(1));
-  ApplyQuickStyle(QuickPlacement::docked, 1, 1, 0, 0, "A", 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 1);
+  ApplyQuickStyle({.textColor = 1, .textColor2 = 1, .font = "A", .yOffset = 1, .speed = 1, .frameWidth = 1,
+                   .frameColor = 1, .frameStyle = 1, .outlineWidth = 1, .outlineValue = 1, .shadowValue = 1});
   EXPECT_EQ(s.antialias, 1);  // antialiasing off holds for one style only
 }
 
