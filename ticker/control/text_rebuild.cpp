@@ -43,11 +43,7 @@ int ColourIndexFor(int rgb) {
   const int wanted = GlyphStyleFor(rgb, TickerSettings, TickerState.fontsDegraded).text;
   for (int i = 0; i < kFontSlots; ++i)
     if (FontSlots[i].loaded && FontSlots[i].colour == wanted) return i;
-  const int gradient = TickerSettings.textColor2;
-  TickerSettings.textColor2 = rgb;
-  const int slot = LoadCurrentFont(rgb);
-  TickerSettings.textColor2 = gradient;
-  return slot;
+  return LoadFontInOneColour(rgb);
 }
 
 void BuildTickerText() {

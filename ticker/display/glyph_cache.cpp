@@ -252,12 +252,11 @@ std::string GlyphCacheName(const GlyphStyle& style, int strip) {
 
 namespace {
 
-int LoadSlot(int colour);
+// With oneColour the gradient's second colour is `colour` too.
+int LoadSlot(int colour, bool oneColour);
 
-}  // namespace
-
-int LoadCurrentFont(int colour) {
-  const int slot = LoadSlot(colour);
+int LoadSlotForFrames(int colour, bool oneColour) {
+  const int slot = LoadSlot(colour, oneColour);
   // The frame clock's copy of the settings gets the new glyph height while
   // scrolling is still held (SuspendScrolling inside LoadSlot is over, but
   // the caller's suspension, if any, still stands; otherwise wait once more).
@@ -268,13 +267,20 @@ int LoadCurrentFont(int colour) {
   return slot;
 }
 
+}  // namespace
+
+int LoadCurrentFont(int colour) { return LoadSlotForFrames(colour, false); }
+
+int LoadFontInOneColour(int colour) { return LoadSlotForFrames(colour, true); }
+
 namespace {
 
-int LoadSlot(int colour) {
+int LoadSlot(int colour, bool oneColour) {
   ApplyCodeTableToFonts();
   const bool gdi = TickerSettings.gdiMode != 0;
   if (gdi && TickerState.fontsDegraded) return 0;
-  const GlyphStyle style = GlyphStyleFor(colour, TickerSettings, TickerState.fontsDegraded);
+  GlyphStyle style = GlyphStyleFor(colour, TickerSettings, TickerState.fontsDegraded);
+  if (oneColour) style.text2 = colour;
   // Puts back what the caller had (the drawing-method variant that clears it
   // is not kept: a caller that suspended scrolling expects it to stay so).
   ScrollingPause pause;

@@ -53,6 +53,10 @@ extern std::atomic<int> CurrentFontSlot;
 // Returns the slot index; 0 also on failure, told apart by the slot's loaded
 // flag and TickerState.fontsDegraded. Suspends scrolling while it works.
 int LoadCurrentFont(int colour);
+// The same for a colour the text names (a colour tag): its glyphs in that
+// colour alone, the text colours' gradient left out. The settings stay as
+// the user set them.
+int LoadFontInOneColour(int colour);
 
 // Frees every slot, marks all free, clears fontsDegraded and re-arms the
 // one-time resource warning.
