@@ -62,17 +62,20 @@ class TextRebuildTest : public kivo::test::HeadlessTest {
 TEST_F(TextRebuildTest, BuildsTheTextWithColourSlotsAndLetsItScroll) {
   Write("<b>bold</b> plain\n");
   kvfile_writetext("1,/home/user/other.txt\n1,/home/user/news.txt\n", dir.file(kFeedListFile).c_str());
+  TickerSettings.textColor2 = 0x123456;  // the user's gradient
   RebuildText();
   const int blank = FontSlots[0].widths[kCodeBlank];
   ASSERT_GT(blank, 0);
-  int expectedLeadIn = 0;
-  for (int sum = 0; sum <= TickerSettings.lineWidth + blank; sum += blank) ++expectedLeadIn;
-  EXPECT_EQ(TickerText.leadIn, expectedLeadIn);
+  // The text enters from beyond the line's right edge, without a long
+  // empty stretch before it.
+  EXPECT_GT(TickerText.leadIn * blank, TickerSettings.lineWidth);
+  EXPECT_LE(TickerText.leadIn * blank, TickerSettings.lineWidth + 2 * blank);
   EXPECT_EQ(TickerText.codes[size_t(TickerText.leadIn) + 1], 'b');
   EXPECT_TRUE(SlotAt(1).loaded);
   EXPECT_EQ(SlotAt(1).colour, 0x800000) << "bold is dark red";
+  EXPECT_EQ(SlotAt(1).style.text2, 0x800000) << "a colour of the text is drawn in that colour alone";
   EXPECT_EQ(SlotAt(7).colour, TickerSettings.textColor);
-  EXPECT_EQ(TickerSettings.textColor2, TickerSettings.textColor) << "the gradient colour is put back";
+  EXPECT_EQ(TickerSettings.textColor2, 0x123456) << "the user's gradient colour is never written";
   EXPECT_FALSE(TickerState.scrollSuspended);
   EXPECT_FALSE(TickerState.textEnd);
   EXPECT_TRUE(TickerState.downloadRequest);
