@@ -13,6 +13,7 @@
 #include "ticker/core/settings.h"
 #include "ticker/control/settings_file.h"
 #include "ticker/control/shutdown.h"
+#include "ticker/control/text_rebuild.h"
 #include "ticker/app/snapshot.h"
 #include "ticker/core/state.h"
 #include "ticker/core/status.h"

@@ -1,5 +1,7 @@
 // The ticker's side of the text assembly: the settings, the glyph cache's
 // font slots and code table, AppData, the log.
+#include "ticker/control/text_rebuild.h"
+
 #include <string>
 
 #include "ticker/control/download_cycle.h"

@@ -8,6 +8,7 @@
 #include "tests/ticker/content/content_test_support.h"
 #include "ticker/core/character_codes.h"
 #include "ticker/control/download_cycle.h"
+#include "ticker/control/text_rebuild.h"
 #include "ticker/content/feed_convert.h"
 #include "ticker/content/feed_list.h"
 #include "ticker/content/image_loader.h"

@@ -12,6 +12,7 @@
 #include "ticker/content/text_assembly.h"
 #include "ticker/core/command_line.h"
 #include "ticker/control/desktop_placement.h"
+#include "ticker/control/text_rebuild.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
