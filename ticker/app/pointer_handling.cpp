@@ -19,6 +19,7 @@
 #include "ticker/display/retracer.h"
 #include "ticker/display/scroller_window.h"
 #include "ticker/control/line_effects.h"
+#include "ticker/settings/page_fill.h"
 #include "ticker/settings/settings_window.h"
 #include "toolkit/core/window/window.h"
 #include "toolkit/port/backend.h"
@@ -41,9 +42,6 @@ enum ViewCode {
   kWheelForward = 12,
   kWheelBack = 13
 };
-
-// The settings page with the line's size and position.
-constexpr int kSizePositionPage = 1;
 
 int ViewCodeOf(int code) {
   for (int i : {kLeftDown, kLeftUp, kMiddleDown, kRightDown, kLeftDouble, kMove, kWheelForward, kWheelBack})
@@ -122,12 +120,8 @@ void StopDocking() {
   s.fixTop = 0;
   s.fixBottom = 0;
   if (DesktopPlacement.reserved) RestoreWorkArea();
-  SetSettingsControl("cbResizeDesktop", 0);
-  SetSettingsControl("btFixTop", 0);
-  SetSettingsControl("btFixBottom", 0);
+  ShowDockingStopped();
 }
-
-int Percent(int value, int whole) { return whole > 0 ? int(int64_t(value) * 100 / whole) : 0; }
 
 void Drag() {
   const int dx = PointerX() - PointerState.pressX, dy = PointerY() - PointerState.pressY;
@@ -141,12 +135,7 @@ void Drag() {
   s.lineX += dx;
   s.lineY += dy;
   kvllgui_move(&LineWindow.window.llwin, DisplayOriginX() + s.lineX, DisplayOriginY() + s.lineY);
-  if (SettingsPageShown(kSizePositionPage)) {
-    SetSettingsControl("udX", s.lineX);
-    SetSettingsControl("slX", Percent(s.lineX, LineScreenWidth()));
-    SetSettingsControl("udY", s.lineY);
-    SetSettingsControl("slY", Percent(s.lineY, LineScreenHeight()));
-  }
+  ShowLinePlace();
 }
 
 void Wheel(int direction) {

@@ -160,3 +160,19 @@ void FillSettingsPage(kvGUIScript& p, int page) {
     default: break;
   }
 }
+
+void ShowDockingStopped() {
+  SetSettingsControl("cbResizeDesktop", 0);
+  SetSettingsControl("btFixTop", 0);
+  SetSettingsControl("btFixBottom", 0);
+}
+
+void ShowLinePlace() {
+  constexpr int kSizePositionPage = 1;
+  if (!SettingsPageShown(kSizePositionPage)) return;
+  const TickerSettingsRecord& s = TickerSettings;
+  SetSettingsControl("udX", s.lineX);
+  SetSettingsControl("slX", Percent(s.lineX, LineScreenWidth()));
+  SetSettingsControl("udY", s.lineY);
+  SetSettingsControl("slY", Percent(s.lineY, LineScreenHeight()));
+}
