@@ -31,7 +31,7 @@ void BM_RenderPagesOf3000Characters(benchmark::State& state) {
   TickerSettings.shadowX = 2;
   TickerSettings.shadowY = 2;
   TickerSettings.gdiMode = 0;
-  TickerState.scrollSuspended = true;
+  TickerState.line.scrollSuspended = true;
   ForgetCodeTable();
   TickerTextRecord text;
   text.Reserve(3001);

@@ -86,15 +86,15 @@ BusObject ControlObject() {
   method("OpenSettings", Request::OpenSettings);
   method("Quit", Request::Quit);
   o.methods.push_back({"ShowMessage", "s", "", NoteMessage});
-  o.properties.push_back({"Paused", "b", [] { return BusValue::Flag(TickerState.heldByCommand); }});
+  o.properties.push_back({"Paused", "b", [] { return BusValue::Flag(TickerState.main.heldByCommand); }});
   o.properties.push_back({"Source", "s", [] { return BusValue::Text(ShownSourceName()); }});
   o.properties.push_back({"Headline", "s", [] { return BusValue::Text(HeadlineAtLeftEdge()); }});
   return o;
 }
 
 void Hold(bool held) {
-  if (TickerState.heldByCommand == held) return;
-  TickerState.heldByCommand = held;
+  if (TickerState.main.heldByCommand == held) return;
+  TickerState.main.heldByCommand = held;
   SetScrollPause(held ? kHeldPauseMs : 0);
   LogLine(held ? "held by command" : "let go by command");
 }
@@ -102,11 +102,11 @@ void Hold(bool held) {
 // The next source now: a text that waits is taken at once, else the text
 // of the running cycle is shown as soon as it is there.
 void ShowNextSource() {
-  if (TickerState.newTextReady) {
-    TickerState.reloadRequest = true;
+  if (TickerState.line.newTextReady) {
+    TickerState.handOver.reloadRequest = true;
   } else {
-    TickerState.reloadAtOnce = true;
-    if (!TickerState.downloadPending && !TickerState.downloadRequest) TickerState.downloadRequest = true;
+    TickerState.main.reloadAtOnce = true;
+    if (!TickerState.main.downloadPending && !TickerState.main.downloadRequest) TickerState.main.downloadRequest = true;
   }
 }
 
@@ -119,15 +119,15 @@ void ReloadShownSource() {
   // server's Retry-After still does).
   ContentCycle.userAsked = true;
   RestartContentCycle();
-  TickerState.reloadAtOnce = true;
-  TickerState.downloadRequest = true;
+  TickerState.main.reloadAtOnce = true;
+  TickerState.main.downloadRequest = true;
 }
 
 void Carry(Request request) {
   switch (request) {
     case Request::Pause: Hold(true); break;
     case Request::Resume: Hold(false); break;
-    case Request::Toggle: Hold(!TickerState.heldByCommand); break;
+    case Request::Toggle: Hold(!TickerState.main.heldByCommand); break;
     case Request::Next: ShowNextSource(); break;
     case Request::Reload: ReloadShownSource(); break;
     case Request::OpenSettings:
@@ -141,18 +141,18 @@ void Carry(Request request) {
 }
 
 void ShowWaitingMessage() {
-  if (BusControl.messages.empty() || TickerState.reloadRequest || TextAssembly.oneOffLine) return;
+  if (BusControl.messages.empty() || TickerState.handOver.reloadRequest || TextAssembly.oneOffLine) return;
   TextAssembly.oneOffLine = BusControl.messages.front();
   BusControl.messages.pop_front();
-  TickerState.reloadRequest = true;
+  TickerState.handOver.reloadRequest = true;
   kvwake();
 }
 
 void AnnounceChanges(bool fifth) {
   if (!BusControl.object) return;
   std::vector<std::string> changed;
-  if (BusControl.paused != TickerState.heldByCommand) {
-    BusControl.paused = TickerState.heldByCommand;
+  if (BusControl.paused != TickerState.main.heldByCommand) {
+    BusControl.paused = TickerState.main.heldByCommand;
     changed.push_back("Paused");
   }
   if (fifth) {
@@ -223,7 +223,7 @@ void StartBusControl() {
   }
   BusControl.connected = true;
   BusControl.object = bus.serve(ControlObject());
-  const char* name = TickerState.secondInstance ? kBusNameSecondLine : kBusName;
+  const char* name = TickerState.main.secondInstance ? kBusNameSecondLine : kBusName;
   switch (bus.request_name(name)) {
     case kivo::port::BusNameResult::Owned:
       LogLine("session bus: %s", name);
@@ -253,8 +253,8 @@ void ServeBusRequests(bool fifth) {
     Carry(request);
   }
   // A held line stays held: the long pause is renewed before it runs out.
-  if (TickerState.heldByCommand && TickerState.pauseCountdown < kHeldPauseMs / 2) SetScrollPause(kHeldPauseMs);
-  if (TickerState.textShown) ShowWaitingMessage();
+  if (TickerState.main.heldByCommand && TickerState.handOver.pauseCountdown < kHeldPauseMs / 2) SetScrollPause(kHeldPauseMs);
+  if (TickerState.line.textShown) ShowWaitingMessage();
   AnnounceChanges(fifth);
 }
 

@@ -20,7 +20,7 @@ void BringLineToFront(kivo::port::WindowId line) {
   desktop.bring_to_front(line);
   if (desktop.foreground() == line) return;
   LogLine("couldn't bring line to front, simulate click");
-  TickerState.ignoreNextClick = true;
+  TickerState.main.ignoreNextClick = true;
   kivo::port::SyntheticInput& input = kivo::port::backend().synthetic_input();
   input.button(1, true);
   input.button(1, false);

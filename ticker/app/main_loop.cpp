@@ -40,12 +40,12 @@ void RestoreFromTrayEvent() {
   if (LineWindow.window.trayButton == KV_MSG_MBUTTONUP) {
     openSettingsWindow(true);
   } else if (TickerSettings.messageMode == kModeNetwork) {
-    TickerState.settingsTab = kTabMessages;
+    TickerState.main.settingsTab = kTabMessages;
     openSettingsWindow(true);
   }
 }
 
-void AdvanceTenths() { TickerState.tenthsCounter = (TickerState.tenthsCounter + 1) % 10; }
+void AdvanceTenths() { TickerState.handOver.tenthsCounter = (TickerState.handOver.tenthsCounter + 1) % 10; }
 
 
 // The markers the companions and a new ticker drop into AppData.
@@ -73,7 +73,7 @@ void OnFunctionKey(int code) {
       OpenSettingsHelp();
       break;
     case KV_KEY_F1 + 1:  // F2: take a waiting new text at once
-      TickerState.textEnd = true;
+      TickerState.handOver.textEnd = true;
       break;
     case KV_KEY_F1 + 3:  // F4
       HideLineOnRequest();
@@ -86,7 +86,7 @@ void OnFunctionKey(int code) {
       break;
     case KV_KEY_F1 + 8:  // F9: the other language
       TickerSettings.language = TickerSettings.language == 1 ? 0 : 1;
-      if (TickerState.settingsOpen) ReopenSettingsWindow();
+      if (TickerState.main.settingsOpen) ReopenSettingsWindow();
       break;
     case KV_KEY_F1 + 9:  // F10
       QuitTicker(false);
@@ -94,7 +94,7 @@ void OnFunctionKey(int code) {
 }
 
 void OnSecondTimer() {
-  ++TickerState.secondsCounter;
+  ++TickerState.handOver.secondsCounter;
   // The settings window's tab 0 follows the board (messages, receivers, group
   // names read from the folder) and saves the feed titles learnt meanwhile.
   ServeMessagesTabRequests();
@@ -104,20 +104,20 @@ void OnSecondTimer() {
   if (DesktopPlacement.reserved) CheckDesktopSize();
   if (TickerSettings.clientMode) PollSharedFeeds();
   if (SyncCheckFails()) RestartAfterSyncError();
-  if (TickerSettings.overScreensaver && !TickerState.scrollSuspended && !TickerState.settingsOpen) KeepOnTop();
+  if (TickerSettings.overScreensaver && !TickerState.line.scrollSuspended && !TickerState.main.settingsOpen) KeepOnTop();
   SaveSettingsWhenChanged();
 }
 
 }  // namespace
 
 void KeepTenthsTimer(kvTimer& tenth) {
-  const bool wanted = TickerState.colonDrawn.exchange(false);
+  const bool wanted = TickerState.handOver.colonDrawn.exchange(false);
   if (wanted && !tenth.running()) tenth.start(kTenthTimerMs);
   if (!wanted && tenth.running()) tenth.stop();
 }
 
 void KeepSlideTimer(kvTimer& slide) {
-  const bool moving = TickerState.slideState != kSlideIdle;
+  const bool moving = TickerState.main.slideState != kSlideIdle;
   if (moving && !slide.running()) slide.start(kSlideTimerMs);
   if (!moving && slide.running()) slide.stop();
 }
@@ -125,7 +125,7 @@ void KeepSlideTimer(kvTimer& slide) {
 void RunMainLoop(TickerTimers& timers) {
   while (kvrunning()) {
     const int event = kvgetevent();
-    if (TickerState.quitRequest) {
+    if (TickerState.main.quitRequest) {
       LogLine("quit signal");
       QuitTicker(false);
     }
@@ -141,26 +141,26 @@ void RunMainLoop(TickerTimers& timers) {
     // Steps 2 and 3 look at every turn rather than every fifth of a second:
     // a requested cycle starts at once and a finished download is converted
     // as soon as the thread is done, so the first text comes without delay.
-    if (TickerState.downloadRequest) StartDownloadCycle();                                          // 2
-    if (TickerState.downloadPending && TickerState.downloadDone) CheckDownload();                   // 3
-    if (second && TickerSettings.updateFast && !TickerState.downloadRequest)                        // 4
-      TickerState.downloadRequest = true;
+    if (TickerState.main.downloadRequest) StartDownloadCycle();                                          // 2
+    if (TickerState.main.downloadPending && TickerState.download.done) CheckDownload();                   // 3
+    if (second && TickerSettings.updateFast && !TickerState.main.downloadRequest)                        // 4
+      TickerState.main.downloadRequest = true;
     LogDownloadReport();                                                                            // 5
-    if (TickerState.reloadRequest) {                                                                // 6
+    if (TickerState.handOver.reloadRequest) {                                                                // 6
       // The line is held while its text is rebuilt (the frame that asked for
       // the text may still be under way); RebuildText lets it go on and wakes
       // the clock once everything stands, so the request is cleared first.
       // The text is taken: the clock must not ask for it again (an empty text
       // ends at every frame) before the next cycle starts.
       SuspendScrolling();
-      TickerState.newTextReady = false;
-      TickerState.reloadRequest = false;
-      TickerState.textShown = true;
+      TickerState.line.newTextReady = false;
+      TickerState.handOver.reloadRequest = false;
+      TickerState.line.textShown = true;
       RebuildText();
       FeedConversion.onceShown = false;
     }
-    if (!TickerState.textShown && TickerState.newTextReady) {                                       // 7
-      TickerState.reloadRequest = true;
+    if (!TickerState.line.textShown && TickerState.line.newTextReady) {                                       // 7
+      TickerState.handOver.reloadRequest = true;
       kvwake();  // step 6 of the next turn rebuilds: that turn comes at once
     }
     HandleFrameNotices();  // what the frame clock left: log lines, capture, empty text
@@ -168,18 +168,18 @@ void RunMainLoop(TickerTimers& timers) {
     if (event == LineWindow.window.trayCode) RestoreFromTrayEvent();                              // 8
     if (fifth) OnFifthTimer();                                                                      // 9
     if (fifth) KeepTenthsTimer(timers.tenth);
-    if (fifth && !TickerState.scrollSuspended && !TickerSettings.dontStopMouse) HandleHover();       // 10
-    if (TickerState.settingsOpen) settingsEvent(event);                                              // 11
+    if (fifth && !TickerState.line.scrollSuspended && !TickerSettings.dontStopMouse) HandleHover();       // 10
+    if (TickerState.main.settingsOpen) settingsEvent(event);                                              // 11
     if (!TickerSettings.ignoreMouse && event >= KV_KEY_F1 && event <= KV_KEY_F1 + 9)               // 12
       OnFunctionKey(event);
     HandleLineEvent(event);                                                                         // 13
     HandleKeyMarker(FrameKeyMarker);
     if (event == LineWindow.window.codes[0]) break;                                                 // 14
-    if (TickerSettings.stayOnDesktop && !TickerState.inTray) KeepOnDesktop();                       // 15
+    if (TickerSettings.stayOnDesktop && !TickerState.line.inTray) KeepOnDesktop();                       // 15
     if (second) OnSecondTimer();                                                                    // 16
-    if (TickerState.slideRequest && (!TickerState.settingsOpen || TickerSettings.displayIndex != 0))  // 17
+    if (TickerState.handOver.slideRequest && (!TickerState.main.settingsOpen || TickerSettings.displayIndex != 0))  // 17
       OpenSlideWindow();
-    if (event == timers.slide.code && TickerState.slideState != 0) SlideStep();                    // 18
+    if (event == timers.slide.code && TickerState.main.slideState != 0) SlideStep();                    // 18
     if (SlideShow.open) HandleSlideEvent(event);                                                    // 19
     if (SlideShow.positionOpen) HandlePositionEvent(event);
     KeepSlideTimer(timers.slide);

@@ -156,7 +156,7 @@ void LeftUp() {
     if (TickerSettings.dontStopMouse) {
       // A click stops the line, the next one lets it go on.
       PointerState.buttonHeld = false;
-      const bool stop = TickerState.pauseCountdown == 0;
+      const bool stop = TickerState.handOver.pauseCountdown == 0;
       SetScrollPause(stop ? kClickPauseMs : 0);
       kvllgui_releasecapture();
       if (stop)
@@ -171,7 +171,7 @@ void LeftUp() {
     ScrollingPause pause;   // the frames learn the line's new place
     TakeFrameParameters();
   }
-  if (!TickerState.inTray) ResumeScrolling();
+  if (!TickerState.line.inTray) ResumeScrolling();
   if (PointerState.buttonHeld) {
     kvllgui_releasecapture();
     PointerState.buttonHeld = false;
@@ -190,9 +190,9 @@ void LeftDown() {
 
 void Move() {
   const TickerSettingsRecord& s = TickerSettings;
-  if (!s.fullScreen && !TickerState.scrollSuspended && !s.dontStopMouse) SetScrollPause(kMovePauseMs);
+  if (!s.fullScreen && !TickerState.line.scrollSuspended && !s.dontStopMouse) SetScrollPause(kMovePauseMs);
   if (PointerState.buttonHeld) Drag();
-  if (s.dontStopMouse && TickerState.pauseCountdown > 0 && !PointerState.buttonHeld) PauseCheck();
+  if (s.dontStopMouse && TickerState.handOver.pauseCountdown > 0 && !PointerState.buttonHeld) PauseCheck();
 }
 
 }  // namespace
@@ -207,8 +207,8 @@ void HandleLineEvent(int code) {
   }
   const int e = ViewCodeOf(code);
   if (!e || TickerSettings.ignoreMouse) return;
-  if (TickerState.ignoreNextClick && (e == kLeftDown || e == kLeftUp)) {
-    if (e == kLeftUp) TickerState.ignoreNextClick = false;
+  if (TickerState.main.ignoreNextClick && (e == kLeftDown || e == kLeftUp)) {
+    if (e == kLeftUp) TickerState.main.ignoreNextClick = false;
     return;
   }
   switch (e) {
@@ -297,7 +297,7 @@ void SendKey(int key, bool alt, bool shift, bool rightAlt) {
 void HandleKeyMarker(int code) {
   if (code == PointerState.lastKeyMarker) return;
   PointerState.lastKeyMarker = code;
-  if (TickerState.settingsOpen) return;
+  if (TickerState.main.settingsOpen) return;
   const int n = code - kCodeKeyEnd;
   if (code == kCodeKeySpace) {
     SendKey(32, false, false, false);

@@ -53,8 +53,8 @@ constexpr const char* kStaleTextFiles[] = {"currenttext", "currenttext.txt"};
 
 void SetModeFlags() {
   const TickerOptions& options = TickerCommandLine();
-  TickerState.slaveMode = options.slave;
-  TickerState.scrollSuspended = true;
+  TickerState.main.slaveMode = options.slave;
+  TickerState.line.scrollSuspended = true;
   TickerSettings.gdiMode = DefaultGdiMode();
 }
 
@@ -69,14 +69,14 @@ void SetLookAndRandomSeed() {
 // is kept.
 void ResolveFoldersAndRotateLog() {
   ResolveFolders(TickerCommandLine());
-  if (!TickerState.slaveMode) RotateLog();
+  if (!TickerState.main.slaveMode) RotateLog();
 }
 
 void LogStart() {
   LogLine("%s", "");
   LogLine("##### Start #####");
   LogLine("version %s", kVersion);
-  if (TickerState.slaveMode) LogLine("slave mode");
+  if (TickerState.main.slaveMode) LogLine("slave mode");
 }
 
 void ResolveFoldersAndDeleteStaleText() {
@@ -151,8 +151,8 @@ void PrepareBuffersAndInstance() {
   CreateFontFolder();
   TickerText.Reserve(kTickerTextInitialCapacity);
   // The toolkit registered its built-in bitmap fonts when it started.
-  TickerState.secondInstance = TickerCommandLine().secondInstance;
-  if (TickerState.secondInstance) LogLine("2nd instance");
+  TickerState.main.secondInstance = TickerCommandLine().secondInstance;
+  if (TickerState.main.secondInstance) LogLine("2nd instance");
   SetProgramIcon();
 }
 
@@ -182,11 +182,11 @@ void LoadFontWithFallback() {
 
 // Fonts that failed for want of resources are loaded again from empty slots.
 void ReloadDegradedFonts() {
-  if (!TickerState.fontsDegraded) return;
+  if (!TickerState.main.fontsDegraded) return;
   LogLine("Could not load fonts, unload and load default");
   ClearFonts();
   LoadCurrentFont(TickerSettings.textColor);
-  TickerState.fontsDegraded = true;
+  TickerState.main.fontsDegraded = true;
 }
 
 void CopyExamplePictures() {
@@ -211,13 +211,13 @@ void WaitStartDelay() {
   const TickerSettingsRecord& s = TickerSettings;
   if (!s.autostart || s.startDelay == 0 || !TickerCommandLine().autostart) return;
   LogLine("Start delay %d sec", s.startDelay);
-  for (int second = 0; second < s.startDelay && !TickerState.quitRequest; ++second) kvwait(1);
+  for (int second = 0; second < s.startDelay && !TickerState.main.quitRequest; ++second) kvwait(1);
 }
 
 void StartFrameClock() {
   LogLine("open scroller window");
   ComputeLineHeight();
-  TickerState.scrollSuspended = true;
+  TickerState.line.scrollSuspended = true;
   // Display n is the clock's device n + 1; frame-rate reduction starts off.
   const int display = TickerSettings.displayIndex;
   RetracerInit(display == 0 ? 0 : display + 1);
@@ -228,7 +228,7 @@ void StartTimersAndDownloads(TickerTimers& timers) {
   timers.second.start(kSecondTimerMs);
   timers.fifth.start(kFifthTimerMs);
   timers.tenth.start(kTenthTimerMs);
-  TickerState.textEnd = true;
+  TickerState.handOver.textEnd = true;
 }
 
 void CheckNecessaryFiles() {
@@ -250,7 +250,7 @@ void StartSecondLineAndSharedSettings() {
 
 void HandleStartMarkers() {
   DeleteMarker(InAppData(kMarkerStopSilent));
-  if (DeleteMarker(InAppData(kMarkerFirst2ndInstance)) && !TickerState.settingsOpen) openSettingsWindow(false);
+  if (DeleteMarker(InAppData(kMarkerFirst2ndInstance)) && !TickerState.main.settingsOpen) openSettingsWindow(false);
 }
 
 void StartSlideTimer(TickerTimers& timers) {
@@ -282,7 +282,7 @@ void EnterMainLoop() {
   kivo::port::backend().system_info().return_free_memory();
   ResumeScrolling();
   LogLine("mainloop");
-  TickerState.mainLoopStarted = true;
+  TickerState.main.mainLoopStarted = true;
 }
 
 }  // namespace
@@ -296,7 +296,7 @@ void StartUp(TickerTimers& timers) {
   ResolveFoldersAndRotateLog();                                     // 9, before the first line
   LogStart();                                                       // 3
   ResolveFoldersAndDeleteStaleText();                               // 4
-  if (!TickerState.slaveMode) StopOtherInstanceAndMarkRunning();    // 5
+  if (!TickerState.main.slaveMode) StopOtherInstanceAndMarkRunning();    // 5
   LogFolders();                                                     // 6
   HandOverFeedAndDetectLanguage();                                  // 7
   PrepareBuffersAndInstance();                                      // 8
@@ -316,7 +316,7 @@ void StartUp(TickerTimers& timers) {
   OpenSettingsAtStart();                                            // 22
   StartSecondLineAndSharedSettings();                               // 23
   HandleStartMarkers();                                             // 24
-  TickerState.downloadRequest = true;                               // 25
+  TickerState.main.downloadRequest = true;                               // 25
   ReloadDegradedFonts();                                            // 26
   StartSlideTimer(timers);                                          // 27
   StartStartFile();                                                 // 28

@@ -14,15 +14,15 @@ unsigned lastRefreshCount = 0;
 }  // namespace
 
 bool SyncCheckFails() {
-  if (!TickerState.frameClockRunning) {
-    TickerState.syncErrorCount = 0;
+  if (!TickerState.main.frameClockRunning) {
+    TickerState.main.syncErrorCount = 0;
     return false;
   }
-  const unsigned count = TickerState.refreshCount.load();
-  if (count == lastRefreshCount) ++TickerState.syncErrorCount;
-  else TickerState.syncErrorCount = 0;
+  const unsigned count = TickerState.frame.refreshCount.load();
+  if (count == lastRefreshCount) ++TickerState.main.syncErrorCount;
+  else TickerState.main.syncErrorCount = 0;
   lastRefreshCount = count;
-  return TickerState.syncErrorCount > kSyncErrorLimit;
+  return TickerState.main.syncErrorCount > kSyncErrorLimit;
 }
 
 void RestartAfterSyncError() {

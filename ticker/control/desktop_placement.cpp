@@ -79,7 +79,7 @@ void HandleFrameNotices() {
   if (!notices) return;
   if (notices & kNoticeReleaseCapture) kvllgui_releasecapture();
   if (notices & kNoticeTextEmpty) HideToTray(true);
-  if ((notices & kNoticeTextBack) && TickerState.inTray) ShowLineFromTray();
+  if ((notices & kNoticeTextBack) && TickerState.line.inTray) ShowLineFromTray();
 }
 
 void ReserveWorkArea(bool moveWindows) {
@@ -154,7 +154,7 @@ void CheckDesktopSize() {
     // takes the new width, then reserves its strip there.
     LogLine("Desktopsize was changed to %d %d, resize again...", initial.y, initial.y + initial.height);
     if (TickerSettings.fixBottom || TickerSettings.fixTop) {
-      const bool suspended = TickerState.scrollSuspended;
+      const bool suspended = TickerState.line.scrollSuspended;
       ChangeDisplay(TickerSettings.displayIndex);
       if (!suspended) ResumeScrolling();
     }
@@ -164,7 +164,7 @@ void CheckDesktopSize() {
   // A hidden line's strut does not count (window managers read the struts of
   // shown windows only): nothing to check until it is back. The work area
   // tells nothing of a strip on another display than the primary one.
-  if (TickerState.inTray || !LineWindow.open || !LineOnPrimary()) return;
+  if (TickerState.line.inTray || !LineWindow.open || !LineOnPrimary()) return;
   const Rect now = Desktop().work_area();
   const int top = now.y, bottom = now.y + now.height;
   const bool topBack = top < d.reservedTop && top >= initial.y;
@@ -233,7 +233,7 @@ void KeepOnDesktop() {
 
 void KeepOnTop() {
   // The slide-show window comes first once it exists.
-  if (!LineWindow.open || TickerState.inTray) return;
+  if (!LineWindow.open || TickerState.line.inTray) return;
   if (!CanSeeOtherWindows("keep the line on top")) return;  // the compositor keeps its layer
   // Raised only when something covers its top-left corner: no restacking
   // once a second while it is on top anyway.
@@ -246,7 +246,7 @@ void KeepOnTop() {
 bool HideToTray(bool keepSettings) {
   LogLine("hide to tray");
   if (!LineWindow.open) return false;
-  const bool wasSuspended = TickerState.scrollSuspended;
+  const bool wasSuspended = TickerState.line.scrollSuspended;
   SuspendScrolling();
   if (!keepSettings && SettingsWindowCalls.close) SettingsWindowCalls.close();
   kvllgui_window* win = &LineWindow.window.llwin;
@@ -261,15 +261,15 @@ bool HideToTray(bool keepSettings) {
     return false;
   }
   CloseSlideWindow();  // opened again from RestoreFromTray
-  TickerState.inTray = true;
+  TickerState.line.inTray = true;
   return true;
 }
 
 void RestoreFromTray() {
   LogLine("restore from tray");
-  if (TickerSettings.imageMode == 3) TickerState.slideRequest = true;
+  if (TickerSettings.imageMode == 3) TickerState.handOver.slideRequest = true;
   if (LineWindow.open) kvllgui_settitle(&LineWindow.window.llwin, kScrollerWinTitle);
-  TickerState.inTray = false;
+  TickerState.line.inTray = false;
   ResumeScrolling();
 }
 
@@ -279,9 +279,9 @@ void ShowLineFromTray() {
 }
 
 void LeaveTray() {
-  if (!TickerState.inTray) return;
+  if (!TickerState.line.inTray) return;
   if (LineHandle()) kivo::port::backend().tray().remove(LineHandle());
-  TickerState.inTray = false;
+  TickerState.line.inTray = false;
 }
 
 bool AutoHideVisibleAt(int now, int start, int run, int pause) {
@@ -302,8 +302,8 @@ void EvaluateAutoHideAt(int now) {
   const int visible = AutoHideVisibleAt(now, start, s.hideRunMinutes, s.hidePauseMinutes) ? 1 : 0;
   if (visible == DesktopPlacement.autoHideVisible) return;
   LogLine("Autohide: on=%d", visible);
-  if (visible && TickerState.inTray) ShowLineFromTray();
-  if (!visible && !TickerState.inTray) HideToTray(true);
+  if (visible && TickerState.line.inTray) ShowLineFromTray();
+  if (!visible && !TickerState.line.inTray) HideToTray(true);
   DesktopPlacement.autoHideVisible = visible;
 }
 

@@ -112,8 +112,8 @@ std::string WebfileAddress(const std::string& name) {
 }
 
 void StartDownloadCycle() {
-  TickerState.downloadRequest = false;
-  TickerState.newTextReady = false;
+  TickerState.main.downloadRequest = false;
+  TickerState.line.newTextReady = false;
   const std::string source = ChooseSource();
   FetchJob job;
   job.source = source;
@@ -122,17 +122,17 @@ void StartDownloadCycle() {
   job.userAsked = ContentCycle.userAsked;
   ContentCycle.userAsked = false;
   ContentCycle.awaitedJob = RequestDownload(job);
-  TickerState.downloadAwaited = true;
+  TickerState.main.downloadAwaited = true;
   ContentCycle.currentSource = source;
   ContentCycle.currentOrigin = OriginOfModeSource(TickerSettings.messageMode, source);
-  TickerState.downloadPending = true;
+  TickerState.main.downloadPending = true;
 }
 
 void CheckDownload() {
-  if (!TickerState.downloadAwaited || !TickerState.downloadDone || FinishedDownloadJob() != ContentCycle.awaitedJob)
+  if (!TickerState.main.downloadAwaited || !TickerState.download.done || FinishedDownloadJob() != ContentCycle.awaitedJob)
     return;
-  TickerState.downloadAwaited = false;
-  if (!TickerState.downloadOk) {
+  TickerState.main.downloadAwaited = false;
+  if (!TickerState.download.ok) {
     LogLine("Error.");
     StartDownloadCycle();
     return;
@@ -148,29 +148,29 @@ void CheckDownload() {
   const bool letThroughBefore = FeedConversion.onceShown;
   ConvertDownload(ContentCycle.currentSource);
   NotifyAboutNewItems(ContentCycle.currentSource);
-  if (!letThroughBefore && FeedConversion.onceShown && TickerState.inTray) ShowLineFromTray();
+  if (!letThroughBefore && FeedConversion.onceShown && TickerState.line.inTray) ShowLineFromTray();
   OfferNewText();
-  TickerState.downloadPending = false;
-  if (TickerState.reloadAtOnce) {
-    TickerState.reloadAtOnce = false;
-    TickerState.reloadRequest = true;
+  TickerState.main.downloadPending = false;
+  if (TickerState.main.reloadAtOnce) {
+    TickerState.main.reloadAtOnce = false;
+    TickerState.handOver.reloadRequest = true;
   }
 }
 
 void RestartContentCycle() {
-  if (!TickerState.textShown) return;
+  if (!TickerState.line.textShown) return;
   // The running transfer is abandoned rather than waited for, so that the
   // settings window never hangs on a slow server; its result carries an
   // older job number and is never taken.
   CancelDownload();
-  TickerState.downloadRequests = 0;
+  TickerState.handOver.downloadRequests = 0;
   SuspendScrolling();
-  TickerState.textShown = false;
-  TickerState.textEnd = false;
-  TickerState.newTextReady = false;
-  TickerState.downloadAwaited = false;
-  TickerState.downloadPending = false;
-  TickerState.downloadRequest = true;
+  TickerState.line.textShown = false;
+  TickerState.handOver.textEnd = false;
+  TickerState.line.newTextReady = false;
+  TickerState.main.downloadAwaited = false;
+  TickerState.main.downloadPending = false;
+  TickerState.main.downloadRequest = true;
 }
 
 void ApplyTextMode() {
@@ -204,24 +204,24 @@ void ApplyTextMode() {
     s.slideShow = 1;
     s.textModeTab = 2;
     LoadImages(false);  // fitted to the slide
-    TickerState.reloadAtOnce = true;
+    TickerState.main.reloadAtOnce = true;
     OpenScrollerWin();
     MovePointerToCorner();
-    TickerState.slideRequest = true;
+    TickerState.handOver.slideRequest = true;
     return;
   }
   // Line mode.
   s.imageMode = 2;
   LoadImages(false);  // fitted to the line again
   CloseSlideWindow();
-  TickerState.reloadAtOnce = true;
-  TickerState.slideRequest = false;
-  TickerState.slideState = 0;
+  TickerState.main.reloadAtOnce = true;
+  TickerState.handOver.slideRequest = false;
+  TickerState.main.slideState = 0;
   OpenScrollerWin();
 }
 
 void LogDownloadReport() {
-  if (!TickerState.downloadReportReady) return;
+  if (!TickerState.handOver.downloadReportReady) return;
   const std::string report = TakeDownloadReport();
   size_t start = 0;
   while (start < report.size()) {

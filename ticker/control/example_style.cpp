@@ -83,7 +83,7 @@ bool LoadExampleStyle(int number) {
   std::string font = lines[kFontLine - 1];
   ClipSettingsText(font);
 
-  TickerState.scrollSuspended = true;
+  TickerState.line.scrollSuspended = true;
   if (!flag(21)) QuickStyleWithoutAntialiasOnce();
   ApplyQuickStyle({.textColor = value(1),
                    .textColor2 = value(2),
@@ -104,7 +104,7 @@ bool LoadExampleStyle(int number) {
   s.dividerOn = 1;
   s.messageMode = kModeFeeds;
   ApplyTextMode();
-  TickerState.scrollSuspended = false;
+  TickerState.line.scrollSuspended = false;
   // Step: reset the text state so the new look starts with a fresh text.
   return true;
 }

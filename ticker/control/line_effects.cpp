@@ -20,7 +20,7 @@ void ReopenLine() {
   ResumeScrolling();
   // The new line window must not take the keyboard from the settings window
   // the user is working in.
-  if (TickerState.settingsOpen && SettingsWindowCalls.raise) SettingsWindowCalls.raise();
+  if (TickerState.main.settingsOpen && SettingsWindowCalls.raise) SettingsWindowCalls.raise();
 }
 
 void HideLine() { CloseScrollerWin(); }
@@ -90,7 +90,7 @@ bool LineOnPrimaryDisplay() { return Retracer.currentDisplay <= 1; }
 
 void RequestTextRebuild() {
   // The text starts from its beginning once it is assembled again.
-  TickerState.textShown = false;
+  TickerState.line.textShown = false;
   OfferNewText();
 }
 

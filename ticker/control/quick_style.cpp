@@ -23,7 +23,7 @@ int EffectiveShadowColor(const TickerSettingsRecord& s) {
 void ApplyQuickStyle(const QuickStyleRecord& style) {
   TickerSettingsRecord& s = TickerSettings;
   const bool docked = style.placement == QuickPlacement::docked;
-  const bool rebuild = TickerState.mainLoopStarted;
+  const bool rebuild = TickerState.main.mainLoopStarted;
 
   // Placement flags, outline and shadow.
   s.fixTop = 0;
@@ -40,9 +40,9 @@ void ApplyQuickStyle(const QuickStyleRecord& style) {
   s.logoMode = 0;
 
   // The text starts again from the beginning once the line is back.
-  TickerState.textShown = false;
+  TickerState.line.textShown = false;
   if (rebuild) SuspendScrolling();
-  else TickerState.scrollSuspended = true;
+  else TickerState.line.scrollSuspended = true;
   ScrollPosition = 0;
   s.textModeTab = 1;
 
@@ -66,7 +66,7 @@ void ApplyQuickStyle(const QuickStyleRecord& style) {
     ClearFonts();
     LoadCurrentFont(s.textColor);
   }
-  TickerState.textEnd = true;
+  TickerState.handOver.textEnd = true;
 
   s.yOffset = style.yOffset;
   s.frameWidth = style.frameWidth;

@@ -221,7 +221,7 @@ void ReadTable(kvXBase& table, TickerSettingsRecord& s) {
 // The first-start record: the defaults, then the first-start look.
 void SetFirstStartSettings() {
   const int detectedLanguage = TickerSettings.language;
-  SetDefaultSettings(TickerSettings, kvsetting("screenxs"), TickerState.secondInstance);
+  SetDefaultSettings(TickerSettings, kvsetting("screenxs"), TickerState.main.secondInstance);
   TickerSettings.language = detectedLanguage;
   ApplyQuickStyle({.textColor = 0xC0C0FF,
                    .textColor2 = 0xC0C0FF,
@@ -285,7 +285,7 @@ std::string SettingsFilePath() {
 
 void LoadSettings() {
   const std::string path = SettingsFilePath();
-  if (!TickerState.slaveMode) DeleteInterruptedSaves(path);
+  if (!TickerState.main.slaveMode) DeleteInterruptedSaves(path);
   for (int attempt = 0;; ++attempt) {
     LogLine("load settings from %s", path.c_str());
     kvXBase table;
@@ -317,7 +317,7 @@ void LoadSettings() {
 }
 
 bool SaveSettings() {
-  if (TickerState.slaveMode) return true;
+  if (TickerState.main.slaveMode) return true;
   const std::string path = SettingsFilePath();
   LogLine("save settings: %s", path.c_str());
   const std::vector<std::string> cells = CellTexts(TickerSettings);
@@ -343,7 +343,7 @@ bool SaveSettings() {
 }
 
 void SaveSettingsWhenChanged() {
-  if (TickerState.slaveMode) return;
+  if (TickerState.main.slaveMode) return;
   if (CellTexts(TickerSettings) == storedCells) {
     changedSeconds = 0;
     return;

@@ -48,7 +48,7 @@ void WriteAutostartEntry() {
 namespace {
 
 extern "C" void OnQuitSignal(int signal) {
-  if (TickerState.quitRequest.exchange(true)) {
+  if (TickerState.main.quitRequest.exchange(true)) {
     std::signal(signal, SIG_DFL);
     std::raise(signal);
   }
@@ -78,12 +78,12 @@ void QuitTicker(bool restart) {
   RemovePresence();
   LeaveTray();
   if (SecondLineRunning()) Stop2ndTicker();
-  if (!TickerState.slaveMode && SaveSettings()) LogLine("Settings saved");
+  if (!TickerState.main.slaveMode && SaveSettings()) LogLine("Settings saved");
   if (DesktopPlacement.reserved) RestoreWorkArea();
-  if (!TickerState.secondInstance && !TickerState.slaveMode) WriteAutostartEntry();
+  if (!TickerState.main.secondInstance && !TickerState.main.slaveMode) WriteAutostartEntry();
   // A slave never wrote "orv_running": the marker belongs to the ticker
   // that did.
-  if (!TickerState.slaveMode) DeleteMarker(InAppData(kMarkerRunning));
+  if (!TickerState.main.slaveMode) DeleteMarker(InAppData(kMarkerRunning));
   DeleteMarker(InAppData(kMarkerStopSilent));
   RetracerStop();  // logs the frame clock's figures
   FreeAllGlyphPages();

@@ -27,6 +27,6 @@ void WriteAutostartEntry();
 std::vector<std::string> RestartArguments(const std::vector<std::string>& arguments);
 
 // Lets SIGTERM and SIGINT end the ticker through QuitTicker: the handler
-// only sets TickerState.quitRequest, which the main loop acts on. A second
+// only sets TickerState.main.quitRequest, which the main loop acts on. A second
 // signal while the first is pending ends the process at once.
 void InstallQuitSignals();

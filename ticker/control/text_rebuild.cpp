@@ -42,7 +42,7 @@ int BlankWidth() {
 }  // namespace
 
 int ColourIndexFor(int rgb) {
-  const int wanted = GlyphStyleFor(rgb, TickerSettings, TickerState.fontsDegraded).text;
+  const int wanted = GlyphStyleFor(rgb, TickerSettings, TickerState.main.fontsDegraded).text;
   for (int i = 0; i < kFontSlots; ++i)
     if (FontSlots[i].loaded && FontSlots[i].colour == wanted) return i;
   return LoadFontInOneColour(rgb);
@@ -104,22 +104,22 @@ void BuildTickerText() {
 
 void RebuildText() {
   const bool oneOff = TextAssembly.oneOffLine.has_value();
-  const bool downloadWanted = TickerState.downloadRequest;
+  const bool downloadWanted = TickerState.main.downloadRequest;
   TickerText.seamlessWrap = TickerSettings.textModeTab == 0;
   // The new text starts at its beginning, whatever stopped the old one (a
   // restart, F2, a text shown at once).
   ScrollPosition = 0;
-  TickerState.downloadRequest = true;
+  TickerState.main.downloadRequest = true;
   BuildTickerText();
   // A still text (speed 0) stands at the left edge of the line.
   if (TickerSettings.speed == 0) ScrollPosition = double(TickerText.leadIn) * BlankWidth();
   LoadImages(false);
   ResumeScrolling();
-  TickerState.textEnd = false;
+  TickerState.handOver.textEnd = false;
   if (oneOff) {
     // A one-time line starts no cycle of its own; at its end the line takes
     // "currenttext" again: the new text waiting there, else the one before.
-    TickerState.downloadRequest = downloadWanted;
+    TickerState.main.downloadRequest = downloadWanted;
     OfferNewText();
   }
 }

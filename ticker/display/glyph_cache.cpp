@@ -75,7 +75,7 @@ int ResourceFailure(FontSlot& slot) {
     LogLine("%s", TickerSettings.language == 1 ? "Warnung: es können nicht alle Zeichensätze geladen werden!"
                                                : "Warning: not enough resources to load font(s)!");
   }
-  TickerState.fontsDegraded = true;
+  TickerState.main.fontsDegraded = true;
   FreeSlot(slot);
   slot.loaded = false;
   return 0;
@@ -260,10 +260,10 @@ int LoadSlotForFrames(int colour, bool oneColour) {
   // The frame clock's copy of the settings gets the new glyph height while
   // scrolling is still held (SuspendScrolling inside LoadSlot is over, but
   // the caller's suspension, if any, still stands; otherwise wait once more).
-  const bool was = TickerState.scrollSuspended.load();
+  const bool was = TickerState.line.scrollSuspended.load();
   SuspendScrolling();
   TakeFrameParameters();
-  TickerState.scrollSuspended = was;
+  TickerState.line.scrollSuspended = was;
   return slot;
 }
 
@@ -278,8 +278,8 @@ namespace {
 int LoadSlot(int colour, bool oneColour) {
   ApplyCodeTableToFonts();
   const bool gdi = TickerSettings.gdiMode != 0;
-  if (gdi && TickerState.fontsDegraded) return 0;
-  GlyphStyle style = GlyphStyleFor(colour, TickerSettings, TickerState.fontsDegraded);
+  if (gdi && TickerState.main.fontsDegraded) return 0;
+  GlyphStyle style = GlyphStyleFor(colour, TickerSettings, TickerState.main.fontsDegraded);
   if (oneColour) style.text2 = colour;
   // Puts back what the caller had (the drawing-method variant that clears it
   // is not kept: a caller that suspended scrolling expects it to stay so).
@@ -327,7 +327,7 @@ void ClearFonts() {
     slot.loaded = false;
   }
   CurrentFontSlot = 0;
-  TickerState.fontsDegraded = false;
+  TickerState.main.fontsDegraded = false;
   resourceWarningShown = false;
   LogLine("Fonts cleared");
 }

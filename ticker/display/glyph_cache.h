@@ -51,7 +51,7 @@ extern std::atomic<int> CurrentFontSlot;
 
 // Loads the slot for text colour `colour` from the disk cache or renders it.
 // Returns the slot index; 0 also on failure, told apart by the slot's loaded
-// flag and TickerState.fontsDegraded. Suspends scrolling while it works.
+// flag and TickerState.main.fontsDegraded. Suspends scrolling while it works.
 int LoadCurrentFont(int colour);
 // The same for a colour the text names (a colour tag): its glyphs in that
 // colour alone, the text colours' gradient left out. The settings stay as

@@ -212,7 +212,7 @@ void OpenScrollerWin() {
   kvllgui_redraw(&LineWindow.window.llwin, 0, 0, 0, 0, 0, 0, true);
   kvllgui_settitle(&LineWindow.window.llwin, kScrollerWinTitle);
   if (LineWindowCalls.opened) LineWindowCalls.opened();
-  TickerState.inTray = false;
+  TickerState.line.inTray = false;
   TakeFrameParameters();
   if (!LineRebuildInProgress) ResumeScrolling();
 }

@@ -100,14 +100,14 @@ void HandlePositionEvent(int code) {
     ClosePositionWindow();
     PaintSlideBackground();
     if (CrossCalls.loadPictures) CrossCalls.loadPictures(false);  // the pictures fitted to the new slide
-    TickerState.slideState = kSlideStart;
+    TickerState.main.slideState = kSlideStart;
     return;
   }
   if (SlideShow.positionPage.isControlEvent(code, "btCancel")) {
     SetSlide(SlideShow.saved);
     ClosePositionWindow();
     PaintSlideBackground();
-    TickerState.slideState = kSlideStart;
+    TickerState.main.slideState = kSlideStart;
     return;
   }
   if (code == w.codes[1] && w.pointerY() < ButtonRowY()) {

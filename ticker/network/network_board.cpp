@@ -49,8 +49,8 @@ void TakePollResult() {
     return;
   }
   if (ApplyMessageScan(std::move(*result))) NetworkBoard.messagesChanged = true;
-  TickerState.newTextReady = false;
-  TickerState.downloadRequest = true;
+  TickerState.line.newTextReady = false;
+  TickerState.main.downloadRequest = true;
 }
 
 }  // namespace

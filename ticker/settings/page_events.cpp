@@ -437,7 +437,7 @@ bool TextSourceEvent(kvGUIScript& p, int code) {
     return true;
   }
   if (Is(p, code, "liMsg")) {
-    TickerState.settingsTab = kTabMessages;
+    TickerState.main.settingsTab = kTabMessages;
     RebuildPage();
     return true;
   }
@@ -450,7 +450,7 @@ bool TextSourceEvent(kvGUIScript& p, int code) {
     ApplyTextMode();
     ReloadSources();
     RequestTextRebuild();
-    TickerState.settingsTab = kTabMessages;
+    TickerState.main.settingsTab = kTabMessages;
     RebuildPage();
     return true;
   }

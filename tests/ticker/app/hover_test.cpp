@@ -41,9 +41,9 @@ class HoverTest : public LineTest {
   }
   // The hover check with a pause left from before.
   int Hover() {
-    TickerState.pauseCountdown = 123;
+    TickerState.handOver.pauseCountdown = 123;
     HandleHover();
-    return TickerState.pauseCountdown;
+    return TickerState.handOver.pauseCountdown;
   }
   WindowId Foreground() { return kivo::port::backend().desktop().foreground(); }
 

@@ -30,11 +30,11 @@ class MainLoopTimers : public kivo::test::HeadlessTest {
 
 TEST_F(MainLoopTimers, TheTenthTimerRunsWhileTheFrameClockDrawsABlinkingSeparator) {
   TickerTimers timers;
-  TickerState.colonDrawn = true;
+  TickerState.handOver.colonDrawn = true;
   KeepTenthsTimer(timers.tenth);
   EXPECT_TRUE(timers.tenth.running());
   EXPECT_TRUE(Holds(CodesDuring(200), timers.tenth.code));
-  TickerState.colonDrawn = true;  // drawn again meanwhile: it goes on
+  TickerState.handOver.colonDrawn = true;  // drawn again meanwhile: it goes on
   KeepTenthsTimer(timers.tenth);
   EXPECT_TRUE(timers.tenth.running());
   KeepTenthsTimer(timers.tenth);  // not drawn since the last look
@@ -44,15 +44,15 @@ TEST_F(MainLoopTimers, TheTenthTimerRunsWhileTheFrameClockDrawsABlinkingSeparato
 
 TEST_F(MainLoopTimers, TheSlideTimerRunsWhileASlideMovesIn) {
   TickerTimers timers;
-  TickerState.slideState = kSlideIdle;
+  TickerState.main.slideState = kSlideIdle;
   KeepSlideTimer(timers.slide);
   EXPECT_FALSE(Holds(CodesDuring(100), timers.slide.code));
   for (int state : {kSlideStart, kSlideReveal, kSlideRefresh, kSlideAdvance}) {
-    TickerState.slideState = state;
+    TickerState.main.slideState = state;
     KeepSlideTimer(timers.slide);
     EXPECT_TRUE(Holds(CodesDuring(30), timers.slide.code)) << state;
   }
-  TickerState.slideState = kSlideIdle;
+  TickerState.main.slideState = kSlideIdle;
   KeepSlideTimer(timers.slide);
   EXPECT_FALSE(Holds(CodesDuring(100), timers.slide.code));
 }

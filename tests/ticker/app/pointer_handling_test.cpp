@@ -29,8 +29,8 @@ class PointerTest : public LineTest {
     setenv("KIVO_OPENER", "/bin/true", 1);
     DesktopPlacement = DesktopPlacementRecord{};
     PointerState = PointerStateRecord{};
-    TickerState.ignoreNextClick = false;
-    TickerState.settingsOpen = false;
+    TickerState.main.ignoreNextClick = false;
+    TickerState.main.settingsOpen = false;
     TickerSettings.dontStopMouse = 0;  // a click opens links
     LinkTable.urls = {"http://example.org/world"};
     TextAssembly.origin = TextOrigin::web;
@@ -139,18 +139,18 @@ TEST_F(PointerTest, DraggingADockedLineGivesTheWorkAreaBack) {
 TEST_F(PointerTest, PauseByClickWithDontStopMouseAndByMovingWithout) {
   TickerSettings.dontStopMouse = 1;
   PressMoveRelease(MiddleOf(7), 5, 0, 0);
-  EXPECT_EQ(TickerState.pauseCountdown, kClickPauseMs) << "the first click stops the line";
+  EXPECT_EQ(TickerState.handOver.pauseCountdown, kClickPauseMs) << "the first click stops the line";
   EXPECT_EQ(Log().find("open [1]"), std::string::npos) << "a click pauses instead of opening";
   PressMoveRelease(MiddleOf(7), 5, 0, 0);
-  EXPECT_EQ(TickerState.pauseCountdown, 0) << "the second click lets it go on";
+  EXPECT_EQ(TickerState.handOver.pauseCountdown, 0) << "the second click lets it go on";
   // Moving on the line keeps the pause up; it ends ten seconds later.
   PressMoveRelease(MiddleOf(7), 5, 0, 0);
   advance_ms(4000);
   control()->move_pointer(LineLeft() + 30, LineTop() + 4);
   Deliver();
-  EXPECT_EQ(TickerState.pauseCountdown, kClickPauseMs);
+  EXPECT_EQ(TickerState.handOver.pauseCountdown, kClickPauseMs);
   advance_ms(10100);
-  EXPECT_EQ(TickerState.pauseCountdown, 0);
+  EXPECT_EQ(TickerState.handOver.pauseCountdown, 0);
   // A double click opens the link.
   control()->move_pointer(LineLeft() + MiddleOf(7), LineTop() + 5);
   for (int i = 0; i < 2; ++i) {
@@ -162,17 +162,17 @@ TEST_F(PointerTest, PauseByClickWithDontStopMouseAndByMovingWithout) {
 
   // Without dontStopMouse a moving pointer rests the line for a second.
   TickerSettings.dontStopMouse = 0;
-  TickerState.pauseCountdown = 0;
-  TickerState.scrollSuspended = false;
+  TickerState.handOver.pauseCountdown = 0;
+  TickerState.line.scrollSuspended = false;
   control()->move_pointer(LineLeft() + 20, LineTop() + 3);
   Deliver();
-  EXPECT_EQ(TickerState.pauseCountdown, kMovePauseMs);
-  TickerState.pauseCountdown = 0;
+  EXPECT_EQ(TickerState.handOver.pauseCountdown, kMovePauseMs);
+  TickerState.handOver.pauseCountdown = 0;
   TickerSettings.fullScreen = 1;
   control()->move_pointer(LineLeft() + 25, LineTop() + 3);
   Deliver();
-  EXPECT_EQ(TickerState.pauseCountdown, 0) << "a full-screen line never rests";
-  TickerState.scrollSuspended = true;
+  EXPECT_EQ(TickerState.handOver.pauseCountdown, 0) << "a full-screen line never rests";
+  TickerState.line.scrollSuspended = true;
 }
 
 TEST_F(PointerTest, MiddleButtonHidesUnlessPasswordAndDenyHide) {
@@ -184,8 +184,8 @@ TEST_F(PointerTest, MiddleButtonHidesUnlessPasswordAndDenyHide) {
     TickerSettings.passwordOn = c.passwordOn;
     TickerSettings.denyHide = c.denyHide;
     PressMoveRelease(20, 5, 0, 0, 2);
-    EXPECT_EQ(TickerState.inTray.load(), c.hides) << c.passwordOn << c.denyHide;
-    if (TickerState.inTray) {
+    EXPECT_EQ(TickerState.line.inTray.load(), c.hides) << c.passwordOn << c.denyHide;
+    if (TickerState.line.inTray) {
       ASSERT_TRUE(control()->click_tray(LineWindow.window.llwin.handle, 1));
       Deliver();
       RestoreFromTray();
@@ -201,9 +201,9 @@ TEST_F(PointerTest, IgnoreMouseAndTheSynthesisedClick) {
   TickerSettings.ignoreMouse = 0;
   // The click the hover handling made to bring the line forward is not the
   // user's: it opens nothing; the next one does.
-  TickerState.ignoreNextClick = true;
+  TickerState.main.ignoreNextClick = true;
   PressMoveRelease(MiddleOf(7), 5, 0, 0);
-  EXPECT_FALSE(TickerState.ignoreNextClick);
+  EXPECT_FALSE(TickerState.main.ignoreNextClick);
   EXPECT_EQ(Log().find("open [1]"), std::string::npos);
   PressMoveRelease(MiddleOf(7), 5, 0, 0);
   EXPECT_NE(Log().find("open [1]"), std::string::npos);
@@ -260,7 +260,7 @@ TEST_F(PointerTest, WheelMovesTheTextByTenBlanks) {
   control()->wheel(-1);
   Deliver();
   EXPECT_EQ(ScrollPosition.load(), 500 + 10 * Width(' '));
-  EXPECT_EQ(TickerState.pauseCountdown, kClickPauseMs);
+  EXPECT_EQ(TickerState.handOver.pauseCountdown, kClickPauseMs);
   control()->wheel(1);
   control()->wheel(1);
   Deliver();
@@ -300,9 +300,9 @@ TEST_F(PointerTest, KeyMarkersTypeTheirKeysOnceWhileTheyCrossTheLine) {
   }
   // Not while the settings window is open, and not later either.
   HandleKeyMarker(0);
-  TickerState.settingsOpen = true;
+  TickerState.main.settingsOpen = true;
   HandleKeyMarker(333);
-  TickerState.settingsOpen = false;
+  TickerState.main.settingsOpen = false;
   HandleKeyMarker(333);
   EXPECT_TRUE(Deliver().empty());
 }

@@ -17,20 +17,20 @@ TEST(RestartArguments, KeepTheFoldersAndModeButNotTheOneTimeSwitches) {
 }
 
 TEST(SyncSupervision, RestartsAfterMoreThanFiveStillSeconds) {
-  TickerState.frameClockRunning = false;
+  TickerState.main.frameClockRunning = false;
   for (int second = 0; second < 10; ++second) EXPECT_FALSE(SyncCheckFails());  // no frame clock, no check
 
-  TickerState.frameClockRunning = true;
-  TickerState.refreshCount = 100;
+  TickerState.main.frameClockRunning = true;
+  TickerState.frame.refreshCount = 100;
   EXPECT_FALSE(SyncCheckFails());  // counted since the last look
   for (int second = 1; second <= 5; ++second) EXPECT_FALSE(SyncCheckFails()) << second;
-  TickerState.refreshCount += 60;  // one good second starts the count again
+  TickerState.frame.refreshCount += 60;  // one good second starts the count again
   EXPECT_FALSE(SyncCheckFails());
   for (int second = 1; second <= 5; ++second) EXPECT_FALSE(SyncCheckFails()) << second;
   EXPECT_TRUE(SyncCheckFails());
-  TickerState.frameClockRunning = false;
+  TickerState.main.frameClockRunning = false;
   EXPECT_FALSE(SyncCheckFails());
-  EXPECT_EQ(TickerState.syncErrorCount, 0);
+  EXPECT_EQ(TickerState.main.syncErrorCount, 0);
 }
 
 std::vector<std::string> shown;
@@ -39,11 +39,11 @@ void Record(const std::string& text) { shown.push_back(text); }
 TEST(ShowStatus, ShowsForFiveSecondsWhileTheSettingsWindowIsOpen) {
   shown.clear();
   SetStatusBarOutput(Record);
-  TickerState.settingsOpen = false;
+  TickerState.main.settingsOpen = false;
   ShowStatus("closed %d", 1);
   EXPECT_TRUE(shown.empty());
 
-  TickerState.settingsOpen = true;
+  TickerState.main.settingsOpen = true;
   ShowStatus("source %s", "feeds.txt");
   ASSERT_EQ(shown, (std::vector<std::string>{"source feeds.txt"}));
   for (int tick = 1; tick < kStatusTicks; ++tick) CountDownStatus();
@@ -56,7 +56,7 @@ TEST(ShowStatus, ShowsForFiveSecondsWhileTheSettingsWindowIsOpen) {
   ShowStatus("%s", std::string(3000, 'x').c_str());
   EXPECT_EQ(shown.back().size(), kStatusTextMax);
   SetStatusBarOutput(nullptr);
-  TickerState.settingsOpen = false;
+  TickerState.main.settingsOpen = false;
 }
 
 }  // namespace

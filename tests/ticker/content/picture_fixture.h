@@ -25,7 +25,7 @@ class PictureTest : public kivo::test::HeadlessTest {
     SetDefaultSettings(TickerSettings, 1920);
     TickerSettings.glyphHeight = 30;
     TickerSettings.gdiMode = 1;
-    TickerState.scrollSuspended = false;
+    TickerState.line.scrollSuspended = false;
     ImageTable.clear();
     ImageLoader = ImageLoaderRecord{};
   }

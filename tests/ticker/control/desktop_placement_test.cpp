@@ -265,8 +265,8 @@ TEST_F(PlacementTest, TrayHidesAndBringsBackTheLine) {
   OpenLine();
   ResumeScrolling();
   ASSERT_TRUE(HideToTray(false));
-  EXPECT_TRUE(TickerState.inTray);
-  EXPECT_TRUE(TickerState.scrollSuspended);
+  EXPECT_TRUE(TickerState.line.inTray);
+  EXPECT_TRUE(TickerState.line.scrollSuspended);
   EXPECT_FALSE(Info(Line()).visible);
   const auto icons = control()->tray_icons();
   ASSERT_EQ(icons.size(), 1u);
@@ -278,8 +278,8 @@ TEST_F(PlacementTest, TrayHidesAndBringsBackTheLine) {
   ASSERT_EQ(event, LineWindow.window.trayCode);
   EXPECT_TRUE(Info(Line()).visible);
   RestoreFromTray();
-  EXPECT_FALSE(TickerState.inTray);
-  EXPECT_FALSE(TickerState.scrollSuspended);
+  EXPECT_FALSE(TickerState.line.inTray);
+  EXPECT_FALSE(TickerState.line.scrollSuspended);
   EXPECT_EQ(Info(Line()).title, kScrollerWinTitle);
   EXPECT_NE(Log().find("hide to tray"), std::string::npos);
   EXPECT_NE(Log().find("restore from tray"), std::string::npos);
@@ -318,8 +318,8 @@ TEST_F(PlacementTest, WithoutNotificationAreaTheLineStays) {
   OpenLine();
   ResumeScrolling();
   EXPECT_FALSE(HideToTray(false));
-  EXPECT_FALSE(TickerState.inTray);
-  EXPECT_FALSE(TickerState.scrollSuspended);
+  EXPECT_FALSE(TickerState.line.inTray);
+  EXPECT_FALSE(TickerState.line.scrollSuspended);
   EXPECT_TRUE(Info(Line()).visible);
   EXPECT_EQ(Info(Line()).title, kScrollerWinTitle);
   EXPECT_NE(Log().find("no notification area runs: the line stays on the screen"), std::string::npos);
@@ -344,26 +344,26 @@ TEST_F(PlacementTest, AutoHideActsOnChangesOnly) {
   TickerSettings.hidePauseMinutes = 5;
   TickerSettings.hideStartHour = 8;
   EvaluateAutoHideAt(8 * 60 + 9);
-  EXPECT_FALSE(TickerState.inTray);
+  EXPECT_FALSE(TickerState.line.inTray);
   EvaluateAutoHideAt(8 * 60 + 10);
-  EXPECT_TRUE(TickerState.inTray);
+  EXPECT_TRUE(TickerState.line.inTray);
   EXPECT_FALSE(Info(Line()).visible);
   // The user brought it back: the schedule leaves it until it changes.
   ShowLineFromTray();
   EvaluateAutoHideAt(8 * 60 + 11);
-  EXPECT_FALSE(TickerState.inTray);
+  EXPECT_FALSE(TickerState.line.inTray);
   EvaluateAutoHideAt(8 * 60 + 15);
-  EXPECT_FALSE(TickerState.inTray);
+  EXPECT_FALSE(TickerState.line.inTray);
   EvaluateAutoHideAt(8 * 60 + 25);
-  EXPECT_TRUE(TickerState.inTray);
+  EXPECT_TRUE(TickerState.line.inTray);
   EvaluateAutoHideAt(8 * 60 + 30);
-  EXPECT_FALSE(TickerState.inTray);
+  EXPECT_FALSE(TickerState.line.inTray);
   EXPECT_TRUE(Info(Line()).visible);
   EXPECT_TRUE(control()->tray_icons().empty());
   // Switched off: a run or a pause of 0.
   TickerSettings.hidePauseMinutes = 0;
   EvaluateAutoHideAt(8 * 60 + 40);
-  EXPECT_FALSE(TickerState.inTray);
+  EXPECT_FALSE(TickerState.line.inTray);
 }
 
 }  // namespace

@@ -20,9 +20,9 @@ class QuickStyle : public kivo::test::HeadlessTest {
     setenv("VABREL_DATA_DIR", data_.path().c_str(), 1);
     ResolveFolders(ParseTickerOptions({"-AppDir=" + app_.path()}));
     TickerSettings = TickerSettingsRecord{};
-    TickerState.mainLoopStarted = false;
-    TickerState.scrollSuspended = false;
-    TickerState.textEnd = false;
+    TickerState.main.mainLoopStarted = false;
+    TickerState.line.scrollSuspended = false;
+    TickerState.handOver.textEnd = false;
   }
   void TearDown() override {
     unsetenv("VABREL_DATA_DIR");
@@ -86,8 +86,8 @@ TEST_F(QuickStyle, OutlineAndShadowValuesAreDarkeningsOrColours) {
     EXPECT_EQ(s.frameColor, 8);
     EXPECT_EQ(s.frameStyle, 2);
     EXPECT_EQ(s.outlineWidth, 9);
-    EXPECT_TRUE(TickerState.scrollSuspended);
-    EXPECT_TRUE(TickerState.textEnd);
+    EXPECT_TRUE(TickerState.line.scrollSuspended);
+    EXPECT_TRUE(TickerState.handOver.textEnd);
   }
 }
 
@@ -125,7 +125,7 @@ TEST_F(QuickStyle, AnExampleStyleSavedIsLoadedBack) {
   const TickerSettingsRecord authored = s;
 
   s = TickerSettingsRecord{};
-  TickerState.reloadAtOnce = false;
+  TickerState.main.reloadAtOnce = false;
   ASSERT_TRUE(LoadExampleStyle(1));
   EXPECT_EQ(s.textColor, authored.textColor);
   EXPECT_EQ(s.textColor2, authored.textColor2);
@@ -147,9 +147,9 @@ TEST_F(QuickStyle, AnExampleStyleSavedIsLoadedBack) {
   EXPECT_EQ(s.dividerOn, 1);
   EXPECT_EQ(s.messageMode, kModeFeeds);
   EXPECT_EQ(s.imageMode, 2) << "the list of sources applied as a text source";
-  EXPECT_TRUE(TickerState.reloadAtOnce);
+  EXPECT_TRUE(TickerState.main.reloadAtOnce);
   EXPECT_EQ(s.fixBottom, 1);
-  EXPECT_FALSE(TickerState.scrollSuspended);
+  EXPECT_FALSE(TickerState.line.scrollSuspended);
 
   ASSERT_TRUE(SaveExampleStyle());  // the next free number
   EXPECT_TRUE(kvfile_exists(data_.file("example0002.cfg").c_str()));

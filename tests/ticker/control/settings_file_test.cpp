@@ -25,9 +25,9 @@ class SettingsFile : public kivo::test::HeadlessTest {
     HeadlessTest::SetUp();
     ResolveFolders(ParseTickerOptions({"-AppDir=" + dir_.path()}));
     TickerSettings = TickerSettingsRecord{};
-    TickerState.slaveMode = false;
-    TickerState.secondInstance = false;
-    TickerState.mainLoopStarted = false;
+    TickerState.main.slaveMode = false;
+    TickerState.main.secondInstance = false;
+    TickerState.main.mainLoopStarted = false;
   }
   std::string Log() {
     std::string text;
@@ -205,11 +205,11 @@ TEST_F(SettingsFile, NoTableGivesTheFirstStartLook) {
   EXPECT_EQ(s.language, 1);
   EXPECT_EQ(s.windowOnStart, 1);
   EXPECT_EQ(s.groupNames[2], "Gruppe 3");
-  EXPECT_TRUE(TickerState.scrollSuspended);
+  EXPECT_TRUE(TickerState.line.scrollSuspended);
 }
 
 TEST_F(SettingsFile, TheSecondLineStartsWithoutWindowAndAutostart) {
-  TickerState.secondInstance = true;
+  TickerState.main.secondInstance = true;
   LoadSettings();
   EXPECT_EQ(TickerSettings.closeAction, 2);
   EXPECT_EQ(TickerSettings.windowOnStart, 0);
@@ -292,7 +292,7 @@ TEST_F(SettingsFile, GarbageIsNoTable) {
 }
 
 TEST_F(SettingsFile, SlaveModeSavesNothing) {
-  TickerState.slaveMode = true;
+  TickerState.main.slaveMode = true;
   EXPECT_TRUE(SaveSettings());
   TickerSettings.speed = 9;
   SaveSettingsWhenChanged();

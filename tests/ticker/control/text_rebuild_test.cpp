@@ -43,9 +43,9 @@ class TextRebuildTest : public kivo::test::HeadlessTest {
     ForgetCodeTable();
     ClearFonts();
     LoadCurrentFont(TickerSettings.textColor);
-    TickerState.scrollSuspended = true;
-    TickerState.textEnd = true;
-    TickerState.downloadRequest = false;
+    TickerState.line.scrollSuspended = true;
+    TickerState.handOver.textEnd = true;
+    TickerState.main.downloadRequest = false;
     ContentCycle.currentSource = "/home/user/news.txt";
     ContentCycle.currentOrigin = TextOrigin::localFile;
   }
@@ -77,9 +77,9 @@ TEST_F(TextRebuildTest, BuildsTheTextWithColourSlotsAndLetsItScroll) {
   EXPECT_EQ(SlotAt(1).style.text2, 0x800000) << "a colour of the text is drawn in that colour alone";
   EXPECT_EQ(SlotAt(7).colour, TickerSettings.textColor);
   EXPECT_EQ(TickerSettings.textColor2, 0x123456) << "the user's gradient colour is never written";
-  EXPECT_FALSE(TickerState.scrollSuspended);
-  EXPECT_FALSE(TickerState.textEnd);
-  EXPECT_TRUE(TickerState.downloadRequest);
+  EXPECT_FALSE(TickerState.line.scrollSuspended);
+  EXPECT_FALSE(TickerState.handOver.textEnd);
+  EXPECT_TRUE(TickerState.main.downloadRequest);
   EXPECT_TRUE(TickerText.seamlessWrap);
   EXPECT_EQ(TextAssembly.shownSource, "/home/user/news.txt");
   EXPECT_EQ(TextAssembly.shownPosition, 2);

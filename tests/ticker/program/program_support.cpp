@@ -202,7 +202,7 @@ void ProgramTest::WriteSettings(const std::function<void()>& change, const std::
   kivo::port::use_backend("headless");
   const std::string target = folder.empty() ? app_ : folder;
   ResolveFolders(ParseTickerOptions({"-AppDir=" + target}));
-  TickerState.slaveMode = false;
+  TickerState.main.slaveMode = false;
   SetDefaultSettings(TickerSettings, 1920);
   change();
   ASSERT_TRUE(SaveSettings());

@@ -24,7 +24,7 @@ class LinePointerTest : public SettingsWindowTest {
       if (!kvqueued()) return;
       while (kvqueued()) {
         const int code = kvpollevent();
-        if (TickerState.settingsOpen) settingsEvent(code);
+        if (TickerState.main.settingsOpen) settingsEvent(code);
         HandleLineEvent(code);
       }
     }
@@ -34,10 +34,10 @@ class LinePointerTest : public SettingsWindowTest {
 };
 
 TEST_F(LinePointerTest, RightButtonOnTheLineOpensTheSettingsWindow) {
-  ASSERT_FALSE(TickerState.settingsOpen);
+  ASSERT_FALSE(TickerState.main.settingsOpen);
   ctl().click(LineLeft() + 20, LineTop() + 5, 3);
   DeliverToBoth();
-  EXPECT_TRUE(TickerState.settingsOpen);
+  EXPECT_TRUE(TickerState.main.settingsOpen);
 }
 
 TEST_F(LinePointerTest, DraggingTheLineKeepsThePositionPageInStep) {

@@ -52,9 +52,9 @@ class ContentCycleTest : public kivo::test::HeadlessTest {
     FeedList = {};
     FeedConversion = {};
     ContentCycle = {};
-    for (auto* flag : {&TickerState.downloadAwaited, &TickerState.downloadPending, &TickerState.newTextReady,
-                       &TickerState.reloadRequest, &TickerState.reloadAtOnce, &TickerState.textShown,
-                       &TickerState.downloadRequest, &TickerState.scrollSuspended})
+    for (auto* flag : {&TickerState.main.downloadAwaited, &TickerState.main.downloadPending, &TickerState.line.newTextReady,
+                       &TickerState.handOver.reloadRequest, &TickerState.main.reloadAtOnce, &TickerState.line.textShown,
+                       &TickerState.main.downloadRequest, &TickerState.line.scrollSuspended})
       *flag = false;
     StartDownloadThread(dir.path(), {20, 20});
   }
@@ -66,8 +66,8 @@ class ContentCycleTest : public kivo::test::HeadlessTest {
   bool RunUntilTextReady(std::chrono::milliseconds limit = 10s) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
-      if (TickerState.downloadPending) CheckDownload();
-      if (TickerState.newTextReady) return true;
+      if (TickerState.main.downloadPending) CheckDownload();
+      if (TickerState.line.newTextReady) return true;
       std::this_thread::sleep_for(5ms);
     }
     return false;
@@ -82,10 +82,10 @@ TEST_F(ContentCycleTest, FeedsAreFetchedConvertedAndFailuresMoveOn) {
   kvfile_writetext("1," + dir.file("missing.xml") + "\n1," + Fixture("rdf_rss1.xml") + "\n", dir.file(kFeedListFile).c_str());
   StartDownloadCycle();
   EXPECT_EQ(ContentCycle.currentSource, dir.file("missing.xml"));
-  EXPECT_TRUE(TickerState.downloadAwaited);
+  EXPECT_TRUE(TickerState.main.downloadAwaited);
   ASSERT_TRUE(RunUntilTextReady());
   EXPECT_EQ(ContentCycle.currentSource, Fixture("rdf_rss1.xml")) << "the failed source gave way to the next";
-  EXPECT_FALSE(TickerState.downloadPending);
+  EXPECT_FALSE(TickerState.main.downloadPending);
   EXPECT_NE(Read(dir.file(kConvertedTextFile)).find(">One: First of two</a>\n"), std::string::npos);
   EXPECT_EQ(SourceTitleOf(Fixture("rdf_rss1.xml")), "RDF Site");
   LogDownloadReport();
@@ -98,26 +98,26 @@ TEST_F(ContentCycleTest, FeedsAreFetchedConvertedAndFailuresMoveOn) {
 TEST_F(ContentCycleTest, AChangeShownOnlyOnceBringsTheLineBackFromTheTray) {
   TickerSettings.updateFastOnce = 1;
   kvfile_writetext("1," + Fixture("rdf_rss1.xml") + "\n", dir.file(kFeedListFile).c_str());
-  TickerState.inTray = true;
+  TickerState.line.inTray = true;
   StartDownloadCycle();
   ASSERT_TRUE(RunUntilTextReady());
-  EXPECT_TRUE(TickerState.inTray) << "a change seen for the first time is held back";
-  TickerState.newTextReady = false;
+  EXPECT_TRUE(TickerState.line.inTray) << "a change seen for the first time is held back";
+  TickerState.line.newTextReady = false;
   StartDownloadCycle();
   ASSERT_TRUE(RunUntilTextReady());
   EXPECT_NE(Log().find("ShowOnlyOnce: display!!"), std::string::npos);
-  EXPECT_FALSE(TickerState.inTray);
+  EXPECT_FALSE(TickerState.line.inTray);
 }
 
 TEST_F(ContentCycleTest, AMissingFeedShowsWhichAddressFailed) {
   kivo::test::LocalHttpServer server;
   kvfile_writetext("1," + server.url("/gone.xml") + "\n", dir.file(kFeedListFile).c_str());
-  TickerState.reloadAtOnce = true;
+  TickerState.main.reloadAtOnce = true;
   StartDownloadCycle();
   ASSERT_TRUE(RunUntilTextReady());
   EXPECT_EQ(Read(dir.file(kConvertedTextFile)), "Error: URL " + server.url("/gone.xml") + " is invalid!");
-  EXPECT_TRUE(TickerState.reloadRequest) << "reloadAtOnce shows the text right away";
-  EXPECT_FALSE(TickerState.reloadAtOnce);
+  EXPECT_TRUE(TickerState.handOver.reloadRequest) << "reloadAtOnce shows the text right away";
+  EXPECT_FALSE(TickerState.main.reloadAtOnce);
 }
 
 TEST_F(ContentCycleTest, DirectInputAndWebfileSources) {
@@ -135,9 +135,9 @@ TEST_F(ContentCycleTest, DirectInputAndWebfileSources) {
   kvfile_writetext(host, dir.file(kWebfileHostFile).c_str());
   TickerSettings.messageMode = kModeWebfile;
   TickerSettings.webfileName = "anna";
-  TickerState.newTextReady = true;
+  TickerState.line.newTextReady = true;
   StartDownloadCycle();
-  EXPECT_FALSE(TickerState.newTextReady);
+  EXPECT_FALSE(TickerState.line.newTextReady);
   EXPECT_EQ(ContentCycle.currentSource, host + "/vabrel_webfiles/anna.txt");
   EXPECT_EQ(TickerSettings.webfileOn, 1);
   EXPECT_EQ(TickerSettings.remoteOn, 0);
@@ -155,18 +155,18 @@ TEST_F(ContentCycleTest, RestartDropsTheRunningCycleWithoutWaitingForIt) {
                    dir.file(kFeedListFile).c_str());
 
   RestartContentCycle();
-  EXPECT_FALSE(TickerState.downloadRequest) << "nothing happens before a text is shown";
+  EXPECT_FALSE(TickerState.main.downloadRequest) << "nothing happens before a text is shown";
 
   StartDownloadCycle();
-  while (!TickerState.downloadBusy) std::this_thread::sleep_for(5ms);
-  TickerState.textShown = true;
+  while (!TickerState.download.busy) std::this_thread::sleep_for(5ms);
+  TickerState.line.textShown = true;
   const auto start = std::chrono::steady_clock::now();
   RestartContentCycle();
   EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << "the main thread does not wait for the server";
-  EXPECT_TRUE(TickerState.scrollSuspended);
-  EXPECT_FALSE(TickerState.textShown);
-  EXPECT_FALSE(TickerState.downloadAwaited);
-  EXPECT_TRUE(TickerState.downloadRequest);
+  EXPECT_TRUE(TickerState.line.scrollSuspended);
+  EXPECT_FALSE(TickerState.line.textShown);
+  EXPECT_FALSE(TickerState.main.downloadAwaited);
+  EXPECT_TRUE(TickerState.main.downloadRequest);
 
   StartDownloadCycle();
   ASSERT_TRUE(RunUntilTextReady());
@@ -186,7 +186,7 @@ TEST_F(ContentCycleTest, EachModeChoosesItsSourceAndItsSettings) {
   TickerSettings.remotePath = nowhere + "/news.txt";
   kvfile_writetext(nowhere, dir.file(kWebfileHostFile).c_str());
   TickerSettings.webfileName = "anna";
-  TickerState.settingsOpen = true;
+  TickerState.main.settingsOpen = true;
   const std::string shared = dir.file(kCurrentTextFile);
   const struct {
     int mode;
@@ -213,10 +213,10 @@ TEST_F(ContentCycleTest, EachModeChoosesItsSourceAndItsSettings) {
     EXPECT_EQ(TickerSettings.remoteOn, c.remoteOn);
     EXPECT_EQ(TickerSettings.webfileOn, c.webfileOn);
     EXPECT_EQ(status, c.status);
-    EXPECT_TRUE(TickerState.downloadAwaited && TickerState.downloadPending);
+    EXPECT_TRUE(TickerState.main.downloadAwaited && TickerState.main.downloadPending);
   }
   SetStatusBarOutput(nullptr);
-  TickerState.settingsOpen = false;
+  TickerState.main.settingsOpen = false;
 }
 
 TEST_F(ContentCycleTest, ApplyingAModeSetsItsSettings) {
@@ -227,7 +227,7 @@ TEST_F(ContentCycleTest, ApplyingAModeSetsItsSettings) {
   EXPECT_EQ(FeedList.feedIndex, 0);
   EXPECT_EQ(TickerSettings.remoteOn, 1);
   EXPECT_EQ(TickerSettings.imageMode, 2);
-  EXPECT_TRUE(TickerState.reloadAtOnce);
+  EXPECT_TRUE(TickerState.main.reloadAtOnce);
   TickerSettings.remotePath = "https://secure.example.org/news.txt";
   ApplyTextMode();
   EXPECT_EQ(TickerSettings.remotePath, "https://secure.example.org/news.txt");
@@ -237,7 +237,7 @@ TEST_F(ContentCycleTest, ApplyingAModeSetsItsSettings) {
   EXPECT_EQ(TickerSettings.imageMode, 3);
   EXPECT_EQ(TickerSettings.slideShow, 1);
   EXPECT_EQ(TickerSettings.textModeTab, 2);
-  EXPECT_TRUE(TickerState.slideRequest);
+  EXPECT_TRUE(TickerState.handOver.slideRequest);
 }
 
 }  // namespace

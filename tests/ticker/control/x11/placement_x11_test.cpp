@@ -54,8 +54,8 @@ class PlacementX11 : public X11Test {
     TickerSettings.lineX = 200;
     TickerSettings.lineY = 300;
     TickerSettings.lineWidth = 800;
-    TickerState.inTray = false;
-    TickerState.settingsOpen = false;
+    TickerState.line.inTray = false;
+    TickerState.main.settingsOpen = false;
     DesktopPlacement = DesktopPlacementRecord{};
     PointerState = PointerStateRecord{};
     ReadInitialWorkArea();
@@ -247,7 +247,7 @@ TEST_F(PlacementX11, TrayIconOfARealNotificationAreaBringsTheLineBack) {
   if (HasFatalFailure()) return;
   OpenLine();
   ASSERT_TRUE(HideToTray(false));
-  EXPECT_TRUE(TickerState.inTray);
+  EXPECT_TRUE(TickerState.line.inTray);
   EXPECT_TRUE(Run([&] { return !Viewable(Line()); }));
   ::Window icon = None;
   ASSERT_TRUE(Run([&] { return (icon = EmbeddedIcon(root_)) != None; })) << "no icon in the tray";
@@ -255,7 +255,7 @@ TEST_F(PlacementX11, TrayIconOfARealNotificationAreaBringsTheLineBack) {
   ::Window child = None;
   XTranslateCoordinates(raw_, icon, root_, 4, 4, &x, &y, &child);
   click(x, y);
-  EXPECT_TRUE(Run([&] { return !TickerState.inTray && Viewable(Line()); })) << "the line did not come back";
+  EXPECT_TRUE(Run([&] { return !TickerState.line.inTray && Viewable(Line()); })) << "the line did not come back";
   EXPECT_EQ(EmbeddedIcon(root_), ::Window(None)) << "the icon stays in the tray";
 }
 
@@ -278,7 +278,7 @@ TEST_F(PlacementX11, WithAWatcherOnTheBusTheXEmbedAreaStaysEmpty) {
   ASSERT_TRUE(watcher.CallItem(watcher.items[0], "Activate"));
   EXPECT_TRUE(Run([&] {
     watcher.Process();
-    return !TickerState.inTray && Viewable(Line());
+    return !TickerState.line.inTray && Viewable(Line());
   })) << "the line did not come back";
 }
 
