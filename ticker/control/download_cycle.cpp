@@ -44,7 +44,7 @@ bool NamesAddressOrFile(const std::string& path) {
 // go with it).
 std::string ChooseSource() {
   TickerSettingsRecord& s = TickerSettings;
-  s.imageMode = 1;
+  SetPictureMode(kPicturesInline);
   s.remoteOn = s.messageMode == kModeFile ? 1 : 0;
   s.webfileOn = s.messageMode == kModeWebfile ? 1 : 0;
   const std::string sourceText = InAppData(kCurrentTextFile);
@@ -71,7 +71,7 @@ std::string ChooseSource() {
       ShowStatus("%s", s.language == 1 ? "Lade VABREL Webfile" : "Load Vabrel webfile");
       return WebfileAddress(s.webfileName);
     case kModePresentation:
-      s.imageMode = 3;
+      SetPictureMode(kPicturesInSlideShow);
       copyLocal(InAppData(kImageTextsFile), kImageTextsFile);
       LoadImageTexts();
       return sourceText;
@@ -95,6 +95,8 @@ TextOrigin OriginOfModeSource(int messageMode, const std::string& source) {
       return TextOrigin::networkFolder;
   }
 }
+
+void SetPictureMode(int mode) { TickerSettings.imageMode = mode; }
 
 std::string WebfileAddress(const std::string& name) {
   std::string escaped;
@@ -200,7 +202,7 @@ void ApplyTextMode() {
   if (s.messageMode == kModePresentation) {
     CloseScrollerWin();
     s.alwaysOnTop = 1;
-    s.imageMode = 3;
+    SetPictureMode(kPicturesInSlideShow);
     s.slideShow = 1;
     s.textModeTab = 2;
     LoadImages(false);  // fitted to the slide
@@ -211,7 +213,7 @@ void ApplyTextMode() {
     return;
   }
   // Line mode.
-  s.imageMode = 2;
+  SetPictureMode(kPicturesNone);
   LoadImages(false);  // fitted to the line again
   CloseSlideWindow();
   TickerState.main.reloadAtOnce = true;

@@ -32,6 +32,16 @@ struct ContentCycleRecord {
 };
 extern ContentCycleRecord ContentCycle;
 
+// How the text's pictures are shown (TickerSettings.imageMode, kept in the
+// settings file): on the line, not at all, or in the slide-show window.
+constexpr int kPicturesInline = 1;
+constexpr int kPicturesNone = 2;
+constexpr int kPicturesInSlideShow = 3;
+// The one writer of TickerSettings.imageMode besides the settings file's
+// load: the content cycle sets it for the text source mode, a quick style
+// puts the pictures back on the line.
+void SetPictureMode(int mode);
+
 // The address of a webfile (its name percent-escaped).
 std::string WebfileAddress(const std::string& name);
 

@@ -1,6 +1,7 @@
 #include "ticker/control/quick_style.h"
 
 #include "ticker/control/desktop_placement.h"
+#include "ticker/control/download_cycle.h"
 #include "ticker/core/instances.h"
 #include "ticker/core/state.h"
 #include "ticker/display/frame_drawing.h"
@@ -91,7 +92,7 @@ void ApplyQuickStyle(const QuickStyleRecord& style) {
     s.lineY = kvsetting("screenys") - LineHeight();
   }
 
-  s.imageMode = 1;
+  SetPictureMode(kPicturesInline);
   KeepSettingsInRange(s);
   if (rebuild) {
     LineRebuildInProgress = true;  // scrolling stays suspended for the caller
