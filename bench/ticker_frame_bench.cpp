@@ -14,7 +14,7 @@
 #include <random>
 #include <string>
 
-#include "ticker/content/ticker_text.h"
+#include "ticker/core/ticker_text.h"
 #include "ticker/core/command_line.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
@@ -55,8 +55,8 @@ bool OpenLine(const char* backend, bool gdi, std::filesystem::path& folder) {
   const std::string text = "The quick brown fox jumps over the lazy dog. 0123456789 +++ ";
   for (int i = 0; i < 20000; ++i) TickerText.codes[size_t(i)] = uint16_t(text[size_t(i) % text.size()]);
   TickerText.codes[20000] = kCodeEnd;
-  TickerState.textShown = true;
-  TickerState.scrollSuspended = false;
+  TickerState.line.textShown = true;
+  TickerState.line.scrollSuspended = false;
   TakeFrameParameters();
   return true;
 }

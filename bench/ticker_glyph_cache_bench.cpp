@@ -28,7 +28,7 @@ struct CacheFolder {
     TickerSettings.shadowX = 2;
     TickerSettings.shadowY = 2;
     TickerSettings.gdiMode = 0;
-    TickerState.scrollSuspended = true;
+    TickerState.line.scrollSuspended = true;
   }
   ~CacheFolder() { std::filesystem::remove_all(path); }
   std::filesystem::path path;

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <random>
 
-#include "ticker/content/ticker_text.h"
+#include "ticker/core/ticker_text.h"
 #include "ticker/core/command_line.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
-#include "ticker/display/code_table.h"
+#include "ticker/core/code_table.h"
 #include "ticker/display/glyph_cache.h"
 #include "ticker/display/glyph_pages.h"
 #include "toolkit/port/backend.h"
@@ -31,7 +31,7 @@ void BM_RenderPagesOf3000Characters(benchmark::State& state) {
   TickerSettings.shadowX = 2;
   TickerSettings.shadowY = 2;
   TickerSettings.gdiMode = 0;
-  TickerState.scrollSuspended = true;
+  TickerState.line.scrollSuspended = true;
   ForgetCodeTable();
   TickerTextRecord text;
   text.Reserve(3001);

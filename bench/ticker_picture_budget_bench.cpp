@@ -15,7 +15,7 @@
 #include <string>
 
 #include "ticker/content/image_loader.h"
-#include "ticker/content/image_table.h"
+#include "ticker/core/image_table.h"
 #include "ticker/core/command_line.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "ticker/core/command_line.h"
-#include "ticker/core/example_style.h"
+#include "ticker/control/example_style.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
-#include "ticker/core/settings_file.h"
+#include "ticker/control/settings_file.h"
 #include "ticker/core/state.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/port/backend.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ticker/content/image_texts.h"
+#include "ticker/control/image_texts.h"
 
 namespace {
 

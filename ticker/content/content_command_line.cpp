@@ -6,13 +6,13 @@
 #include <random>
 #include <vector>
 
-#include "ticker/content/character_codes.h"
+#include "ticker/core/character_codes.h"
 #include "ticker/content/download_thread.h"
 #include "ticker/content/feed_convert.h"
 #include "ticker/content/feed_opml.h"
 #include "ticker/content/rules_file.h"
 #include "ticker/content/seen_items.h"
-#include "ticker/content/ticker_text.h"
+#include "ticker/core/ticker_text.h"
 #include "ticker/core/command_line.h"
 #include "toolkit/core/environment/environment.h"
 #include "ticker/core/settings.h"

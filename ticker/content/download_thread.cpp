@@ -256,10 +256,10 @@ void RunThread(std::string folder, DownloadPacing pacing) {
     const uint64_t number = s.lastJob;
     s.pending = false;
     s.cancel = false;
-    TickerState.downloadBusy = true;
-    TickerState.downloadDone = false;
-    TickerState.downloadOk = false;
-    TickerState.downloadRequests = 0;
+    TickerState.download.busy = true;
+    TickerState.download.done = false;
+    TickerState.download.ok = false;
+    TickerState.handOver.downloadRequests = 0;
     lock.unlock();
 
     FetchOutcome outcome = FetchSource(job, folder, cacheFolder, &s.cancel);
@@ -277,10 +277,10 @@ void RunThread(std::string folder, DownloadPacing pacing) {
     if (s.waitsReported.size() > size_t(kFeedCacheEntriesMax)) s.waitsReported.clear();
     s.status = outcome.status;
     s.feedAddress = outcome.feedAddress;
-    TickerState.downloadOk = outcome.ok;
-    TickerState.downloadDone = true;
-    TickerState.downloadBusy = false;
-    TickerState.downloadReportReady = true;
+    TickerState.download.ok = outcome.ok;
+    TickerState.download.done = true;
+    TickerState.download.busy = false;
+    TickerState.handOver.downloadReportReady = true;
     // The main loop takes the result on its next turn: give it one now.
     kvwake();
     const int pause = outcome.cancelled ? 0 : outcome.ok ? pacing.afterJobMs : pacing.afterFailureMs;
@@ -451,7 +451,7 @@ void StartDownloadThread(const std::string& folder, DownloadPacing pacing) {
   s.report.clear();
   s.waited = false;
   s.waitsReported.clear();
-  TickerState.downloadReportReady = false;
+  TickerState.handOver.downloadReportReady = false;
   s.thread = std::thread(RunThread, folder, pacing);
 }
 
@@ -478,7 +478,7 @@ uint64_t RequestDownload(const FetchJob& job) {
     s.job = job;
     s.pending = true;
     number = ++s.lastJob;
-    ++TickerState.downloadRequests;
+    ++TickerState.handOver.downloadRequests;
   }
   s.wake.notify_all();
   return number;
@@ -487,7 +487,7 @@ uint64_t RequestDownload(const FetchJob& job) {
 void CancelDownload() {
   Shared& s = State();
   std::lock_guard lock(s.mutex);
-  if (TickerState.downloadBusy) s.cancel = true;
+  if (TickerState.download.busy) s.cancel = true;
 }
 
 uint64_t FinishedDownloadJob() {
@@ -499,7 +499,7 @@ uint64_t FinishedDownloadJob() {
 std::string TakeDownloadReport() {
   Shared& s = State();
   std::lock_guard lock(s.mutex);
-  TickerState.downloadReportReady = false;
+  TickerState.handOver.downloadReportReady = false;
   std::string report;
   report.swap(s.report);
   return report;

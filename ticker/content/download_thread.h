@@ -71,7 +71,7 @@ void StartDownloadThread(const std::string& folder, DownloadPacing pacing = {});
 // Abandons a running transfer and ends the thread. Main thread (shut-down).
 void StopDownloadThread();
 // Hands a job to the thread (the latest wins when several wait) and
-// returns its number. Increases TickerState.downloadRequests.
+// returns its number. Increases TickerState.handOver.downloadRequests.
 uint64_t RequestDownload(const FetchJob& job);
 // Abandons the running job; its result will carry its own number, which
 // no one waits for any more.
@@ -79,7 +79,7 @@ void CancelDownload();
 // The number of the job whose result downloadDone and downloadOk describe.
 uint64_t FinishedDownloadJob();
 // The report lines the thread left since the last call (empty if none);
-// clears TickerState.downloadReportReady.
+// clears TickerState.handOver.downloadReportReady.
 std::string TakeDownloadReport();
 // The status-line message of the last finished job (empty if none); cleared
 // by the call.

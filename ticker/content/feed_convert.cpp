@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <ctime>
 
-#include "ticker/content/download_cycle.h"
 #include "ticker/content/download_thread.h"
 #include "ticker/content/feed_list.h"
 #include "ticker/content/feed_passes.h"
@@ -12,13 +11,13 @@
 #include "ticker/content/json_feed.h"
 #include "ticker/content/rules_file.h"
 #include "ticker/content/seen_items.h"
-#include "ticker/content/text_origin.h"
+#include "ticker/core/text_origin.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/status.h"
 #include "ticker/core/write_failure.h"
-#include "ticker/display/code_table.h"
+#include "ticker/core/code_table.h"
 #include "toolkit/core/text/text.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/services/services.h"
@@ -343,10 +342,10 @@ ConvertResult ConvertDownloadIn(const std::string& folder, const ConvertContext&
   return r;
 }
 
-ConvertResult ConvertDownload() {
+ConvertResult ConvertDownload(const std::string& source) {
   const TickerSettingsRecord& s = TickerSettings;
   ConvertContext context;
-  context.source = ContentCycle.currentSource;
+  context.source = source;
   context.options.showTitle = s.showTitle != 0;
   context.options.showDescription = s.showDescription != 0;
   context.options.titleColor = s.titleColor;
@@ -368,7 +367,7 @@ ConvertResult ConvertDownload() {
     ShowStatus("%s", WriteFailureStatus(InAppData(kConvertedTextFile), FeedConversion.unsavedError).c_str());
   FeedConversion.feedTitle = r.feedTitle;
   if (!r.feedTitle.empty())
-    SetSourceTitle(ContentCycle.currentSource, kivo::core::utf8_to_cp1252(r.feedTitle, '_'));
+    SetSourceTitle(source, kivo::core::utf8_to_cp1252(r.feedTitle, '_'));
   // A change that show-only-once lets through while the line hides in the
   // notification area is to bring the line back: a step of the desktop
   // placement, which is not written yet.

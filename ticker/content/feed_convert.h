@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ticker/content/character_codes.h"
+#include "ticker/core/character_codes.h"
 #include "ticker/content/keyword_rules.h"
 
 class SeenItems;
@@ -120,10 +120,10 @@ ConvertResult ConvertText(std::string_view download, const ConvertContext& conte
 ConvertResult ConvertDownloadIn(const std::string& folder, const ConvertContext& context,
                                 FeedConversionRecord& state);
 
-// The ticker's conversion of "rss4" in AppData, downloaded for the source of
-// the running cycle: with the settings, the code table (CodeForUnicode), the
-// log and the feed list's titles.
-ConvertResult ConvertDownload();
+// The ticker's conversion of "rss4" in AppData, downloaded for `source` (the
+// source of the running cycle): with the settings, the code table
+// (CodeForUnicode), the log and the feed list's titles.
+ConvertResult ConvertDownload(const std::string& source);
 
 // Whether a text (the beginning of a document is enough) is an RSS, RDF,
 // Atom or JSON feed rather than an HTML page or plain text.

@@ -12,7 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "ticker/content/picture_convert.h"
+#include "ticker/core/cross_calls.h"
+#include "ticker/core/picture_convert.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"
@@ -467,3 +468,13 @@ const kvImage* ImageThumbnail(int index) {
   if (!ok) kvpxmap_free(&e->thumbnail);
   return ok ? &e->thumbnail : nullptr;
 }
+
+namespace {
+
+// The line window and the slide ask for their pictures anew through this.
+[[maybe_unused]] const bool loadPicturesConnected = [] {
+  CrossCalls.loadPictures = LoadImages;
+  return true;
+}();
+
+}  // namespace

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ticker/content/image_table.h"
+#include "ticker/core/image_table.h"
 
 // The bitmaps of the converted pictures, in AppData: "imgcache/%05u.bmp".
 constexpr const char* kImageCacheFolder = "imgcache";

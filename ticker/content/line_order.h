@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "ticker/content/character_codes.h"
-#include "ticker/content/ticker_text.h"
+#include "ticker/core/character_codes.h"
+#include "ticker/core/ticker_text.h"
 
 // unicodeOf gives the character of a code (0 for anything that is none).
 void OrderLineForDisplay(TickerTextRecord& text, int from, int to, const std::function<uint32_t(int)>& unicodeOf,

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ticker/content/character_codes.h"
-#include "ticker/content/text_origin.h"
-#include "ticker/content/ticker_text.h"
+#include "ticker/core/character_codes.h"
+#include "ticker/core/text_origin.h"
+#include "ticker/core/ticker_text.h"
 
 // The log of every text shown, in AppData; started anew at program start
 // and when it grows beyond kShownTextLogMax.
@@ -113,26 +113,6 @@ int LinkIndexFor(const std::string& url, LinkTableRecord& links, const AssemblyC
 // the number of positions written (the final 0 not counted).
 int AssembleText(std::string_view currentText, const AssemblyContext& context, TickerTextRecord& text,
                  LinkTableRecord& links);
-
-// The font slot (0..49) of a text colour: a loaded slot of that colour, else
-// the glyph cache builds one, drawn in that colour alone (no gradient).
-int ColourIndexFor(int rgb);
-
-// Builds TickerText from "currenttext" in AppData with the settings, the
-// font slots and the code table, while scrolling is suspended; logs the
-// text to "messages.txt"; when the text brought characters the code table
-// did not have, the glyph cache is rebuilt.
-void BuildTickerText();
-
-// The main loop's rebuild when reloadRequest is set: seamless wrap for the
-// first text-mode tab, the next download asked for at once, the text built,
-// scrolling resumed, textEnd cleared. The main loop then clears
-// reloadRequest and sets textShown.
-void RebuildText();
-
-// The once-a-second status line: the title and the source of the text shown
-// ("TITLE  [SOURCE]", or the source alone), when a source is named.
-void ShowShownSource();
 
 // Starts "messages.txt" anew with the date line (program start).
 void StartShownTextLog(const std::string& folder);

@@ -1,7 +1,5 @@
 #include "ticker/core/state.h"
 
-#include "ticker/display/retracer.h"
-#include "ticker/display/text_band.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/clock.h"
 
@@ -9,32 +7,41 @@
 #include <thread>
 
 TickerStateRecord TickerState;
+constinit FrameClockCallbacksRecord FrameClockCallbacks;
+
+namespace {
+
+void WakeClock() {
+  if (FrameClockCallbacks.wake) FrameClockCallbacks.wake();
+}
+
+}  // namespace
 
 void SuspendScrolling() {
-  TickerState.scrollSuspended = true;
+  TickerState.line.scrollSuspended = true;
   // Whatever changes now (text, fonts, settings) makes the band stale.
-  ForgetTextBand();
+  if (FrameClockCallbacks.forgetTextBand) FrameClockCallbacks.forgetTextBand();
   WaitFrameIdle();
 }
 
 void WaitFrameIdle() {
   // A frame takes well under a millisecond; the frame clock clears
   // frameIdle only while it draws, so this loop ends within one frame.
-  while (!TickerState.frameIdle.load()) std::this_thread::sleep_for(std::chrono::microseconds(100));
+  while (!TickerState.frame.idle.load()) std::this_thread::sleep_for(std::chrono::microseconds(100));
 }
 
 void ResumeScrolling() {
-  TickerState.scrollSuspended = false;
-  WakeFrameClock();
+  TickerState.line.scrollSuspended = false;
+  WakeClock();
 }
 
 void SetScrollPause(int ms) {
-  if (TickerState.heldByCommand) ms = kHeldPauseMs;
-  TickerState.pauseSetMs = kivo::port::backend().clock().now_us() / 1000;
-  if (TickerState.pauseCountdown.exchange(ms) > 0 && ms == 0) WakeFrameClock();
+  if (TickerState.main.heldByCommand) ms = kHeldPauseMs;
+  TickerState.line.pauseSetMs = kivo::port::backend().clock().now_us() / 1000;
+  if (TickerState.handOver.pauseCountdown.exchange(ms) > 0 && ms == 0) WakeClock();
 }
 
 void OfferNewText() {
-  TickerState.newTextReady = true;
-  WakeFrameClock();
+  TickerState.line.newTextReady = true;
+  WakeClock();
 }

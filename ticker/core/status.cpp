@@ -15,17 +15,17 @@ void (*statusOutput)(const std::string& text) = nullptr;
 void SetStatusBarOutput(void (*output)(const std::string& text)) { statusOutput = output; }
 
 void ShowStatus(const char* format, ...) {
-  if (!TickerState.settingsOpen || !statusOutput) return;
+  if (!TickerState.main.settingsOpen || !statusOutput) return;
   va_list args;
   va_start(args, format);
   // Nor the status line.
   const std::string text = MaskCredentials(kivo::core::vformat(format, args, kStatusTextMax));
   va_end(args);
   statusOutput(text);
-  TickerState.statusCountdown = kStatusTicks;
+  TickerState.main.statusCountdown = kStatusTicks;
 }
 
 void CountDownStatus() {
-  if (TickerState.statusCountdown <= 0) return;
-  if (--TickerState.statusCountdown == 0 && statusOutput) statusOutput("");
+  if (TickerState.main.statusCountdown <= 0) return;
+  if (--TickerState.main.statusCountdown == 0 && statusOutput) statusOutput("");
 }

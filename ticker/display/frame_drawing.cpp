@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ticker/content/image_table.h"
-#include "ticker/content/ticker_text.h"
+#include "ticker/core/image_table.h"
+#include "ticker/core/ticker_text.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
 #include "ticker/display/glyph_cache.h"
@@ -77,7 +77,7 @@ void ReadTimeOnFrameThread() {
   localtime_r(&t, &timeDigits.tm);  // the zone was read at RetracerInit
   const int h = timeDigits.tm.tm_hour;
   timeDigits.hour12 = h == 0 ? 12 : (h > 12 ? h - 12 : h);
-  if (timeDigits.tm.tm_sec != timeDigits.lastSecond) TickerState.tenthsCounter = 0;
+  if (timeDigits.tm.tm_sec != timeDigits.lastSecond) TickerState.handOver.tenthsCounter = 0;
   timeDigits.lastSecond = timeDigits.tm.tm_sec;
 }
 
@@ -250,8 +250,8 @@ int GlyphFor(int code) {
     case kCodeYearUnits: return units(t.tm_year + 1900);
     case kCodeClockColon:
       // Hidden during the first half of every second.
-      blink = TickerState.tenthsCounter < 5;
-      TickerState.colonDrawn = true;
+      blink = TickerState.handOver.tenthsCounter < 5;
+      TickerState.handOver.colonDrawn = true;
       return ':';
     default: break;
   }
@@ -446,8 +446,8 @@ bool DrawFrame(int p) {
     const ImageEntry* e = ImageAt(index);
     if (PictureReady(e) && index != lastSlideImage) {
       lastSlideImage = index;
-      TickerState.slideImage = index;
-      TickerState.slideRequest = true;
+      TickerState.frame.slideImage = index;
+      TickerState.handOver.slideRequest = true;
     }
   }
   return wrapped;

@@ -8,7 +8,7 @@
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
 #include "ticker/core/write_failure.h"
-#include "ticker/display/code_table.h"
+#include "ticker/core/code_table.h"
 #include "ticker/display/frame_drawing.h"
 #include "ticker/display/glyph_render.h"
 #include "toolkit/core/environment/environment.h"
@@ -75,7 +75,7 @@ int ResourceFailure(FontSlot& slot) {
     LogLine("%s", TickerSettings.language == 1 ? "Warnung: es können nicht alle Zeichensätze geladen werden!"
                                                : "Warning: not enough resources to load font(s)!");
   }
-  TickerState.fontsDegraded = true;
+  TickerState.main.fontsDegraded = true;
   FreeSlot(slot);
   slot.loaded = false;
   return 0;
@@ -210,8 +210,6 @@ int Render(FontSlot& slot, const GlyphStyle& style) {
 
 }  // namespace
 
-bool CreateFontFolder() { return kvmkdir(InFontDir(kGlyphCacheFolder).c_str()); }
-
 int NudgeColour(int c) {
   const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
   if (r < 128) return c + 0x010000;
@@ -254,29 +252,35 @@ std::string GlyphCacheName(const GlyphStyle& style, int strip) {
 
 namespace {
 
-int LoadSlot(int colour);
+// With oneColour the gradient's second colour is `colour` too.
+int LoadSlot(int colour, bool oneColour);
 
-}  // namespace
-
-int LoadCurrentFont(int colour) {
-  const int slot = LoadSlot(colour);
+int LoadSlotForFrames(int colour, bool oneColour) {
+  const int slot = LoadSlot(colour, oneColour);
   // The frame clock's copy of the settings gets the new glyph height while
   // scrolling is still held (SuspendScrolling inside LoadSlot is over, but
   // the caller's suspension, if any, still stands; otherwise wait once more).
-  const bool was = TickerState.scrollSuspended.load();
+  const bool was = TickerState.line.scrollSuspended.load();
   SuspendScrolling();
   TakeFrameParameters();
-  TickerState.scrollSuspended = was;
+  TickerState.line.scrollSuspended = was;
   return slot;
 }
 
+}  // namespace
+
+int LoadCurrentFont(int colour) { return LoadSlotForFrames(colour, false); }
+
+int LoadFontInOneColour(int colour) { return LoadSlotForFrames(colour, true); }
+
 namespace {
 
-int LoadSlot(int colour) {
+int LoadSlot(int colour, bool oneColour) {
   ApplyCodeTableToFonts();
   const bool gdi = TickerSettings.gdiMode != 0;
-  if (gdi && TickerState.fontsDegraded) return 0;
-  const GlyphStyle style = GlyphStyleFor(colour, TickerSettings, TickerState.fontsDegraded);
+  if (gdi && TickerState.main.fontsDegraded) return 0;
+  GlyphStyle style = GlyphStyleFor(colour, TickerSettings, TickerState.main.fontsDegraded);
+  if (oneColour) style.text2 = colour;
   // Puts back what the caller had (the drawing-method variant that clears it
   // is not kept: a caller that suspended scrolling expects it to stay so).
   ScrollingPause pause;
@@ -323,7 +327,7 @@ void ClearFonts() {
     slot.loaded = false;
   }
   CurrentFontSlot = 0;
-  TickerState.fontsDegraded = false;
+  TickerState.main.fontsDegraded = false;
   resourceWarningShown = false;
   LogLine("Fonts cleared");
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ticker/core/code_table.h"
 #include "ticker/display/glyph_pages.h"
 #include "toolkit/core/pixmap/pixmap.h"
 
@@ -17,7 +18,6 @@ constexpr int kFontSlots = 50;
 constexpr int kGlyphStrips = 14;        // 16 characters each: codes 32 to 255
 constexpr int kGlyphsPerStrip = 16;
 constexpr int kWidthFileBytes = 1024;   // 256 little-endian 32-bit widths
-constexpr const char* kGlyphCacheFolder = "cfont";
 
 struct GlyphStyle {
   int text = 0;         // T: the slot's colour
@@ -48,13 +48,15 @@ extern FontSlot FontSlots[kFontSlots];
 // The slot loaded last: the frame clock's default and the width look-ups.
 extern std::atomic<int> CurrentFontSlot;
 
-// Creates "cfont" under FontDir when missing.
-bool CreateFontFolder();
 
 // Loads the slot for text colour `colour` from the disk cache or renders it.
 // Returns the slot index; 0 also on failure, told apart by the slot's loaded
-// flag and TickerState.fontsDegraded. Suspends scrolling while it works.
+// flag and TickerState.main.fontsDegraded. Suspends scrolling while it works.
 int LoadCurrentFont(int colour);
+// The same for a colour the text names (a colour tag): its glyphs in that
+// colour alone, the text colours' gradient left out. The settings stay as
+// the user set them.
+int LoadFontInOneColour(int colour);
 
 // Frees every slot, marks all free, clears fontsDegraded and re-arms the
 // one-time resource warning.

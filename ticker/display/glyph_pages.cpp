@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ticker/core/log.h"
-#include "ticker/display/code_table.h"
+#include "ticker/core/code_table.h"
 #include "ticker/display/glyph_cache.h"
 #include "ticker/display/glyph_render.h"
 #include "toolkit/core/font/font.h"

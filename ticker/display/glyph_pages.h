@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ticker/content/ticker_text.h"
+#include "ticker/core/ticker_text.h"
 #include "toolkit/core/pixmap/pixmap.h"
 
 constexpr int kGlyphPageWidth = 1024;                 // wider glyphs get a page of their own

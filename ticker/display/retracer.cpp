@@ -1,7 +1,7 @@
 // The frame clock. Everything below the "frame thread" line runs on the
 // clock's thread: it reads TickerState atomics, and the text, fonts,
 // pictures, windows and FrameParams only between clearing and setting
-// TickerState.frameIdle, after finding scrolling allowed (the main thread's
+// TickerState.frame.idle, after finding scrolling allowed (the main thread's
 // SuspendScrolling waits for that window to close).
 #include "ticker/display/retracer.h"
 
@@ -10,7 +10,7 @@
 #include <ctime>
 #include <vector>
 
-#include "ticker/content/ticker_text.h"
+#include "ticker/core/ticker_text.h"
 #include "ticker/core/log.h"
 #include "ticker/core/state.h"
 #include "ticker/display/frame_drawing.h"
@@ -140,7 +140,7 @@ void RetracerInit(int n) {
   frameWanted = true;
   clockState.alignStart = PortClock().now_ms();
   timerHandle = PortClock().start_scheduled(PortClock().now_us(), TimerCallback, nullptr);
-  TickerState.frameClockRunning = timerHandle != 0;
+  TickerState.main.frameClockRunning = timerHandle != 0;
 }
 
 void RetracerSetDisplay(int n) {
@@ -162,7 +162,7 @@ void RetracerStop() {
   if (!timerHandle) return;
   PortClock().stop_scheduled(timerHandle);
   timerHandle = 0;
-  TickerState.frameClockRunning = false;
+  TickerState.main.frameClockRunning = false;
   // The clock counts from the program's start: "first" is the time to the
   // first frame, "stopped" the time the clock ran.
   LogLine("retracer: frames=%lld wakeups=%lld first=%lld ms longest gap=%.1f ms stopped=%lld ms",
@@ -175,6 +175,16 @@ void WakeFrameClock() {
   frameWanted = true;
   if (timerHandle) PortClock().wake_scheduled(timerHandle);
 }
+
+namespace {
+
+// The state record's hand-over functions wake the clock through this.
+[[maybe_unused]] const bool wakeConnected = [] {
+  FrameClockCallbacks.wake = WakeFrameClock;
+  return true;
+}();
+
+}  // namespace
 
 int DisplayOriginX() {
   const int d = Retracer.currentDisplay;
@@ -200,14 +210,14 @@ int ReadScanLineOnFrameThread() {
 // An empty text hides the line: nothing to draw until a new text waits
 // (OfferNewText wakes the clock then).
 bool HiddenForLackOfTextOnFrameThread() {
-  return EmptyTextHiddenOnFrameThread() && TickerText.textEmpty && !TickerState.newTextReady;
+  return EmptyTextHiddenOnFrameThread() && TickerText.textEmpty && !TickerState.line.newTextReady;
 }
 
 // True while nothing is to be drawn: suspended, waiting for a rebuild, in
 // the tray, hidden for an empty text, or covered (the window system shows
 // nothing of the line and wakes the clock when it shows it again).
 bool LineHeldOnFrameThread() {
-  if (TickerState.scrollSuspended || TickerState.reloadRequest || !TickerState.textShown || TickerState.inTray)
+  if (TickerState.line.scrollSuspended || TickerState.handOver.reloadRequest || !TickerState.line.textShown || TickerState.line.inTray)
     return true;
   return HiddenForLackOfTextOnFrameThread() || LineObscuredOnFrameThread();
 }
@@ -216,7 +226,7 @@ bool LineHeldOnFrameThread() {
 // the flags a few times a second instead of every refresh.
 bool LineStandsStillOnFrameThread() {
   if (LineHeldOnFrameThread()) return true;
-  return (TickerState.pauseCountdown > 0 || standingText) && !frameWanted;
+  return (TickerState.handOver.pauseCountdown > 0 || standingText) && !frameWanted;
 }
 
 // How long the clock sleeps while the line stands still. Suspended, it waits
@@ -225,23 +235,23 @@ bool LineStandsStillOnFrameThread() {
 // new text wakes the clock), unless clock digits or the colon on the line
 // change meanwhile. Other still lines are looked at a few times a second.
 int StillLookMsOnFrameThread() {
-  if (TickerState.scrollSuspended || TickerState.inTray || HiddenForLackOfTextOnFrameThread())
+  if (TickerState.line.scrollSuspended || TickerState.line.inTray || HiddenForLackOfTextOnFrameThread())
     return kSuspendedWakeMs;
-  const bool pauseAlone = !LineHeldOnFrameThread() && !standingText && TickerState.pauseCountdown > 0;
+  const bool pauseAlone = !LineHeldOnFrameThread() && !standingText && TickerState.handOver.pauseCountdown > 0;
   if (pauseAlone && !FrameShowedTimeOnFrameThread()) return kPausedWakeMs;
   return kIdleWakeMs;
 }
 
 void TenMsStepsOnFrameThread(const ClockState& c, int64_t steps) {
-  int countdown = TickerState.pauseCountdown.load();
+  int countdown = TickerState.handOver.pauseCountdown.load();
   while (countdown > 0) {
     // A pause set while the clock slept counts from the moment it was set.
     int64_t ms = 10 * steps;
-    const int64_t sinceSet = c.lastTickUs / 1000 - TickerState.pauseSetMs;
+    const int64_t sinceSet = c.lastTickUs / 1000 - TickerState.line.pauseSetMs;
     if (sinceSet >= 0 && sinceSet < ms) ms = sinceSet / 10 * 10;
     const int next = int(std::max<int64_t>(0, countdown - ms));
-    if (TickerState.pauseCountdown.compare_exchange_weak(countdown, next)) {
-      if (next == 0 && !TickerState.scrollSuspended) PostNotice(kNoticeReleaseCapture);
+    if (TickerState.handOver.pauseCountdown.compare_exchange_weak(countdown, next)) {
+      if (next == 0 && !TickerState.line.scrollSuspended) PostNotice(kNoticeReleaseCapture);
       break;
     }
   }
@@ -277,7 +287,7 @@ void SecondStepOnFrameThread(ClockState& c) {
 // The line stands still until the main loop has rebuilt the text: its turn
 // comes at once instead of at its next timer.
 void RequestReloadOnFrameThread() {
-  if (!TickerState.reloadRequest.exchange(true)) kvwake();
+  if (!TickerState.handOver.reloadRequest.exchange(true)) kvwake();
 }
 
 // One frame step: a timed step draws only while the scan line is not usable.
@@ -286,11 +296,11 @@ void RequestReloadOnFrameThread() {
 // text stays off until it is shown again or a new text waits.
 void FrameStepOnFrameThread(ClockState& c, bool synced) {
   if (!synced && Retracer.scanLineUsable) return;
-  TickerState.frameIdle = false;
+  TickerState.frame.idle = false;
   if (!LineHeldOnFrameThread()) {
     if (DrawFrame(int(ScrollPosition.load()))) {
       ScrollPosition = 0;
-      TickerState.textEnd = true;
+      TickerState.handOver.textEnd = true;
     }
     ++Retracer.framesDrawn;
     frameWanted = false;
@@ -300,15 +310,14 @@ void FrameStepOnFrameThread(ClockState& c, bool synced) {
     if (c.lastFrameUs && c.moving && now - c.lastFrameUs > Retracer.longestFrameGapUs)
       Retracer.longestFrameGapUs = now - c.lastFrameUs;
     c.lastFrameUs = now;
-    c.moving = TickerState.pauseCountdown == 0 && FrameParams.speed != 0;
+    c.moving = TickerState.handOver.pauseCountdown == 0 && FrameParams.speed != 0;
     standingText = FrameParams.speed == 0;
-    if (TickerState.pauseCountdown == 0 && !TickerState.reloadRequest)
+    if (TickerState.handOver.pauseCountdown == 0 && !TickerState.handOver.reloadRequest)
       ScrollPosition.fetch_add(ScrollStep(FrameParams.speed));
-    TickerState.downloadPending = true;
-    if (TickerState.textEnd && TickerState.newTextReady) RequestReloadOnFrameThread();
-    if (FrameParams.speed == 0 && TickerState.newTextReady && TickerState.secondsCounter > 4) {
+    if (TickerState.handOver.textEnd && TickerState.line.newTextReady) RequestReloadOnFrameThread();
+    if (FrameParams.speed == 0 && TickerState.line.newTextReady && TickerState.handOver.secondsCounter > 4) {
       RequestReloadOnFrameThread();
-      TickerState.secondsCounter = 0;
+      TickerState.handOver.secondsCounter = 0;
     }
     // Frames follow the beam just below the line, or just after the blank
     // when the line sits low on the screen.
@@ -317,7 +326,7 @@ void FrameStepOnFrameThread(ClockState& c, bool synced) {
     if (FrameParams.syncLineSetting != -1) sync = FrameParams.syncLineSetting;
     Retracer.syncLine = sync;
   }
-  TickerState.frameIdle = true;
+  TickerState.frame.idle = true;
 }
 
 void SchedulerOnFrameThread(ClockState& c, int64_t a, int b, int64_t elapsed) {
@@ -346,7 +355,7 @@ void SchedulerOnFrameThread(ClockState& c, int64_t a, int b, int64_t elapsed) {
       if (divider <= 0) Retracer.divider = divider = 1;
       if (a - c.periodsDone >= divider) {
         c.periodsCounted += int(a - c.periodsDone);
-        TickerState.refreshCount += unsigned(a - c.periodsDone);
+        TickerState.frame.refreshCount += unsigned(a - c.periodsDone);
         c.periodsDone = a;
         FrameStepOnFrameThread(c, false);
         ++c.framesDue;
@@ -451,8 +460,8 @@ int64_t FrameClockTickOnFrameThread(int64_t now_us) {
   int64_t next = c.t0 + (c.lastPeriodCount + 1) * newPeriod * 10;
   if (LineStandsStillOnFrameThread()) {
     next = now_us + int64_t(StillLookMsOnFrameThread()) * 1000;
-    const int pause = TickerState.pauseCountdown;
-    if (pause > 0 && !TickerState.scrollSuspended) next = std::min<int64_t>(next, now_us + int64_t(pause) * 1000);
+    const int pause = TickerState.handOver.pauseCountdown;
+    if (pause > 0 && !TickerState.line.scrollSuspended) next = std::min<int64_t>(next, now_us + int64_t(pause) * 1000);
   } else {
     // The beam's pass through the top of the screen: the phase correction.
     // (A line drawn right after the blank is drawn from that same look.)

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ticker/content/image_loader.h"
-#include "ticker/content/picture_convert.h"
-#include "ticker/core/desktop_placement.h"
+#include "ticker/core/cross_calls.h"
+#include "ticker/core/picture_convert.h"
+#include "ticker/core/work_area.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"
@@ -23,6 +23,7 @@
 
 LineWindowRecord& LineWindow = *new LineWindowRecord;
 bool LineRebuildInProgress = false;
+constinit LineWindowCallsRecord LineWindowCalls;
 
 namespace {
 
@@ -212,8 +213,8 @@ void OpenScrollerWin() {
   kvllgui_settitle(&LineWindow.window.llwin, kScrollerWinTitle);
   // Always visible: above full-screen windows and screen savers as well.
   if (s.overScreensaver && !s.stayOnDesktop) kvllgui_abovefullscreen(&LineWindow.window.llwin);
-  RenewReservationOnLine();
-  TickerState.inTray = false;
+  if (LineWindowCalls.opened) LineWindowCalls.opened();
+  TickerState.line.inTray = false;
   TakeFrameParameters();
   if (!LineRebuildInProgress) ResumeScrolling();
 }
@@ -276,21 +277,13 @@ void PrepareDividerPicture() {
   if (ok) {
     LogLine("  load %s", kDividerFile);
     Preview(LineWindow.dividerPreview, picture, 101);
-    LoadImages(true);  // the text's divider picture anew
+    if (CrossCalls.loadPictures) CrossCalls.loadPictures(true);  // the text's divider picture anew
   } else {
     LogLine("  Error, could not load image.");
     s.dividerImage = 0;
   }
   kvpxmap_free(&picture);
   kvpxmap_free(&scaled);
-}
-
-void HandleFrameNotices() {
-  const unsigned notices = TakeFrameNotices();
-  if (!notices) return;
-  if (notices & kNoticeReleaseCapture) kvllgui_releasecapture();
-  if (notices & kNoticeTextEmpty) HideToTray(true);
-  if ((notices & kNoticeTextBack) && TickerState.inTray) ShowLineFromTray();
 }
 
 void ShowBackgroundImage(const char* file) {

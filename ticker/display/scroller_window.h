@@ -59,10 +59,13 @@ void PrepareDividerPicture();
 // Draws a picture file into the line at the bgImageX/bgImageY per cent place.
 void ShowBackgroundImage(const char* file);
 
-// Acts on what the frame clock left for the main thread (TakeFrameNotices):
-// its log lines, giving back the pointer capture when a pause ended, and the
-// line's going away and coming back with an empty text. Main loop, each turn.
-void HandleFrameNotices();
+// What the line window tells the floor above it: `opened` runs each time the
+// window was opened anew (the desktop placement fills it in, so that a
+// reserved strip follows the line).
+struct LineWindowCallsRecord {
+  void (*opened)() = nullptr;
+};
+extern LineWindowCallsRecord LineWindowCalls;
 
 // Set while a quick style or a settings change rebuilds the line: opening
 // the window then leaves scrolling suspended for the caller to resume.

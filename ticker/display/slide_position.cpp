@@ -1,7 +1,7 @@
 // The position window: the user moves and sizes the slide with it.
 #include <algorithm>
 
-#include "ticker/content/image_loader.h"
+#include "ticker/core/cross_calls.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
 #include "ticker/display/retracer.h"
@@ -99,15 +99,15 @@ void HandlePositionEvent(int code) {
     SetSlide(r);
     ClosePositionWindow();
     PaintSlideBackground();
-    LoadImages(false);  // the pictures fitted to the new slide
-    TickerState.slideState = kSlideStart;
+    if (CrossCalls.loadPictures) CrossCalls.loadPictures(false);  // the pictures fitted to the new slide
+    TickerState.main.slideState = kSlideStart;
     return;
   }
   if (SlideShow.positionPage.isControlEvent(code, "btCancel")) {
     SetSlide(SlideShow.saved);
     ClosePositionWindow();
     PaintSlideBackground();
-    TickerState.slideState = kSlideStart;
+    TickerState.main.slideState = kSlideStart;
     return;
   }
   if (code == w.codes[1] && w.pointerY() < ButtonRowY()) {

@@ -4,16 +4,15 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ticker/content/image_table.h"
-#include "ticker/content/picture_convert.h"
+#include "ticker/core/image_table.h"
+#include "ticker/core/picture_convert.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
-#include "ticker/display/pointer_handling.h"
+#include "ticker/core/cross_calls.h"
 #include "ticker/display/retracer.h"
 #include "ticker/display/scroller_window.h"
-#include "ticker/settings/settings_window.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/imagefile/imagefile.h"
 #include "toolkit/port/backend.h"
@@ -36,7 +35,7 @@ void MakeSlidePicture() {
   kvImage& slide = SlideShow.slide;
   if (!slide.create("server,xs=%d,ys=%d,nostdout", std::max(1, r.width), std::max(1, r.height))) return;
   kvpxmap_clear(&slide, SlideShow.backgroundColour);
-  const ImageEntry* e = ImageAt(TickerState.slideImage);
+  const ImageEntry* e = ImageAt(TickerState.frame.slideImage);
   if (!PictureReady(e)) return;
   kvpxmap* picture = const_cast<kvImage*>(&e->picture);
   kvpxmap_merge4(&slide, picture, (r.width - picture->width) / 2, (r.height - picture->height) / 2, 0, 0,
@@ -96,7 +95,7 @@ void OpenSlideWindow() {
         ScreenWidth(), ScreenHeight(), unsigned(s.backgroundColor) & 0xFFFFFF);
     if (!SlideShow.open) {
       LogLine("could not open the slide-show window");
-      TickerState.slideRequest = false;
+      TickerState.handOver.slideRequest = false;
       return;
     }
     kvllgui_settitle(&SlideShow.window.llwin, "Vabrel slide show");
@@ -109,8 +108,8 @@ void OpenSlideWindow() {
       if (Page()) SlideShow.backgroundColour = kvpxmap_getpixel(Page(), s.slideX, s.slideY);
     }
   }
-  if (!ImageTable.empty()) TickerState.slideState = kSlideStart;
-  TickerState.slideRequest = false;
+  if (!ImageTable.empty()) TickerState.main.slideState = kSlideStart;
+  TickerState.handOver.slideRequest = false;
   if (OnPrimaryDisplay()) {
     // On top, with the line still above it: window managers lift a focused
     // borderless window that covers the whole screen over every other
@@ -151,36 +150,36 @@ void CloseSlideWindow() {
   }
   if (SlideShow.open) SlideShow.window.close();
   SlideShow.open = false;
-  TickerState.slideState = kSlideIdle;
+  TickerState.main.slideState = kSlideIdle;
 }
 
 void SlideStep() {
   if (!SlideShow.open) {
-    TickerState.slideState = kSlideIdle;
+    TickerState.main.slideState = kSlideIdle;
     return;
   }
-  switch (TickerState.slideState.load()) {
+  switch (TickerState.main.slideState.load()) {
     case kSlideStart:
       SlideShow.revealOffset = 0;
-      TickerState.slideState = kSlideReveal;
+      TickerState.main.slideState = kSlideReveal;
       MakeSlidePicture();
       break;
     case kSlideReveal:
       RevealRows();
-      TickerState.slideState = kSlideRefresh;
+      TickerState.main.slideState = kSlideRefresh;
       break;
     case kSlideRefresh: {
       const SlideRectangle r = CurrentSlide();
       SlideShow.window.updateArea(r.x, r.y, r.width, r.height);
-      TickerState.slideState = kSlideAdvance;
+      TickerState.main.slideState = kSlideAdvance;
       break;
     }
     case kSlideAdvance:
       SlideShow.revealOffset += kBlindRowsPerStep;
-      TickerState.slideState = SlideShow.revealOffset <= kBlindBand ? kSlideReveal : kSlideIdle;
+      TickerState.main.slideState = SlideShow.revealOffset <= kBlindBand ? kSlideReveal : kSlideIdle;
       break;
     default:
-      TickerState.slideState = kSlideIdle;
+      TickerState.main.slideState = kSlideIdle;
   }
 }
 
@@ -188,11 +187,11 @@ void HandleSlideEvent(int code) {
   if (!SlideShow.open) return;
   const kvWindow& w = SlideShow.window;
   if (code == w.codes[3]) {  // middle button down
-    HideLineOnRequest();
+    if (CrossCalls.hideLineOnRequest) CrossCalls.hideLineOnRequest();
     return;
   }
   if (code == w.codes[6]) {  // right button up
-    OpenSettingsFromLine();
+    if (CrossCalls.openSettingsFromLine) CrossCalls.openSettingsFromLine();
     return;
   }
   if (code == w.codes[2] && !SlideShow.positionOpen) {

@@ -16,7 +16,7 @@ constexpr const char* kSlideBackgroundBitmap = "diabg2.bmp";
 // every round of three slide-timer ticks.
 constexpr int kBlindBand = 40;
 constexpr int kBlindRowsPerStep = 2;
-// Animation states (TickerState.slideState).
+// Animation states (TickerState.main.slideState).
 enum SlideAnimation : int { kSlideIdle = 0, kSlideStart = 1, kSlideReveal = 10, kSlideRefresh = 19, kSlideAdvance = 20 };
 
 struct SlideRectangle {
@@ -42,7 +42,7 @@ extern SlideShowRecord& SlideShow;
 
 // Opens the slide-show window when it is not open (its background from
 // backgroundColor or "diabg.bmp"), starts the animation of the picture
-// the line asked for (TickerState.slideImage) and clears slideRequest.
+// the line asked for (TickerState.frame.slideImage) and clears slideRequest.
 void OpenSlideWindow();
 // Closes the position window and the slide-show window; the animation
 // stops.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "ticker/core/state.h"
 #include "toolkit/core/window/window.h"
 
 namespace {
@@ -49,6 +50,16 @@ void FreeTextBand() {
 }
 
 void ForgetTextBand() { bandGeneration.fetch_add(1); }
+
+namespace {
+
+// SuspendScrolling drops the band through this.
+[[maybe_unused]] const bool forgetConnected = [] {
+  FrameClockCallbacks.forgetTextBand = ForgetTextBand;
+  return true;
+}();
+
+}  // namespace
 
 bool ShowFromTextBand(const TextBandSource& source, int slot, int position, int offset, int width, int x, int y,
                       int glyphHeight) {

@@ -57,8 +57,8 @@ void TakeMessageScan(MessageScanResult result) {
     return;
   }
   if (ApplyMessageScan(std::move(result))) NetworkBoard.messagesChanged = true;
-  TickerState.newTextReady = false;
-  TickerState.downloadRequest = true;
+  TickerState.line.newTextReady = false;
+  TickerState.main.downloadRequest = true;
 }
 
 // Counts the seconds the share thread has finished nothing while busy.

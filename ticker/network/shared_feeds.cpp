@@ -1,6 +1,6 @@
 #include "ticker/network/shared_feeds.h"
 
-#include "ticker/core/desktop_placement.h"
+#include "ticker/core/cross_calls.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"
@@ -91,7 +91,7 @@ void PollSharedFeeds() {
     // A line hidden in the notification area comes back as a click on its
     // icon brings it, but without the settings window such a click opens in
     // network mode: the window the user works in stays in front.
-    if (TickerState.inTray) ShowLineFromTray();
-    TickerState.textEnd = true;
+    if (TickerState.line.inTray && CrossCalls.showLineFromTray) CrossCalls.showLineFromTray();
+    TickerState.handOver.textEnd = true;
   }
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ticker/content/custom_messages.h"
-#include "ticker/content/download_cycle.h"
+#include "ticker/control/download_cycle.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ticker/content/download_cycle.h"
+#include "ticker/control/download_cycle.h"
 #include "ticker/content/feed_list.h"
 #include "ticker/content/feed_opml.h"
 #include "ticker/content/feed_probe.h"

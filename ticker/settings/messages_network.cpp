@@ -157,7 +157,7 @@ std::string NetworkPage(bool g) {
            "Ticker auf mehreren Rechnern teilen sich einen Ordner: eine hier eingegebene Meldung zeigt jeder Ticker, "
            "der den Ordner liest, bis sie abläuft oder gelöscht wird.\n\n");
   // A ticker in slave mode keeps nothing it is told, so it offers no basic settings.
-  if (!TickerState.slaveMode) {
+  if (!TickerState.main.slaveMode) {
     s += Say(g, "<b>Basic settings</b>\n", "<b>Grundeinstellungen</b>\n");
     // The folder on a line of its own: a long path never runs into the button.
     s += Say(g, "Shared network folder: ", "Gemeinsamer Netzwerkordner: ");

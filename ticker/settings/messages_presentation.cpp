@@ -6,12 +6,12 @@
 #include <string>
 
 #include "ticker/content/image_loader.h"
-#include "ticker/content/image_texts.h"
-#include "ticker/content/presentation_export.h"
+#include "ticker/control/image_texts.h"
+#include "ticker/control/presentation_export.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
 #include "ticker/display/slide_show.h"
-#include "ticker/settings/line_effects.h"
+#include "ticker/control/line_effects.h"
 #include "ticker/settings/messages_modes.h"
 #include "ticker/settings/settings_text.h"
 #include "ticker/settings/settings_window.h"

@@ -2,7 +2,7 @@
 // and a webfile, each shown as a link the user can open.
 #include <string>
 
-#include "ticker/content/download_cycle.h"
+#include "ticker/control/download_cycle.h"
 #include "ticker/content/feed_list.h"
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"

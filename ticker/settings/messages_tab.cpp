@@ -25,7 +25,7 @@ struct CarriedOver {
 };
 CarriedOver Carried;
 
-bool MessagesTabShown() { return TickerState.settingsOpen && TickerState.settingsTab == kTabMessages; }
+bool MessagesTabShown() { return TickerState.main.settingsOpen && TickerState.main.settingsTab == kTabMessages; }
 
 }  // namespace
 
@@ -98,14 +98,14 @@ std::string EditorText(kvGUIScript& page) {
 }
 
 void RebuildMessagesTab(bool keepEditor, bool keepScroll) {
-  if (!TickerState.settingsOpen || !SettingsWindow.page) return;
+  if (!TickerState.main.settingsOpen || !SettingsWindow.page) return;
   if (keepEditor && PageEditor(*SettingsWindow.page)) {
     Carried.editor = true;
     Carried.editorText = EditorText(*SettingsWindow.page);
   }
   const int scroll = SettingsWindow.window->scrollPosition();
   openSettingsWindow(false);
-  if (keepScroll && TickerState.settingsOpen) SettingsWindow.window->setScrollPosition(scroll);
+  if (keepScroll && TickerState.main.settingsOpen) SettingsWindow.window->setScrollPosition(scroll);
 }
 
 bool DroppedFile(int code, std::string& file) {

@@ -5,18 +5,18 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "ticker/content/download_cycle.h"
-#include "ticker/content/image_texts.h"
-#include "ticker/core/desktop_placement.h"
-#include "ticker/core/example_style.h"
+#include "ticker/control/download_cycle.h"
+#include "ticker/control/image_texts.h"
+#include "ticker/control/desktop_placement.h"
+#include "ticker/control/example_style.h"
 #include "ticker/core/instances.h"
 #include "ticker/core/log.h"
-#include "ticker/core/quick_style.h"
+#include "ticker/control/quick_style.h"
 #include "ticker/core/settings.h"
-#include "ticker/core/shutdown.h"
+#include "ticker/control/shutdown.h"
 #include "ticker/core/state.h"
 #include "ticker/display/scroller_window.h"
-#include "ticker/settings/line_effects.h"
+#include "ticker/control/line_effects.h"
 #include "ticker/settings/page_fill.h"
 #include "ticker/settings/presentation_example.h"
 #include "ticker/settings/settings_pages.h"
@@ -62,34 +62,43 @@ bool PictureName(const std::string& name) {
 
 // ---- Page 0: Quick set -----------------------------------------------------
 
-struct QuickExample {
-  QuickPlacement placement;
-  int text, text2, bg, bg2;
-  const char* font;
-  int yOffset, speed, frameWidth, frameColor, frameStyle, outlineWidth, outlineValue, shadowOn, shadowX, shadowY,
-      shadowValue;
-};
-constexpr QuickExample kExamples[6] = {
-    {QuickPlacement::docked, 0xC0C0C0, 0xC0C0C0, 0x004080, 0x004080, "Arial,points=24,bold", 2, 3, 0, 0x000000, 0, 0,
-     0, 0, 0, 0, 0},
-    {QuickPlacement::docked, 0x0060A0, 0x000001, 0x004080, 0x0080C0, "Arial,points=24,bold", 4, 3, 2, 0xFF8000, 1, 2,
-     0xFFFF00, 0, 3, -4, -60},
-    {QuickPlacement::docked, 0xC00000, 0x000000, 0x000020, 0x000080, "Courier New,points=36,bold", 2, 3, 2, 0x00FF00,
-     1, 2, 0xFFFF00, 0, 3, -4, -60},
-    {QuickPlacement::docked, 0xFFFF00, 0xFF8000, 0x00A040, 0x008020, "Arial,points=10", 1, 2, 0, 0x000000, 0, 0, 0,
-     0, 0, 0, 0},
-    {QuickPlacement::docked, 0x9493C1, 0x595798, 0x595798, 0x9493C1, "Arial,points=72,bold", 4, 4, 0, 0x00FF00, 1, 2,
-     0x36355B, 1, 7, -9, 0x44436A},
-    {QuickPlacement::screenBottom, 0xFF0000, 0xFFFFFF, 0x595798, 0x595798, "Arial,points=72,bold", 4, 4, 0, 0x00FF00,
-     1, 2, 0x36355B, 1, 7, -9, 0x44436A},
+// The looks of the quick set's buttons 1 to 6 (docked unless named).
+const QuickStyleRecord kQuickSet[6] = {
+    // 1: grey on blue, plain
+    {.textColor = 0xC0C0C0, .textColor2 = 0xC0C0C0, .backgroundColor = 0x004080, .backgroundColor2 = 0x004080,
+     .font = "Arial,points=24,bold", .yOffset = 2, .speed = 3},
+    // 2: blue on a blue gradient, orange frame, yellow outline
+    {.textColor = 0x0060A0, .textColor2 = 0x000001, .backgroundColor = 0x004080, .backgroundColor2 = 0x0080C0,
+     .font = "Arial,points=24,bold", .yOffset = 4, .speed = 3,
+     .frameWidth = 2, .frameColor = 0xFF8000, .frameStyle = 1,
+     .outlineWidth = 2, .outlineValue = 0xFFFF00, .shadowValue = -60},
+    // 3: red typewriter on dark blue, green frame, yellow outline
+    {.textColor = 0xC00000, .textColor2 = 0x000000, .backgroundColor = 0x000020, .backgroundColor2 = 0x000080,
+     .font = "Courier New,points=36,bold", .yOffset = 2, .speed = 3,
+     .frameWidth = 2, .frameColor = 0x00FF00, .frameStyle = 1,
+     .outlineWidth = 2, .outlineValue = 0xFFFF00, .shadowValue = -60},
+    // 4: small yellow on green (without antialiasing)
+    {.textColor = 0xFFFF00, .textColor2 = 0xFF8000, .backgroundColor = 0x00A040, .backgroundColor2 = 0x008020,
+     .font = "Arial,points=10", .yOffset = 1, .speed = 2},
+    // 5: large lilac with a shadow
+    {.textColor = 0x9493C1, .textColor2 = 0x595798, .backgroundColor = 0x595798, .backgroundColor2 = 0x9493C1,
+     .font = "Arial,points=72,bold", .yOffset = 4, .speed = 4,
+     .frameColor = 0x00FF00, .frameStyle = 1,
+     .outlineWidth = 2, .outlineValue = 0x36355B,
+     .shadowOn = true, .shadowX = 7, .shadowY = -9, .shadowValue = 0x44436A},
+    // 6: large red and white at the screen's bottom, with a shadow
+    {.placement = QuickPlacement::screenBottom,
+     .textColor = 0xFF0000, .textColor2 = 0xFFFFFF, .backgroundColor = 0x595798, .backgroundColor2 = 0x595798,
+     .font = "Arial,points=72,bold", .yOffset = 4, .speed = 4,
+     .frameColor = 0x00FF00, .frameStyle = 1,
+     .outlineWidth = 2, .outlineValue = 0x36355B,
+     .shadowOn = true, .shadowX = 7, .shadowY = -9, .shadowValue = 0x44436A},
 };
 
 void ApplyExample(int n) {
-  const QuickExample& e = kExamples[n - 1];
   LogLine("SetExample %d", n);
   if (n == 4) QuickStyleWithoutAntialiasOnce();
-  ApplyQuickStyle(e.placement, e.text, e.text2, e.bg, e.bg2, e.font, e.yOffset, e.speed, e.frameWidth, e.frameColor,
-                  e.frameStyle, e.outlineWidth, e.outlineValue, e.shadowOn, e.shadowX, e.shadowY, e.shadowValue);
+  ApplyQuickStyle(kQuickSet[n - 1]);
   ResumeScrolling();
 }
 
@@ -428,7 +437,7 @@ bool TextSourceEvent(kvGUIScript& p, int code) {
     return true;
   }
   if (Is(p, code, "liMsg")) {
-    TickerState.settingsTab = kTabMessages;
+    TickerState.main.settingsTab = kTabMessages;
     RebuildPage();
     return true;
   }
@@ -441,7 +450,7 @@ bool TextSourceEvent(kvGUIScript& p, int code) {
     ApplyTextMode();
     ReloadSources();
     RequestTextRebuild();
-    TickerState.settingsTab = kTabMessages;
+    TickerState.main.settingsTab = kTabMessages;
     RebuildPage();
     return true;
   }

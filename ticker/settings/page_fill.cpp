@@ -6,7 +6,7 @@
 
 #include "ticker/core/settings.h"
 #include "ticker/display/retracer.h"
-#include "ticker/settings/line_effects.h"
+#include "ticker/control/line_effects.h"
 #include "ticker/settings/settings_window.h"
 #include "toolkit/core/font/font.h"
 #include "toolkit/core/text/text.h"
@@ -162,4 +162,20 @@ void FillSettingsPage(kvGUIScript& p, int page) {
     case kRulesPage: FillRulesPage(p); break;
     default: break;
   }
+}
+
+void ShowDockingStopped() {
+  SetSettingsControl("cbResizeDesktop", 0);
+  SetSettingsControl("btFixTop", 0);
+  SetSettingsControl("btFixBottom", 0);
+}
+
+void ShowLinePlace() {
+  constexpr int kSizePositionPage = 1;
+  if (!SettingsPageShown(kSizePositionPage)) return;
+  const TickerSettingsRecord& s = TickerSettings;
+  SetSettingsControl("udX", s.lineX);
+  SetSettingsControl("slX", Percent(s.lineX, LineScreenWidth()));
+  SetSettingsControl("udY", s.lineY);
+  SetSettingsControl("slY", Percent(s.lineY, LineScreenHeight()));
 }

@@ -9,6 +9,12 @@
 
 void FillSettingsPage(kvGUIScript& page, int settingsPage);
 
+// A dragged line is no longer docked: the docking controls of the page shown
+// are cleared.
+void ShowDockingStopped();
+// The Size & position page, when shown, follows the line's place.
+void ShowLinePlace();
+
 // "Arial 24 bold" for "Arial,points=24,bold": the name up to the first
 // comma, the size from "points=" (12 when none), " bold" for bold fonts.
 std::string FontDescription(const std::string& fontSpec);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ticker/content/image_texts.h"
+#include "ticker/control/image_texts.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
 #include "ticker/display/slide_show.h"

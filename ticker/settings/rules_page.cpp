@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "ticker/content/download_cycle.h"
+#include "ticker/control/download_cycle.h"
 #include "ticker/content/rules_file.h"
 #include "ticker/core/log.h"
-#include "ticker/settings/line_effects.h"
+#include "ticker/control/line_effects.h"
 #include "ticker/settings/messages_modes.h"
 #include "ticker/settings/settings_text.h"
 #include "toolkit/core/text/text.h"

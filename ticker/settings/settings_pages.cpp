@@ -302,7 +302,7 @@ std::string DividerPage(bool g) {
 }
 
 std::string StartPage(bool g) {
-  if (TickerState.secondInstance)
+  if (TickerState.main.secondInstance)
     return Say(g,
                "This ticker is not the \"main ticker\", therefore here are no start options.\n"
                "Only the main ticker is stopped and started.\n\n",

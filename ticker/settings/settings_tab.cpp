@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "ticker/core/example_style.h"
+#include "ticker/control/example_style.h"
 #include "ticker/settings/rules_page.h"
 #include "ticker/settings/page_events.h"
 #include "ticker/settings/page_fill.h"

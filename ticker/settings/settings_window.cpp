@@ -4,18 +4,20 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ticker/core/cross_calls.h"
 #include "ticker/core/command_line.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
-#include "ticker/core/settings_file.h"
-#include "ticker/core/shutdown.h"
+#include "ticker/control/settings_file.h"
+#include "ticker/control/shutdown.h"
+#include "ticker/control/settings_window_calls.h"
 #include "ticker/core/state.h"
 #include "ticker/core/status.h"
 #include "ticker/display/retracer.h"
 #include "ticker/display/scroller_window.h"
 #include "ticker/display/slide_show.h"
 #include "ticker/settings/help_tab.h"
-#include "ticker/settings/line_effects.h"
+#include "ticker/control/line_effects.h"
 #include "ticker/settings/messages_tab.h"
 #include "ticker/settings/password_prompt.h"
 #include "ticker/settings/settings_tab.h"
@@ -60,7 +62,7 @@ SettingsPlaceInput CurrentPlaceInput() {
   in.lineY = TickerSettings.lineY;
   in.lineHeight = LineHeight();
   in.yOffset = TickerSettings.yOffset;
-  in.slaveMode = TickerState.slaveMode;
+  in.slaveMode = TickerState.main.slaveMode;
   // The desktop's own frame: with a fixed allowance a window at the bottom
   // of the work area reached below the screen where caption, borders and
   // status bar are larger than that.
@@ -139,7 +141,7 @@ void TakeUserPlace(bool minimised) {
 
 // The main tab bar, or in slave mode only the font.
 std::string PageHeader(bool german) {
-  if (TickerState.slaveMode) return "<y=10><font=arial16>\n";
+  if (TickerState.main.slaveMode) return "<y=10><font=arial16>\n";
   return "<y=10><font=arial18><b><tabbar=MainTab,x=0,xs=100%,style=2,tabs=" +
          Say(german, "Messages|Settings|Help & Info", "Meldungen|Einstellungen|Hilfe & Info") +
          "></b><font=arial16>\n";
@@ -171,7 +173,7 @@ int RequestedPageHeight(const std::string& markup) {
 void CreateWindow(bool german) {
   SettingsWindowRecord& w = SettingsWindow;
   const std::string title =
-      SettingsWindowTitle(german, TickerState.secondInstance, TickerSettings.start2ndLine != 0);
+      SettingsWindowTitle(german, TickerState.main.secondInstance, TickerSettings.start2ndLine != 0);
   w.window = std::make_unique<kvWindow>();
   w.page = std::make_unique<kvGUIScript>();
   w.window->create("%s,x=%d,y=%d,xs=%d,ys=%d,bgcolor=white,%s,noclose,noquit,statusbar,resize", title.c_str(), w.x,
@@ -180,16 +182,16 @@ void CreateWindow(bool german) {
   w.window->setStatusText(1, "Version %s", kSettingsVersion);
   w.shownX = w.seenX = w.x;
   w.shownY = w.seenY = w.y;
-  TickerState.settingsOpen = true;
+  TickerState.main.settingsOpen = true;
   SetStatusBarOutput(&ShowStatusText);
 }
 
 void LayOutPage() {
   SettingsWindowRecord& w = SettingsWindow;
   const bool german = GermanTexts();
-  const int tab = TickerState.settingsTab;
+  const int tab = TickerState.main.settingsTab;
   std::string markup = PageHeader(german);
-  if (TickerState.slaveMode && tab == kTabSettings)
+  if (TickerState.main.slaveMode && tab == kTabSettings)
     markup += Say(german, "No settings are available in this mode.", "In diesem Modus sind keine Einstellungen möglich.");
   else
     markup += TabMarkup(tab, german, w.height);
@@ -209,7 +211,7 @@ void LayOutPage() {
   w.page->layoutGrey(markup.c_str());
   ++w.layouts;
   w.page->setValue("MainTab", tab);
-  if (!(TickerState.slaveMode && tab == kTabSettings)) AfterLayout(tab);
+  if (!(TickerState.main.slaveMode && tab == kTabSettings)) AfterLayout(tab);
   win.update();
   win.thaw(true);
 }
@@ -232,13 +234,13 @@ void CloseForGood(bool minimised = false) {
   w.window->close();
   w.window.reset();
   w.closing = false;
-  TickerState.settingsOpen = false;
+  TickerState.main.settingsOpen = false;
   SetStatusBarOutput(nullptr);
   ReleaseWindowMemory();
 }
 
 void HandleCloseButton() {
-  if (TickerState.secondInstance || TickerSettings.closeAction == 1) {
+  if (TickerState.main.secondInstance || TickerSettings.closeAction == 1) {
     closeSettingsWindow();
     ShowLineAgain();
     return;
@@ -252,12 +254,12 @@ void HandleMinimised() {
   CloseForGood(true);
   ShowLineAgain();
   // The main loop opens the slide-show window again.
-  if (TickerSettings.messageMode == kModePresentation) TickerState.slideRequest = true;
+  if (TickerSettings.messageMode == kModePresentation) TickerState.handOver.slideRequest = true;
 }
 
 void HandleResized() {
   SettingsWindowRecord& w = SettingsWindow;
-  if (w.closing || !TickerState.settingsOpen) return;
+  if (w.closing || !TickerState.main.settingsOpen) return;
   kvWindow& win = *w.window;
   w.x = OuterX(win);
   w.y = OuterY(win);
@@ -355,8 +357,14 @@ std::string SettingsWindowTitle(bool german, bool secondInstance, bool startsFur
 
 void openSettingsWindow(bool askPassword) {
   SettingsWindowRecord& w = SettingsWindow;
-  if (TickerState.slaveMode && TickerSettings.messageMode != kModeNetwork) return;
-  if (askPassword && TickerSettings.passwordOn && !TickerState.settingsOpen) {
+  // Hiding the line to the tray closes this window; a line opened anew
+  // gives it the keyboard back.
+  SettingsWindowCalls.close = closeSettingsWindow;
+  SettingsWindowCalls.raise = [] {
+    if (SettingsWindow.window) kvllgui_activate(&SettingsWindow.window->llwin);
+  };
+  if (TickerState.main.slaveMode && TickerSettings.messageMode != kModeNetwork) return;
+  if (askPassword && TickerSettings.passwordOn && !TickerState.main.settingsOpen) {
     if (!AskSettingsPassword(TickerSettings.password, GermanTexts())) {
       ShowLineAgain();
       return;
@@ -370,36 +378,36 @@ void openSettingsWindow(bool askPassword) {
   if (TickerSettings.messageMode == kModePresentation && LineOnPrimaryDisplay()) CloseSlideWindow();
   if (!w.userPlaced) {
     SettingsPlaceInput in = CurrentPlaceInput();
-    if (w.placed && !TickerState.slaveMode) in.keptHeight = w.height;
+    if (w.placed && !TickerState.main.slaveMode) in.keptHeight = w.height;
     const SettingsPlace p = PlaceSettingsWindow(in);
-    if (!w.placed || TickerState.slaveMode) {
+    if (!w.placed || TickerState.main.slaveMode) {
       w.width = p.width;
       w.height = p.height;
     }
     w.x = p.x;
     w.y = p.y;
     w.placed = true;
-  } else if (!TickerState.settingsOpen) {
+  } else if (!TickerState.main.settingsOpen) {
     KeepUserPlaceInSight();
   }
-  if (!TickerState.settingsOpen) CreateWindow(GermanTexts());
+  if (!TickerState.main.settingsOpen) CreateWindow(GermanTexts());
   LayOutPage();
 }
 
 void closeSettingsWindow() {
-  if (!TickerState.settingsOpen) return;
+  if (!TickerState.main.settingsOpen) return;
   CloseForGood();
 }
 
 void settingsEvent(int code) {
   SettingsWindowRecord& w = SettingsWindow;
-  if (!TickerState.settingsOpen || code <= 0 || !w.window) return;
+  if (!TickerState.main.settingsOpen || code <= 0 || !w.window) return;
   kvWindow& win = *w.window;
   if (HandlePointer(code)) return;
   if (code == win.resizedCode) return HandleResized();
   kvGUIScript& page = *w.page;
   if (page.isControlEvent(code, "MainTab")) {
-    TickerState.settingsTab = std::max(0, page.getValue("MainTab"));
+    TickerState.main.settingsTab = std::max(0, page.getValue("MainTab"));
     openSettingsWindow(false);
     return;
   }
@@ -407,10 +415,10 @@ void settingsEvent(int code) {
   // Moves are judged when the window closes (TakeUserPlace).
   if (code == win.movedCode) return NoteMoved();
   if (code == win.minimisedCode) return HandleMinimised();
-  switch (TickerState.settingsTab) {
+  switch (TickerState.main.settingsTab) {
     case kTabMessages: MessagesTabEvent(page, code); break;
     case kTabSettings:
-      if (!TickerState.slaveMode) SettingsTabEvent(page, code);
+      if (!TickerState.main.slaveMode) SettingsTabEvent(page, code);
       break;
     default: HelpTabEvent(page, code); break;
   }
@@ -422,13 +430,13 @@ void OpenSettingsFromLine() {
 }
 
 void ReopenSettingsWindow() {
-  if (!TickerState.settingsOpen) return;
+  if (!TickerState.main.settingsOpen) return;
   closeSettingsWindow();
   openSettingsWindow(false);
 }
 
 void OpenSettingsHelp() {
-  TickerState.settingsTab = kTabHelp;
+  TickerState.main.settingsTab = kTabHelp;
   openSettingsWindow(false);
 }
 
@@ -441,18 +449,28 @@ void ResetSettingsWindowSize() {
 }
 
 bool SaveSettingsWindowImage(const char* file) {
-  if (!TickerState.settingsOpen) return false;
+  if (!TickerState.main.settingsOpen) return false;
   return SettingsWindow.window->savePage(file);
 }
 
 void RedrawSettingsStatusBar() {
-  if (TickerState.settingsOpen) SettingsWindow.window->status.draw();
+  if (TickerState.main.settingsOpen) SettingsWindow.window->status.draw();
 }
 
 void SetSettingsControl(const char* name, int value) {
-  if (TickerState.settingsOpen) SettingsWindow.page->setValue(name, value);
+  if (TickerState.main.settingsOpen) SettingsWindow.page->setValue(name, value);
 }
 
 bool SettingsPageShown(int page) {
-  return TickerState.settingsOpen && TickerState.settingsTab == kTabSettings && SettingsWindow.settingsPage == page;
+  return TickerState.main.settingsOpen && TickerState.main.settingsTab == kTabSettings && SettingsWindow.settingsPage == page;
 }
+
+namespace {
+
+// The slide-show window opens the settings through this.
+[[maybe_unused]] const bool openSettingsFromLineConnected = [] {
+  CrossCalls.openSettingsFromLine = OpenSettingsFromLine;
+  return true;
+}();
+
+}  // namespace

@@ -10,7 +10,7 @@
 #include "toolkit/widgets/guiscript/guiscript.h"
 #include "toolkit/widgets/views/views.h"
 
-// The main tabs (TickerState.settingsTab holds the one shown).
+// The main tabs (TickerState.main.settingsTab holds the one shown).
 enum SettingsMainTab : int { kTabMessages = 0, kTabSettings = 1, kTabHelp = 2 };
 
 constexpr int kSettingsMinWidth = 740;

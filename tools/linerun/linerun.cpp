@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ticker/content/ticker_text.h"
+#include "ticker/core/ticker_text.h"
 #include "ticker/core/command_line.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
@@ -97,11 +97,11 @@ void kvmain() {
   LoadCurrentFont(TickerSettings.textColor);
   OpenScrollerWin();
   TextFromFile(Option("text", ""));
-  TickerState.textShown = true;
-  if (Flag("paused")) TickerState.pauseCountdown = 1 << 30;
+  TickerState.line.textShown = true;
+  if (Flag("paused")) TickerState.handOver.pauseCountdown = 1 << 30;
   if (Flag("tray")) {
     SuspendScrolling();
-    TickerState.inTray = true;
+    TickerState.line.inTray = true;
     if (!kvllgui_totray(&LineWindow.window.llwin)) kivo::port::backend().windows().hide(LineWindow.window.llwin.handle);
   } else {
     ResumeScrolling();

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ticker/content/character_codes.h"
+#include "ticker/core/character_codes.h"
 #include "ticker/content/fetch_policy.h"
 #include "toolkit/core/text/text.h"
 

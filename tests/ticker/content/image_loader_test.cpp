@@ -51,7 +51,7 @@ TEST_F(ImageLoaderTest, LocalAddressedAndRelativePicturesAreScaledToTheGlyphHeig
     EXPECT_TRUE(kvfile_exists(dir.file(Entry(x.index).cacheFile).c_str()));
   }
   EXPECT_NE(Log().find("try " + server.url("/news/pics/b.bmp")), std::string::npos);
-  EXPECT_FALSE(TickerState.scrollSuspended);  // left as it was
+  EXPECT_FALSE(TickerState.line.scrollSuspended);  // left as it was
 
   // A new glyph height rescales from the cache; the fast method gets
   // directx pictures.
@@ -91,12 +91,12 @@ TEST_F(ImageLoaderTest, AStallingServerHoldsUpNeitherTheLineNorTheOtherPictures)
   ASSERT_TRUE(WritePicture(dir.file("local.bmp"), 20, 10, 0x00FF00));
   const int slow = ImageIndexFor(server.url("/slow.png"), dir.file("currenttext.txt"));
   const int local = ImageIndexFor("local.bmp", dir.file("currenttext.txt"));
-  TickerState.reloadRequest = false;
+  TickerState.handOver.reloadRequest = false;
   LoadImages(false);  // returns while the server still holds the answer back
   EXPECT_TRUE(PictureFetchRunning());
   EXPECT_TRUE(Entry(local).loaded);
   EXPECT_FALSE(Entry(slow).loaded || Entry(slow).failed);
-  EXPECT_FALSE(TickerState.scrollSuspended);
+  EXPECT_FALSE(TickerState.line.scrollSuspended);
   // A picture registered meanwhile waits for the running batch, and the
   // picture being fetched is not asked for twice.
   const int quick = ImageIndexFor(server.url("/quick.png"), dir.file("currenttext.txt"));

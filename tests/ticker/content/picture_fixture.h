@@ -8,7 +8,7 @@
 
 #include "support/test_support.h"
 #include "ticker/content/image_loader.h"
-#include "ticker/content/image_table.h"
+#include "ticker/core/image_table.h"
 #include "ticker/core/command_line.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
@@ -25,7 +25,7 @@ class PictureTest : public kivo::test::HeadlessTest {
     SetDefaultSettings(TickerSettings, 1920);
     TickerSettings.glyphHeight = 30;
     TickerSettings.gdiMode = 1;
-    TickerState.scrollSuspended = false;
+    TickerState.line.scrollSuspended = false;
     ImageTable.clear();
     ImageLoader = ImageLoaderRecord{};
   }

@@ -6,7 +6,7 @@
 
 #include "support/test_support.h"
 #include "tests/ticker/content/content_test_support.h"
-#include "ticker/content/character_codes.h"
+#include "ticker/core/character_codes.h"
 #include "ticker/content/feed_convert.h"
 #include "ticker/content/text_assembly.h"
 

@@ -113,15 +113,15 @@ TEST_F(FrameClockTest, WrapSetsTextEndAndStartsAgain) {
     for (int ms = 0; ms < 200 && Retracer.framesDrawn < frames + n; ++ms) advance_ms(1);
   };
   frame(1);
-  EXPECT_FALSE(TickerState.textEnd);
+  EXPECT_FALSE(TickerState.handOver.textEnd);
   EXPECT_EQ(ScrollPosition, width);
   frame(2);
-  EXPECT_TRUE(TickerState.textEnd);
+  EXPECT_TRUE(TickerState.handOver.textEnd);
   EXPECT_EQ(ScrollPosition, 2);
   // With a new text waiting the line asks for it.
-  TickerState.newTextReady = true;
+  TickerState.line.newTextReady = true;
   frame(3);
-  EXPECT_TRUE(TickerState.reloadRequest);
+  EXPECT_TRUE(TickerState.handOver.reloadRequest);
 }
 
 TEST_F(FrameClockTest, PauseHoldsTheTextAndEndsOnTime) {
@@ -138,10 +138,10 @@ TEST_F(FrameClockTest, PauseHoldsTheTextAndEndsOnTime) {
   SetScrollPause(1000);
   advance_ms(900);
   EXPECT_EQ(ScrollPosition, held);
-  EXPECT_GT(TickerState.pauseCountdown, 0);
+  EXPECT_GT(TickerState.handOver.pauseCountdown, 0);
   EXPECT_LE(Retracer.wakeUps - wakes, 3) << "the clock sleeps through a pause";
   advance_ms(150);
-  EXPECT_EQ(TickerState.pauseCountdown, 0);
+  EXPECT_EQ(TickerState.handOver.pauseCountdown, 0);
   EXPECT_TRUE(TakeFrameNotices() & kNoticeReleaseCapture);
   advance_ms(100);
   EXPECT_GT(ScrollPosition, held);
@@ -184,17 +184,17 @@ TEST_F(FrameClockTest, WakeUpsStayFewWhileNothingMoves) {
   // Suspended, in the tray, or without text: a few times a second.
   for (int mode = 0; mode < 3; ++mode) {
     if (mode == 0) SuspendScrolling();
-    if (mode == 1) TickerState.inTray = true;
-    if (mode == 2) TickerState.textShown = false;
+    if (mode == 1) TickerState.line.inTray = true;
+    if (mode == 2) TickerState.line.textShown = false;
     wakes = Retracer.wakeUps;
     frames = Retracer.framesDrawn;
     advance_ms(10000);
     // Suspended or in the tray, the clock waits for ResumeScrolling to wake it.
     const int rest = mode <= 1 ? kSuspendedWakeMs : kIdleWakeMs;
     EXPECT_LE(Retracer.wakeUps - wakes, 10 * (1000 / rest) + 1) << "mode " << mode;
-    TickerState.scrollSuspended = false;
-    TickerState.inTray = false;
-    TickerState.textShown = true;
+    TickerState.line.scrollSuspended = false;
+    TickerState.line.inTray = false;
+    TickerState.line.textShown = true;
   }
   // Resuming wakes the clock at once.
   SuspendScrolling();
@@ -209,7 +209,7 @@ TEST_F(FrameClockTest, EmptyTextHidesTheLineUntilTextComes) {
   TickerText.textEmpty = true;
   StartScrolling();
   advance_ms(100);
-  EXPECT_TRUE(TickerState.textEnd);
+  EXPECT_TRUE(TickerState.handOver.textEnd);
   EXPECT_EQ(TakeFrameNotices() & (kNoticeTextEmpty | kNoticeTextBack), unsigned(kNoticeTextEmpty));
   advance_ms(500);
   EXPECT_EQ(TakeFrameNotices() & kNoticeTextEmpty, 0u);  // told once
@@ -217,14 +217,14 @@ TEST_F(FrameClockTest, EmptyTextHidesTheLineUntilTextComes) {
   const int64_t wakes = Retracer.wakeUps;
   advance_ms(5000);
   EXPECT_LE(Retracer.wakeUps - wakes, 5 * 1000 / kSuspendedWakeMs + 1) << "a hidden empty line hardly wakes the clock";
-  EXPECT_FALSE(TickerState.reloadRequest);
+  EXPECT_FALSE(TickerState.handOver.reloadRequest);
   // ...until a new text is offered: the clock asks for it at once.
   advance_ms(kSuspendedWakeMs / 2);
   OfferNewText();
   advance_ms(20);
-  EXPECT_TRUE(TickerState.reloadRequest);
-  TickerState.reloadRequest = false;
-  TickerState.newTextReady = false;
+  EXPECT_TRUE(TickerState.handOver.reloadRequest);
+  TickerState.handOver.reloadRequest = false;
+  TickerState.line.newTextReady = false;
   SuspendScrolling();
   TickerText.textEmpty = false;
   ResumeScrolling();
@@ -266,10 +266,10 @@ TEST_F(FrameClockTest, AHiddenLineDrawsNoFrames) {
   for (const Case& c : cases) {
     SuspendScrolling();
     TickerText.textEmpty = c.emptyText;
-    TickerState.textEnd = false;
+    TickerState.handOver.textEnd = false;
     StartScrolling();
     advance_ms(200);  // an empty text hides the line at its first frame
-    TickerState.inTray = c.inTray;
+    TickerState.line.inTray = c.inTray;
     const int64_t frames = Retracer.framesDrawn;
     const double position = ScrollPosition;
     // Woken at every phase of the refresh.
@@ -281,7 +281,7 @@ TEST_F(FrameClockTest, AHiddenLineDrawsNoFrames) {
     EXPECT_EQ(ScrollPosition, position) << c.name;
     // Shown again, it moves at once.
     SuspendScrolling();
-    TickerState.inTray = false;
+    TickerState.line.inTray = false;
     TickerText.textEmpty = false;
     TakeFrameNotices();
     ResumeScrolling();

@@ -115,12 +115,12 @@ TEST_F(FrameDrawingTest, ClockDigitsShowTheVirtualTimeAndTheColonBlinks) {
   // The colon: a blank in the first half of each second.
   SetText("M:M", 0);
   TickerText.codes[1] = kCodeClockColon;
-  TickerState.tenthsCounter = 7;
-  TickerState.colonDrawn = false;
+  TickerState.handOver.tenthsCounter = 7;
+  TickerState.handOver.colonDrawn = false;
   DrawFrame(0);
   EXPECT_TRUE(ShowsGlyphColumn(Width('M') + Width(':') / 2, ':', Width(':') / 2));
-  EXPECT_TRUE(TickerState.colonDrawn) << "the main loop's 100 ms timer is told to run";
-  TickerState.tenthsCounter = 2;
+  EXPECT_TRUE(TickerState.handOver.colonDrawn) << "the main loop's 100 ms timer is told to run";
+  TickerState.handOver.tenthsCounter = 2;
   DrawFrame(0);
   EXPECT_TRUE(ShowsGlyphColumn(Width('M') + Width(':') / 2, ' ', 0));
 }

@@ -9,7 +9,7 @@
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
-#include "ticker/display/code_table.h"
+#include "ticker/core/code_table.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/font/font.h"
 #include "toolkit/core/imagefile/imagefile.h"
@@ -26,7 +26,7 @@ class GlyphCacheTest : public kivo::test::HeadlessTest {
     TickerSettings.gdiMode = 0;
     TickerSettings.textColor = TickerSettings.textColor2 = 0x00FF00;
     TickerSettings.backgroundColor = TickerSettings.backgroundColor2 = 0x000040;
-    TickerState.scrollSuspended = false;
+    TickerState.line.scrollSuspended = false;
     ResolveFolders(ParseTickerOptions({"-AppDir=" + dir.path(), "-FontDir=" + dir.path()}));
     ForgetCodeTable();
     ClearFonts();
@@ -216,7 +216,7 @@ TEST_F(GlyphCacheTest, SecondLoadComesFromTheCache) {
   EXPECT_EQ(LoadCurrentFont(0x00FF00), first);
   EXPECT_EQ(Pixel(FontSlots[first], 250, 0, 0), 0xABCDEFu);
   EXPECT_EQ(TickerSettings.glyphHeight, height);
-  EXPECT_FALSE(TickerState.scrollSuspended);
+  EXPECT_FALSE(TickerState.line.scrollSuspended);
 }
 
 TEST_F(GlyphCacheTest, SlotChoiceAndDamagedCache) {
@@ -250,14 +250,14 @@ TEST_F(GlyphCacheTest, SlotChoiceAndDamagedCache) {
     ASSERT_TRUE(kvfile_write(width.data(), widthFile.c_str(), width.size()));
     EXPECT_EQ(LoadCurrentFont(0x00FF00), 0);
     EXPECT_TRUE(FontSlots[0].loaded);
-    EXPECT_FALSE(TickerState.fontsDegraded);
+    EXPECT_FALSE(TickerState.main.fontsDegraded);
     EXPECT_NE(FontSlots[0].widths[int('A')], 0x07070707);
     EXPECT_EQ(kvfile_size(widthFile.c_str()), 1024);
     int w = 0, h = 0;
     EXPECT_TRUE(kvgetpicturesizes(dir.file(GlyphCacheName(style, 0)).c_str(), &w, &h));
   }
   ClearFonts();
-  EXPECT_FALSE(TickerState.fontsDegraded);
+  EXPECT_FALSE(TickerState.main.fontsDegraded);
 }
 
 }  // namespace

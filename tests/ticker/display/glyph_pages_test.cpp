@@ -10,7 +10,7 @@
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
-#include "ticker/display/code_table.h"
+#include "ticker/core/code_table.h"
 #include "ticker/display/glyph_cache.h"
 #include "toolkit/core/environment/environment.h"
 
@@ -31,7 +31,7 @@ class GlyphPagesTest : public kivo::test::HeadlessTest, public ::testing::WithPa
     TickerSettings.gdiMode = 0;
     TickerSettings.textColor = TickerSettings.textColor2 = 0x00FF00;
     TickerSettings.backgroundColor = TickerSettings.backgroundColor2 = 0x000040;
-    TickerState.scrollSuspended = false;
+    TickerState.line.scrollSuspended = false;
     ResolveFolders(ParseTickerOptions({"-AppDir=" + dir.path(), "-FontDir=" + dir.path()}));
     ForgetCodeTable();
     ClearFonts();

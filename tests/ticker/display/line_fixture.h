@@ -8,13 +8,13 @@
 #include <string>
 
 #include "support/test_support.h"
-#include "ticker/content/image_table.h"
-#include "ticker/content/ticker_text.h"
+#include "ticker/core/image_table.h"
+#include "ticker/core/ticker_text.h"
 #include "ticker/core/command_line.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
-#include "ticker/display/code_table.h"
+#include "ticker/core/code_table.h"
 #include "ticker/display/frame_drawing.h"
 #include "ticker/display/glyph_cache.h"
 #include "ticker/display/retracer.h"
@@ -42,13 +42,13 @@ class LineTest : public kivo::test::HeadlessTest {
     SmallLineSettings(dir.path(), 400);
     TickerSettings.textColor = TickerSettings.textColor2 = 0xFFFF00;
     TickerSettings.backgroundColor = TickerSettings.backgroundColor2 = 0x000080;
-    TickerState.scrollSuspended = true;
-    TickerState.reloadRequest = false;
-    TickerState.textShown = false;
-    TickerState.textEnd = false;
-    TickerState.newTextReady = false;
-    TickerState.pauseCountdown = 0;
-    TickerState.inTray = false;
+    TickerState.line.scrollSuspended = true;
+    TickerState.handOver.reloadRequest = false;
+    TickerState.line.textShown = false;
+    TickerState.handOver.textEnd = false;
+    TickerState.line.newTextReady = false;
+    TickerState.handOver.pauseCountdown = 0;
+    TickerState.line.inTray = false;
     FrameNotices = 0;
     ScrollPosition = 0;
     ImageTable.clear();
@@ -69,7 +69,7 @@ class LineTest : public kivo::test::HeadlessTest {
     LoadCurrentFont(TickerSettings.textColor);
     RetracerInit(0);
     OpenScrollerWin();
-    TickerState.scrollSuspended = true;
+    TickerState.line.scrollSuspended = true;
   }
 
   // A text of `text` after `leadIn` blanks; every position in colour slot 0.
@@ -84,7 +84,7 @@ class LineTest : public kivo::test::HeadlessTest {
   }
 
   void StartScrolling() {
-    TickerState.textShown = true;
+    TickerState.line.textShown = true;
     ResumeScrolling();
   }
 

@@ -5,7 +5,7 @@
 
 #include "support/test_support.h"
 #include "ticker/content/image_loader.h"
-#include "ticker/content/image_table.h"
+#include "ticker/core/image_table.h"
 #include "ticker/core/command_line.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
@@ -39,8 +39,8 @@ class SlideShowTest : public kivo::test::HeadlessTest {
     TickerSettings.slideHeight = 120;
     Retracer.screenWidth = 800;
     Retracer.screenHeight = 600;
-    TickerState.scrollSuspended = false;
-    TickerState.slideState = 0;
+    TickerState.line.scrollSuspended = false;
+    TickerState.main.slideState = 0;
     ImageTable.clear();
     kvpollevent();  // the display is live: kvquit does not end the test
   }
@@ -92,13 +92,13 @@ class SlideShowTest : public kivo::test::HeadlessTest {
 };
 
 TEST_F(SlideShowTest, BlindRevealsTwoRowsPerBandEachRoundUntilThePictureIsComplete) {
-  TickerState.slideImage = SlidePicture();
-  TickerState.slideRequest = true;
+  TickerState.frame.slideImage = SlidePicture();
+  TickerState.handOver.slideRequest = true;
   OpenSlideWindow();
   Deliver();
   ASSERT_TRUE(SlideShow.open);
-  EXPECT_FALSE(TickerState.slideRequest);
-  EXPECT_EQ(TickerState.slideState, kSlideStart);
+  EXPECT_FALSE(TickerState.handOver.slideRequest);
+  EXPECT_EQ(TickerState.main.slideState, kSlideStart);
   EXPECT_TRUE(RowsIn(kPicture).empty());
 
   // The picture fills rows 10 to 109 of the slide. Round k (three ticks
@@ -118,9 +118,9 @@ TEST_F(SlideShowTest, BlindRevealsTwoRowsPerBandEachRoundUntilThePictureIsComple
   EXPECT_EQ(RowsIn(kPicture), Range(10, 110));
   EXPECT_EQ(RowsIn(kBackground), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 110, 111, 112, 113, 114, 115, 116,
                                                   117, 118, 119}));
-  EXPECT_NE(TickerState.slideState, kSlideIdle);
+  EXPECT_NE(TickerState.main.slideState, kSlideIdle);
   steps(3);  // the last round finds nothing left to show
-  EXPECT_EQ(TickerState.slideState, kSlideIdle);
+  EXPECT_EQ(TickerState.main.slideState, kSlideIdle);
   // Outside the slide the window shows its background.
   EXPECT_EQ(ctl().screen_pixel(99, 100), kBackground);
   EXPECT_EQ(ctl().screen_pixel(300, 100), kBackground);
@@ -130,7 +130,7 @@ TEST_F(SlideShowTest, TheBackgroundPictureGivesTheSlideItsColour) {
   kvImage background("truecolor,xs=800,ys=600,nostdout");
   background.clear(0x405060);
   ASSERT_TRUE(kvpxmap_savetofile(&background, "%s", dir.file(kSlideBackgroundFile).c_str()));
-  TickerState.slideImage = SlidePicture();
+  TickerState.frame.slideImage = SlidePicture();
   OpenSlideWindow();
   for (int i = 0; i < 64; ++i) SlideStep();
   Deliver();
@@ -153,7 +153,7 @@ TEST_F(SlideShowTest, TheBackgroundToPaintIsMadeOnceInTheScreenSize) {
 }
 
 TEST_F(SlideShowTest, ClickOnTheSlideOpensThePositionWindowAndOkKeepsTheMovedSlide) {
-  TickerState.slideImage = SlidePicture();
+  TickerState.frame.slideImage = SlidePicture();
   OpenSlideWindow();
   Deliver();
   ctl().click(100, 100);  // on the slide's left edge: not inside
@@ -180,13 +180,13 @@ TEST_F(SlideShowTest, ClickOnTheSlideOpensThePositionWindowAndOkKeepsTheMovedSli
   EXPECT_FALSE(SlideShow.positionOpen);
   EXPECT_EQ(TickerSettings.slideWidth, 800 - TickerSettings.slideX);
   // The picture is fitted to the new slide and shown again.
-  EXPECT_EQ(TickerState.slideState, kSlideStart);
-  const ImageEntry& e = *ImageTable[size_t(TickerState.slideImage.load())];
+  EXPECT_EQ(TickerState.main.slideState, kSlideStart);
+  const ImageEntry& e = *ImageTable[size_t(TickerState.frame.slideImage.load())];
   EXPECT_LE(e.picture.width(), TickerSettings.slideWidth);
 }
 
 TEST_F(SlideShowTest, CancelPutsTheSlideBackAndDraggingMovesIt) {
-  TickerState.slideImage = SlidePicture();
+  TickerState.frame.slideImage = SlidePicture();
   OpenSlideWindow();
   Deliver();
   ctl().click(150, 100);

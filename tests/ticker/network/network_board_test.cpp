@@ -40,7 +40,7 @@ TEST_F(Schedule, TheFirstTickDoesEverythingThenEachTaskKeepsItsInterval) {
   EXPECT_TRUE(fs::exists(Shown()));
   EXPECT_TRUE(fs::exists(Presence()));
   EXPECT_TRUE(NetworkBoard.usersChanged);
-  EXPECT_TRUE(TickerState.downloadRequest) << "the line picks up the new text";
+  EXPECT_TRUE(TickerState.main.downloadRequest) << "the line picks up the new text";
 
   Forget();
   Tick(9);
@@ -58,11 +58,11 @@ TEST_F(Schedule, ASendOrANameChangeIsServedAtTheNextTick) {
   Tick(1);
   Forget();
   ASSERT_TRUE(SendNetworkMessage("now", At(12, 0)));
-  TickerState.newTextReady = true;
+  TickerState.line.newTextReady = true;
   Tick(1);
   EXPECT_EQ(Read(Shown()), "now\n");
   EXPECT_TRUE(NetworkBoard.messagesChanged);
-  EXPECT_FALSE(TickerState.newTextReady);
+  EXPECT_FALSE(TickerState.line.newTextReady);
 
   Write(InNet("user_bert.txt"), "user=Bert\nexpire=" + std::to_string(MinuteStampOf(At(13, 0))) + "\n");
   NetworkBoard.usersNow = true;

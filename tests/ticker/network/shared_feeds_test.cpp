@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "board_fixture.h"
+#include "ticker/core/cross_calls.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST_F(SharedFeedClient, ANewVersionIsTakenOnceAndTheSameVersionIgnored) {
   PollSharedFeeds();
   EXPECT_EQ(Copy(), "1,http://example.org/a.xml\n");
   EXPECT_EQ(SharedFeeds.feedColour, 0xff8000);
-  EXPECT_FALSE(TickerState.textEnd);
+  EXPECT_FALSE(TickerState.handOver.textEnd);
 
   Write(Shared(), FeedFile(3, 1, "1,http://example.org/changed.xml\n"));
   PollSharedFeeds();
@@ -97,25 +98,29 @@ TEST_F(SharedFeedClient, AnIncompleteFileIsReadAgainUntilItsEndMarkerIsThere) {
 }
 
 TEST_F(SharedFeedClient, TheUpdateFlagShowsTheNextTextAtOnceEvenFromTheTray) {
-  TickerState.textEnd = false;
-  TickerState.inTray = true;
+  // The desktop placement brings the line back; here the request is counted.
+  static int linesAsked;
+  linesAsked = 0;
+  const CrossCallsRecord saved = CrossCalls;
+  CrossCalls.showLineFromTray = [] { ++linesAsked; };
+  TickerState.handOver.textEnd = false;
+  TickerState.line.inTray = true;
   Write(Shared(), FeedFile(9, 1, "1,a\n"));
   PollSharedFeeds();
-  EXPECT_TRUE(TickerState.textEnd);
-  EXPECT_FALSE(TickerState.inTray) << "the line is back on the screen";
+  EXPECT_TRUE(TickerState.handOver.textEnd);
+  EXPECT_EQ(linesAsked, 1) << "the line is asked back to the screen";
   EXPECT_EQ(Count("update at once!"), 1u);
-  EXPECT_EQ(Count("restore from tray"), 1u);
-  EXPECT_FALSE(TickerState.settingsOpen) << "the window the user works in stays in front";
+  EXPECT_FALSE(TickerState.main.settingsOpen) << "the window the user works in stays in front";
 
   // A new version without the flag leaves a hidden line hidden.
-  TickerState.textEnd = false;
-  TickerState.inTray = true;
+  TickerState.handOver.textEnd = false;
   Write(Shared(), FeedFile(10, 0, "1,b\n"));
   PollSharedFeeds();
-  EXPECT_FALSE(TickerState.textEnd);
-  EXPECT_TRUE(TickerState.inTray);
+  EXPECT_FALSE(TickerState.handOver.textEnd);
+  EXPECT_EQ(linesAsked, 1);
   EXPECT_EQ(Copy(), "1,b\n");
-  TickerState.inTray = false;
+  TickerState.line.inTray = false;
+  CrossCalls = saved;
 }
 
 TEST_F(SharedFeedClient, TheShareFolderIsFoundFromTheProgramFolderWhenRelative) {

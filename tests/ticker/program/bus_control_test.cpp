@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "program_support.h"
-#include "ticker/core/bus_control.h"
+#include "ticker/app/bus_control.h"
 #include "toolkit/core/environment/environment.h"
 
 namespace vabrel::test {

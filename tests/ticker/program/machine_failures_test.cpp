@@ -15,7 +15,7 @@
 #include "program_support.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
-#include "ticker/core/ticker_main.h"
+#include "ticker/app/ticker_main.h"
 #include "toolkit/core/environment/environment.h"
 
 namespace vabrel::test {
@@ -141,7 +141,7 @@ int ReadOnlyFolder(const char* path) {
 }
 // The box's text, and whether the line already ran when it came.
 void RecordBox(const std::string& text) {
-  const bool lineRan = TickerState.mainLoopStarted && !TickerState.scrollSuspended;
+  const bool lineRan = TickerState.main.mainLoopStarted && !TickerState.line.scrollSuspended;
   kvfile_writetext(text + (lineRan ? "\n[the line ran]" : "\n[the line waited]"), boxFile.c_str());
 }
 

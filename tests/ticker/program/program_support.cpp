@@ -13,9 +13,9 @@
 #include "ticker/core/command_line.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
-#include "ticker/core/settings_file.h"
+#include "ticker/control/settings_file.h"
 #include "ticker/core/state.h"
-#include "ticker/core/ticker_main.h"
+#include "ticker/app/ticker_main.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/runtime/runtime.h"
 #include "toolkit/port/backend.h"
@@ -202,7 +202,7 @@ void ProgramTest::WriteSettings(const std::function<void()>& change, const std::
   kivo::port::use_backend("headless");
   const std::string target = folder.empty() ? app_ : folder;
   ResolveFolders(ParseTickerOptions({"-AppDir=" + target}));
-  TickerState.slaveMode = false;
+  TickerState.main.slaveMode = false;
   SetDefaultSettings(TickerSettings, 1920);
   change();
   ASSERT_TRUE(SaveSettings());

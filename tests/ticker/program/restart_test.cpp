@@ -21,7 +21,7 @@ TEST_F(Restart, AfterTheFrameClockStopsCountingTheTickerStartsAgain) {
     kvtimer_add(
         [](intptr_t, int, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t) -> intptr_t {
           RetracerStop();
-          TickerState.frameClockRunning = true;
+          TickerState.main.frameClockRunning = true;
           return 0;
         },
         1, 1000, 1);

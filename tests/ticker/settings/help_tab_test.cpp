@@ -67,7 +67,7 @@ class HelpTabTest : public SettingsWindowTest {
     SettingsWindow.helpPage.clear();
   }
   void OpenHelp() {
-    TickerState.settingsTab = kTabHelp;
+    TickerState.main.settingsTab = kTabHelp;
     openSettingsWindow(false);
     Deliver();
   }
@@ -95,8 +95,8 @@ TEST_F(HelpTabTest, IndexAndPageLinksChooseThePageInPlace) {
     SCOPED_TRACE(s.link);
     Click(s.link);
     EXPECT_EQ(SettingsWindow.helpPage, s.shows);
-    EXPECT_EQ(TickerState.settingsTab, kTabHelp);
-    EXPECT_TRUE(TickerState.settingsOpen);
+    EXPECT_EQ(TickerState.main.settingsTab, kTabHelp);
+    EXPECT_TRUE(TickerState.main.settingsOpen);
   }
 }
 

@@ -2,7 +2,7 @@
 // on the line opens it, and dragging the line keeps its position page in
 // step and gives a docked line's strip back.
 #include "settings_fixture.h"
-#include "ticker/display/pointer_handling.h"
+#include "ticker/app/pointer_handling.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/desktop.h"
 
@@ -24,7 +24,7 @@ class LinePointerTest : public SettingsWindowTest {
       if (!kvqueued()) return;
       while (kvqueued()) {
         const int code = kvpollevent();
-        if (TickerState.settingsOpen) settingsEvent(code);
+        if (TickerState.main.settingsOpen) settingsEvent(code);
         HandleLineEvent(code);
       }
     }
@@ -34,10 +34,10 @@ class LinePointerTest : public SettingsWindowTest {
 };
 
 TEST_F(LinePointerTest, RightButtonOnTheLineOpensTheSettingsWindow) {
-  ASSERT_FALSE(TickerState.settingsOpen);
+  ASSERT_FALSE(TickerState.main.settingsOpen);
   ctl().click(LineLeft() + 20, LineTop() + 5, 3);
   DeliverToBoth();
-  EXPECT_TRUE(TickerState.settingsOpen);
+  EXPECT_TRUE(TickerState.main.settingsOpen);
 }
 
 TEST_F(LinePointerTest, DraggingTheLineKeepsThePositionPageInStep) {

@@ -8,12 +8,12 @@
 #include "settings_fixture.h"
 #include "support/local_servers.h"
 #include "ticker/content/custom_messages.h"
-#include "ticker/content/download_cycle.h"
+#include "ticker/control/download_cycle.h"
 #include "ticker/content/feed_list.h"
 #include "ticker/content/feed_probe.h"
 #include "ticker/content/image_loader.h"
-#include "ticker/content/image_texts.h"
-#include "ticker/content/presentation_export.h"
+#include "ticker/control/image_texts.h"
+#include "ticker/control/presentation_export.h"
 #include "ticker/core/log.h"
 #include "ticker/display/slide_show.h"
 #include "ticker/network/message_board.h"
@@ -75,17 +75,17 @@ class MessagesTabTest : public SettingsWindowTest {
 
   void OpenMode(int mode) {
     TickerSettings.messageMode = mode;
-    TickerState.settingsTab = kTabMessages;
+    TickerState.main.settingsTab = kTabMessages;
     openSettingsWindow(false);
     ctl().focus(Win().llwin.handle);
     Deliver();
   }
   // The content cycle idle with its text on the line.
   void CycleIdle() {
-    TickerState.textShown = true;
-    TickerState.downloadRequest = false;
+    TickerState.line.textShown = true;
+    TickerState.main.downloadRequest = false;
   }
-  bool CycleRestarted() const { return TickerState.downloadRequest && !TickerState.textShown; }
+  bool CycleRestarted() const { return TickerState.main.downloadRequest && !TickerState.line.textShown; }
 
   // A click well after the one before: two presses on the window within the
   // double-click time would make the second a double click.
@@ -145,7 +145,7 @@ class MessagesTabTest : public SettingsWindowTest {
       EXPECT_TRUE(r.expected());
       EXPECT_EQ(CycleRestarted(), (r.effects & kCycleRestarted) != 0);
       EXPECT_EQ(SettingsWindow.layouts > layouts, (r.effects & kPageRebuilt) != 0);
-      EXPECT_TRUE(TickerState.settingsOpen);
+      EXPECT_TRUE(TickerState.main.settingsOpen);
     }
   }
 
@@ -677,11 +677,11 @@ TEST_F(NetworkTabTest, RebuildingATallPageKeepsItsWidthAndLayout) {
 }
 
 TEST_F(NetworkTabTest, ASlaveTickerOffersNoBasicSettings) {
-  TickerState.slaveMode = true;
+  TickerState.main.slaveMode = true;
   for (int language : {0, 1}) {
     TickerSettings.language = language;
     OpenMode(kModeNetwork);
-    ASSERT_TRUE(TickerState.settingsOpen);
+    ASSERT_TRUE(TickerState.main.settingsOpen);
     EXPECT_EQ(Page().find("btVZ"), nullptr);
     EXPECT_EQ(Page().find("cbName"), nullptr);
     EXPECT_NE(Page().find("btSenden"), nullptr);

@@ -47,9 +47,9 @@ class PageDialogsTest : public SettingsWindowTest {
   }
   // After a dialog: the page is back, the line runs.
   void ExpectBackAndRunning(const std::string& what) {
-    EXPECT_TRUE(TickerState.settingsOpen) << what;
+    EXPECT_TRUE(TickerState.main.settingsOpen) << what;
     EXPECT_TRUE(LineWindow.open) << what;
-    EXPECT_FALSE(TickerState.scrollSuspended) << what;
+    EXPECT_FALSE(TickerState.line.scrollSuspended) << what;
   }
   Script watchdog;
   kivo::test::TempDir files;
@@ -93,7 +93,7 @@ TEST_F(PageDialogsTest, EveryColourButtonTakesTheChosenColourAndShowsIt) {
     EXPECT_EQ(*c.field, colour) << c.button;
     EXPECT_TRUE(c.also()) << c.button;
     ExpectBackAndRunning(c.button);
-    ASSERT_TRUE(TickerState.settingsOpen);
+    ASSERT_TRUE(TickerState.main.settingsOpen);
     kvControl* shown = Page().find(c.button);
     ASSERT_NE(shown, nullptr) << c.button;
     EXPECT_EQ(shown->bgcolor & 0xFFFFFF, colour) << c.button;
@@ -135,7 +135,7 @@ TEST_F(PageDialogsTest, TheFontDialogSetsFaceSizeAndBoldAndCancelKeepsTheFont) {
   EXPECT_EQ(S().fontSpec, "DejaVu Sans,points=30,bold");
   ExpectBackAndRunning("font chosen");
   EXPECT_NE(LineWindow.window.llwin.handle, lineBefore);
-  EXPECT_TRUE(TickerState.newTextReady);
+  EXPECT_TRUE(TickerState.line.newTextReady);
   const int tallLine = LineWindow.height;
   EXPECT_GT(tallLine, 30);
 
@@ -163,7 +163,7 @@ TEST_F(PageDialogsTest, FileDialogsChooseTheLogoTheDividerPictureAndTheStartFile
 
   S().dividerOn = S().dividerImage = 0;
   OpenPage(11);
-  TickerState.newTextReady = false;
+  TickerState.line.newTextReady = false;
   Script s2;
   s2.then(20, [&] { TypeAndEnter(divider); });
   Click("btTrennFile");
@@ -171,7 +171,7 @@ TEST_F(PageDialogsTest, FileDialogsChooseTheLogoTheDividerPictureAndTheStartFile
   EXPECT_EQ(S().dividerImageFile, divider);
   EXPECT_EQ(S().dividerOn, 1);
   EXPECT_EQ(S().dividerImage, 1);
-  EXPECT_TRUE(TickerState.newTextReady);
+  EXPECT_TRUE(TickerState.line.newTextReady);
   ExpectBackAndRunning("divider picture");
   EXPECT_EQ(Page().getValue("cbTrennzeichenImage"), 1);
 

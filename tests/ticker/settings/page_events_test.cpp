@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "settings_fixture.h"
-#include "ticker/core/settings_file.h"
-#include "ticker/core/shutdown.h"
+#include "ticker/control/settings_file.h"
+#include "ticker/control/shutdown.h"
 #include "ticker/settings/page_events.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/desktop.h"
@@ -73,26 +73,26 @@ class PageEventsTest : public SettingsWindowTest {
       ASSERT_NE(Page().find(r.control), nullptr) << r.control;
       const auto line = LineWindow.window.llwin.handle;
       const int layouts = SettingsWindow.layouts;
-      TickerState.newTextReady = false;
-      TickerState.textShown = true;
-      TickerState.downloadRequest = false;
+      TickerState.line.newTextReady = false;
+      TickerState.line.textShown = true;
+      TickerState.main.downloadRequest = false;
       Do(r);
       EXPECT_TRUE(r.setting()) << "page " << page << " " << r.control;
       if (r.effects & kLineReopened) {
         EXPECT_NE(LineWindow.window.llwin.handle, line) << r.control;
       }
       if (r.effects & kTextRebuild) {
-        EXPECT_TRUE(TickerState.newTextReady && !TickerState.textShown) << r.control;
+        EXPECT_TRUE(TickerState.line.newTextReady && !TickerState.line.textShown) << r.control;
       }
       if (r.effects & kCycleRestarted) {
-        EXPECT_TRUE(TickerState.downloadRequest) << r.control;
+        EXPECT_TRUE(TickerState.main.downloadRequest) << r.control;
       }
-      if ((r.effects & kPageRebuilt) && TickerState.settingsOpen) {
+      if ((r.effects & kPageRebuilt) && TickerState.main.settingsOpen) {
         EXPECT_GT(SettingsWindow.layouts, layouts) << r.control;
       }
       RebuildRequestedText();
       EXPECT_TRUE(LineWindow.open) << r.control;
-      EXPECT_FALSE(TickerState.scrollSuspended) << r.control;
+      EXPECT_FALSE(TickerState.line.scrollSuspended) << r.control;
     }
   }
 };
@@ -188,9 +188,9 @@ TEST_F(PageEventsTest, SpeedTextSourceLanguageMouse) {
   static const char* boxes[] = {"cbMode0", "cbMode1", "cbMode2", "cbMode3", "cbMode4", "cbMode5"};
   for (int mode = 0; mode <= 5; ++mode)
     modes.push_back({boxes[mode], Act::Click,
-                     [mode] { return S().messageMode == mode && TickerState.settingsTab == kTabMessages; },
+                     [mode] { return S().messageMode == mode && TickerState.main.settingsTab == kTabMessages; },
                      kTextRebuild | kPageRebuilt | kCycleRestarted});
-  modes.push_back({"liMsg", Act::Click, [] { return TickerState.settingsTab == kTabMessages; }, kPageRebuilt});
+  modes.push_back({"liMsg", Act::Click, [] { return TickerState.main.settingsTab == kTabMessages; }, kPageRebuilt});
   RunTable(4, modes);
   RunTable(6, {{"cbMouseOff", Act::Click, [] { return S().ignoreMouse == 1; }, kNone}});
 }
@@ -199,7 +199,7 @@ TEST_F(PageEventsTest, ChoosingGermanRedrawsThePageInGermanAtOnce) {
   OpenPage(5);
   Click("lbLanguage", 20, Page().find("lbLanguage")->height - 12);
   EXPECT_EQ(TickerSettings.language, 1);
-  ASSERT_TRUE(TickerState.settingsOpen);
+  ASSERT_TRUE(TickerState.main.settingsOpen);
   EXPECT_EQ(Info().title, "Vabrel");
   EXPECT_EQ(Page().getValue("lbLanguage"), 1);
   auto* tabs = static_cast<kvTabBar*>(Page().find("Tab"));
@@ -255,7 +255,7 @@ TEST_F(PageEventsTest, DesignDividerStartRssLinesPerformance) {
   // Unchecked only: checking it starts a second ticker process (the
   // program tests start one).
   TickerSettings.start2ndLine = 1;
-  RunTable(14, {{"cbStart2ndline", Act::Click, [] { return S().start2ndLine == 0 && TickerState.settingsOpen; },
+  RunTable(14, {{"cbStart2ndline", Act::Click, [] { return S().start2ndLine == 0 && TickerState.main.settingsOpen; },
                  kNone}});
   RunTable(16, {{"cbGDI", Act::Click, [] { return S().gdiMode == 1; }, kLineReopened | kTextRebuild},
                 {"cbDirectX", Act::Click, [] { return S().gdiMode == 0; }, kLineReopened | kTextRebuild},
@@ -319,7 +319,7 @@ TEST_F(PageEventsTest, FillShowsTheSettingsRecord) {
 }
 
 TEST_F(PageEventsTest, SecondLineHasNoStartControlsAndOneMonitorNoList) {
-  TickerState.secondInstance = true;
+  TickerState.main.secondInstance = true;
   OpenPage(12);
   EXPECT_EQ(Page().find("cbAutostart"), nullptr);
   OpenPage(15);
@@ -365,7 +365,7 @@ TEST_F(PageEventsTest, TheMonitorListMovesTheLineAndItsStripToTheChosenDisplay) 
   };
   for (const Display& d : {Display{1, {1366, 0, 1024, 768}}, Display{0, {0, 0, 1366, 768}}}) {
     SCOPED_TRACE(d.index);
-    if (!TickerState.settingsOpen) OpenPage(15);
+    if (!TickerState.main.settingsOpen) OpenPage(15);
     list = static_cast<kvListBox*>(Page().find("lbMonitore"));
     Click("lbMonitore", 20, 4 + d.index * list->rowHeight() + list->rowHeight() / 2);
     EXPECT_EQ(TickerSettings.displayIndex, d.index);
@@ -419,7 +419,7 @@ TEST_F(PageEventsTest, QuickSetExamples) {
                   {"btQuickSet6", Act::Click,
                    [] {
                      return S().messageMode == kModePresentation && S().slideX == 50 && S().slideY == 50 &&
-                            !TickerState.settingsOpen;
+                            !TickerState.main.settingsOpen;
                    },
                    kTextRebuild | kCycleRestarted},
               });
@@ -442,7 +442,7 @@ TEST_F(PageEventsTest, AnAdditionalExampleIsOfferedWithItsPictureAndApplied) {
   EXPECT_EQ(TickerSettings.fontSpec, "Arial,points=20");
   EXPECT_EQ(TickerSettings.messageMode, kModeFeeds);
   EXPECT_EQ(TickerSettings.dividerOn, 1);
-  ASSERT_TRUE(TickerState.settingsOpen);
+  ASSERT_TRUE(TickerState.main.settingsOpen);
   EXPECT_EQ(SettingsWindow.settingsPage, 0);
   EXPECT_TRUE(LineWindow.open);
 }
@@ -480,11 +480,11 @@ TEST_F(PageEventsTest, ApplyButtonsTakeTheSlidesAndBoxesAboveThem) {
   EXPECT_EQ(TickerSettings.outlineDarken, -200);
   EXPECT_EQ(TickerSettings.outlineColorFixed, 1);
   // The page shows what was taken.
-  ASSERT_TRUE(TickerState.settingsOpen);
+  ASSERT_TRUE(TickerState.main.settingsOpen);
   EXPECT_EQ(Page().getValue("udCharRand"), 2);
   EXPECT_EQ(Page().getValue("slShadowX"), 100);
   EXPECT_TRUE(LineWindow.open);
-  EXPECT_FALSE(TickerState.scrollSuspended);
+  EXPECT_FALSE(TickerState.line.scrollSuspended);
 }
 
 // A picture for the logo or the divider: from the clipboard or dropped on
@@ -523,7 +523,7 @@ TEST_F(PageEventsTest, PicturesFromTheClipboardAndDroppedOnTheWindow) {
   drop(b);
   EXPECT_EQ(TickerSettings.dividerImageFile, b);
   EXPECT_TRUE(LineWindow.open);
-  EXPECT_FALSE(TickerState.scrollSuspended);
+  EXPECT_FALSE(TickerState.line.scrollSuspended);
 }
 
 TEST_F(PageEventsTest, TheDividerSizeSlideReloadsThePictureOnceItStops) {
@@ -535,7 +535,7 @@ TEST_F(PageEventsTest, TheDividerSizeSlideReloadsThePictureOnceItStops) {
   EXPECT_EQ(SettingsWindow.layouts, layouts);
   CountDownSettingsDelays();
   EXPECT_GT(SettingsWindow.layouts, layouts);
-  EXPECT_TRUE(TickerState.newTextReady);
+  EXPECT_TRUE(TickerState.line.newTextReady);
   EXPECT_EQ(Page().getValue("slTSize"), 100);
 }
 
@@ -544,5 +544,5 @@ TEST_F(PageEventsTest, TheWebfileLinkGoesToTheOpener) {
   OpenPage(4);
   Click("liWebFile");
   EXPECT_NE(opener.next().find("/vabrel_webfiles/"), std::string::npos);
-  EXPECT_EQ(TickerState.settingsTab, kTabSettings);
+  EXPECT_EQ(TickerState.main.settingsTab, kTabSettings);
 }

@@ -38,7 +38,7 @@ TEST_F(PasswordPromptTest, RightPasswordOpensTheWindow) {
   s.then(100, [&] { Type("open5"); });
   openSettingsWindow(true);
   EXPECT_TRUE(s.finished());
-  EXPECT_TRUE(TickerState.settingsOpen);
+  EXPECT_TRUE(TickerState.main.settingsOpen);
 }
 
 TEST_F(PasswordPromptTest, WrongPasswordTellsSoClearsTheFieldAndAsksAgain) {
@@ -55,7 +55,7 @@ TEST_F(PasswordPromptTest, WrongPasswordTellsSoClearsTheFieldAndAsksAgain) {
   openSettingsWindow(true);
   EXPECT_TRUE(s.finished());
   EXPECT_TRUE(toldWrong);
-  EXPECT_TRUE(TickerState.settingsOpen);
+  EXPECT_TRUE(TickerState.main.settingsOpen);
 }
 
 TEST_F(PasswordPromptTest, EscapeCancelAndTheTimeOutGiveUpAndTheLineRuns) {
@@ -75,9 +75,9 @@ TEST_F(PasswordPromptTest, EscapeCancelAndTheTimeOutGiveUpAndTheLineRuns) {
     s.then(100, endings[i]);
     const int64_t start = kivo::port::backend().clock().now_ms();
     openSettingsWindow(true);
-    EXPECT_FALSE(TickerState.settingsOpen) << i;
+    EXPECT_FALSE(TickerState.main.settingsOpen) << i;
     EXPECT_TRUE(LineWindow.open) << i;
-    EXPECT_FALSE(TickerState.scrollSuspended) << i;
+    EXPECT_FALSE(TickerState.line.scrollSuspended) << i;
     if (i == 2) {
       EXPECT_GE(kivo::port::backend().clock().now_ms() - start, 120000);
       EXPECT_LT(kivo::port::backend().clock().now_ms() - start, 123000);
@@ -87,5 +87,5 @@ TEST_F(PasswordPromptTest, EscapeCancelAndTheTimeOutGiveUpAndTheLineRuns) {
 
 TEST_F(PasswordPromptTest, MarkerAndStartUpOpenWithoutAsking) {
   openSettingsWindow(false);
-  EXPECT_TRUE(TickerState.settingsOpen);
+  EXPECT_TRUE(TickerState.main.settingsOpen);
 }

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "settings_fixture.h"
-#include "ticker/content/image_texts.h"
+#include "ticker/control/image_texts.h"
 #include "ticker/display/slide_show.h"
 #include "ticker/settings/presentation_example.h"
 #include "ticker/settings/settings_tab.h"
@@ -40,7 +40,7 @@ TEST_F(PresentationTest, TheExampleKeepsTheUsersOwnTexts) {
   TickerSettings.language = 1;
   OpenPage(0);
   Click("btQuickSet6");
-  EXPECT_FALSE(TickerState.settingsOpen);
+  EXPECT_FALSE(TickerState.main.settingsOpen);
   EXPECT_EQ(TickerSettings.messageMode, kModePresentation);
   EXPECT_EQ(Read(InAppData(kImageTextsFile)), Read(data.file(kShippedImageTextsGerman)));
   EXPECT_EQ(Read(InAppData(kReplacedImageTextsFile)), "My own talk\n<p>\n");
@@ -49,7 +49,7 @@ TEST_F(PresentationTest, TheExampleKeepsTheUsersOwnTexts) {
   EXPECT_TRUE(std::filesystem::exists(InAppData(kSlideBackgroundFile)));
   ASSERT_GE(ImageTexts.count, 1);
   EXPECT_NE(ImageTexts.records[0].text.find("Das erste Bild."), std::string::npos);
-  EXPECT_TRUE(TickerState.slideRequest);
+  EXPECT_TRUE(TickerState.handOver.slideRequest);
   EXPECT_TRUE(LineWindow.open);
 }
 
@@ -62,6 +62,6 @@ TEST_F(PresentationTest, TheSlideShowMakesWayForTheWindowAndComesBackAfterIt) {
   EXPECT_FALSE(SlideShow.open);
   ctl().minimise(Win().llwin.handle);
   Deliver();
-  EXPECT_FALSE(TickerState.settingsOpen);
-  EXPECT_TRUE(TickerState.slideRequest);
+  EXPECT_FALSE(TickerState.main.settingsOpen);
+  EXPECT_TRUE(TickerState.handOver.slideRequest);
 }

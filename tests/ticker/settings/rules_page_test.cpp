@@ -5,7 +5,7 @@
 // at once, and the content cycle is not started anew.
 #include "settings_fixture.h"
 #include "tests/ticker/content/content_test_support.h"
-#include "ticker/content/download_cycle.h"
+#include "ticker/control/download_cycle.h"
 #include "ticker/content/download_thread.h"
 #include "ticker/content/rules_file.h"
 #include "ticker/settings/rules_page.h"
@@ -31,7 +31,7 @@ class RulesPageTest : public SettingsWindowTest {
     TickerSettings.messageMode = kModeFeeds;
     TickerSettings.showTitle = 0;
     ContentCycle.currentSource = dir.file("local.xml");
-    TickerState.downloadAwaited = false;
+    TickerState.main.downloadAwaited = false;
   }
   kvListBox& List() { return *static_cast<kvListBox*>(Page().find("lbRules")); }
   std::string Rules() { return content_test::Slurp(dir.file(kRulesFile)); }
@@ -55,10 +55,10 @@ class RulesPageTest : public SettingsWindowTest {
   }
   // A change builds the line again without a new cycle.
   void ExpectRebuiltInPlace(const char* what) {
-    EXPECT_TRUE(TickerState.newTextReady && !TickerState.textShown) << what;
-    EXPECT_FALSE(TickerState.downloadRequest) << what;
-    TickerState.newTextReady = false;
-    TickerState.textShown = true;
+    EXPECT_TRUE(TickerState.line.newTextReady && !TickerState.line.textShown) << what;
+    EXPECT_FALSE(TickerState.main.downloadRequest) << what;
+    TickerState.line.newTextReady = false;
+    TickerState.line.textShown = true;
   }
 };
 
@@ -72,8 +72,8 @@ TEST_F(RulesPageTest, EditTheRulesWithClicksAndKeysInBothLanguages) {
     SCOPED_TRACE(l.language ? "German" : "English");
     ASSERT_TRUE(kvfile_writetext("hide,*,sport\nhighlight=FF0000,*,acme\n", dir.file(kRulesFile).c_str()));
     TickerSettings.language = l.language;
-    TickerState.textShown = true;
-    TickerState.newTextReady = TickerState.downloadRequest = false;
+    TickerState.line.textShown = true;
+    TickerState.line.newTextReady = TickerState.main.downloadRequest = false;
     OpenPage(kRulesPage);
     ASSERT_EQ(Page().kindOf("lbRules"), kvGUIKind::ListBox);
     EXPECT_EQ(static_cast<kvButton*>(Page().find("btRuleAdd"))->label, l.addLabel);

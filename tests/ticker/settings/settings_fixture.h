@@ -11,7 +11,8 @@
 #include "support/test_support.h"
 #include "ticker/content/text_assembly.h"
 #include "ticker/core/command_line.h"
-#include "ticker/core/desktop_placement.h"
+#include "ticker/control/desktop_placement.h"
+#include "ticker/control/text_rebuild.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
@@ -45,16 +46,16 @@ class SettingsWindowTest : public kivo::test::HeadlessTest {
     TickerSettings.antialias = 0;
     TickerSettings.resizeDesktop = 0;
     TickerSettings.lineY = 700;
-    TickerState.scrollSuspended = true;
+    TickerState.line.scrollSuspended = true;
     // What an earlier test's text requests and content cycles left behind.
-    TickerState.reloadRequest = TickerState.reloadAtOnce = false;
-    TickerState.newTextReady = TickerState.textEnd = false;
-    TickerState.downloadRequest = TickerState.slideRequest = false;
-    TickerState.inTray = false;
-    TickerState.settingsOpen = false;
-    TickerState.settingsTab = 0;
-    TickerState.slaveMode = false;
-    TickerState.secondInstance = false;
+    TickerState.handOver.reloadRequest = TickerState.main.reloadAtOnce = false;
+    TickerState.line.newTextReady = TickerState.handOver.textEnd = false;
+    TickerState.main.downloadRequest = TickerState.handOver.slideRequest = false;
+    TickerState.line.inTray = false;
+    TickerState.main.settingsOpen = false;
+    TickerState.main.settingsTab = 0;
+    TickerState.main.slaveMode = false;
+    TickerState.main.secondInstance = false;
     SettingsWindow.settingsPage = 0;
     SettingsWindow.placed = SettingsWindow.userPlaced = false;
     ClearFonts();
@@ -88,14 +89,14 @@ class SettingsWindowTest : public kivo::test::HeadlessTest {
       if (!kvqueued()) return;
       while (kvqueued()) {
         const int code = kvpollevent();
-        if (TickerState.settingsOpen) settingsEvent(code);
+        if (TickerState.main.settingsOpen) settingsEvent(code);
       }
     }
   }
 
   // Opens the window on a page of the Settings tab, with the keyboard.
   void OpenPage(int page) {
-    TickerState.settingsTab = kTabSettings;
+    TickerState.main.settingsTab = kTabSettings;
     SettingsWindow.settingsPage = page;
     openSettingsWindow(false);
     ctl().focus(Win().llwin.handle);
@@ -118,11 +119,11 @@ class SettingsWindowTest : public kivo::test::HeadlessTest {
   // What the main loop does with a requested text: it assembles it again,
   // which lets a line that waits for its text scroll again.
   void RebuildRequestedText() {
-    if (!TickerState.textShown && TickerState.newTextReady) TickerState.reloadRequest = true;
-    if (!TickerState.reloadRequest) return;
+    if (!TickerState.line.textShown && TickerState.line.newTextReady) TickerState.handOver.reloadRequest = true;
+    if (!TickerState.handOver.reloadRequest) return;
     RebuildText();
-    TickerState.reloadRequest = false;
-    TickerState.textShown = true;
+    TickerState.handOver.reloadRequest = false;
+    TickerState.line.textShown = true;
   }
 
   kvWindow& Win() { return *SettingsWindow.window; }

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "settings_fixture.h"
-#include "ticker/core/settings_file.h"
+#include "ticker/control/settings_file.h"
 #include "ticker/core/status.h"
 #include "ticker/display/frame_drawing.h"
 #include "ticker/settings/settings_tab.h"
@@ -105,7 +105,7 @@ TEST(SettingsTitle, NamesTheLineInBothLanguages) {
 TEST_F(SettingsWindowTest, OpensWithTitleVersionAndTheCurrentTab) {
   openSettingsWindow(false);
   Deliver();
-  ASSERT_TRUE(TickerState.settingsOpen);
+  ASSERT_TRUE(TickerState.main.settingsOpen);
   const auto info = Info();
   EXPECT_EQ(info.title, "Vabrel");
   EXPECT_EQ(info.client.width, 740);
@@ -117,14 +117,14 @@ TEST_F(SettingsWindowTest, OpensWithTitleVersionAndTheCurrentTab) {
   EXPECT_LE(info.outer.y + info.outer.height, 768);
   // The line keeps running beside it.
   EXPECT_TRUE(LineWindow.open);
-  EXPECT_FALSE(TickerState.scrollSuspended);
+  EXPECT_FALSE(TickerState.line.scrollSuspended);
 }
 
 TEST_F(SettingsWindowTest, TabsSwitchTheMainTabAndThePagesOfBothRows) {
   openSettingsWindow(false);
   Deliver();
   ClickTab("MainTab", kTabSettings);
-  EXPECT_EQ(TickerState.settingsTab, kTabSettings);
+  EXPECT_EQ(TickerState.main.settingsTab, kTabSettings);
   EXPECT_EQ(Page().getValue("MainTab"), kTabSettings);
   EXPECT_EQ(Page().getValue("Tab"), 0);
   EXPECT_EQ(Page().getValue("TabEx"), -1);
@@ -151,12 +151,12 @@ TEST_F(SettingsWindowTest, TabsSwitchTheMainTabAndThePagesOfBothRows) {
   EXPECT_NE(Page().find("cbStart2ndline"), nullptr);
 
   ClickTab("MainTab", kTabHelp);
-  EXPECT_EQ(TickerState.settingsTab, kTabHelp);
+  EXPECT_EQ(TickerState.main.settingsTab, kTabHelp);
   EXPECT_EQ(Page().find("Tab"), nullptr);
 }
 
 TEST_F(SettingsWindowTest, DraggingTheEmptyPageMovesTheWindowAndAControlDoesNot) {
-  TickerState.settingsTab = kTabSettings;
+  TickerState.main.settingsTab = kTabSettings;
   SettingsWindow.settingsPage = 3;
   openSettingsWindow(false);
   Deliver();
@@ -194,7 +194,7 @@ TEST_F(SettingsWindowTest, ResizingBelowTheLeastSizeKeepsItAndRemembersThePlace)
   Deliver();
   ctl().user_resize(Win().llwin.handle, 600, 400);
   Deliver();
-  ASSERT_TRUE(TickerState.settingsOpen);
+  ASSERT_TRUE(TickerState.main.settingsOpen);
   EXPECT_EQ(SettingsWindow.width, kSettingsMinWidth);
   EXPECT_EQ(SettingsWindow.height, kSettingsMinHeight);
   EXPECT_EQ(Info().client.width, kSettingsMinWidth);
@@ -291,12 +291,12 @@ TEST_F(SettingsWindowTest, AWindowTheUserMovedKeepsItsPlaceWhenOpenedAgain) {
       case Again::MinimiseAndOpen:
         ctl().minimise(Win().llwin.handle);
         Deliver();
-        ASSERT_FALSE(TickerState.settingsOpen);
+        ASSERT_FALSE(TickerState.main.settingsOpen);
         openSettingsWindow(false);
         break;
     }
     Deliver();
-    ASSERT_TRUE(TickerState.settingsOpen);
+    ASSERT_TRUE(TickerState.main.settingsOpen);
     kivo::port::headless::WindowInfo line;
     ctl().window(LineWindow.window.llwin.handle, line);
     c.check(Info(), line);
@@ -312,7 +312,7 @@ TEST_F(SettingsWindowTest, ClosingFreesThePagesFontsUnlessAnotherPageIsLaidOut) 
   // Opened again, the page is laid out with them anew.
   openSettingsWindow(false);
   Deliver();
-  ASSERT_TRUE(TickerState.settingsOpen);
+  ASSERT_TRUE(TickerState.main.settingsOpen);
   EXPECT_GE(kvfont_findalias("Arial16"), 0);
   EXPECT_EQ(Page().getValue("MainTab"), kTabMessages);
   // Another page on the screen (the slide show's) keeps them.
@@ -327,20 +327,20 @@ TEST_F(SettingsWindowTest, MinimisingClosesTheWindowAndTheLineRuns) {
   Deliver();
   ctl().minimise(Win().llwin.handle);
   Deliver();
-  EXPECT_FALSE(TickerState.settingsOpen);
+  EXPECT_FALSE(TickerState.main.settingsOpen);
   EXPECT_TRUE(LineWindow.open);
-  EXPECT_FALSE(TickerState.scrollSuspended);
+  EXPECT_FALSE(TickerState.line.scrollSuspended);
 }
 
 TEST_F(SettingsWindowTest, CloseButtonClosesOnlyTheWindowForActionOneAndTheSecondLine) {
   for (int second = 0; second <= 1; ++second) {
     TickerSettings.closeAction = second ? 0 : 1;
-    TickerState.secondInstance = second == 1;
+    TickerState.main.secondInstance = second == 1;
     openSettingsWindow(false);
     Deliver();
     ctl().request_close(Win().llwin.handle);
     Deliver();
-    EXPECT_FALSE(TickerState.settingsOpen) << second;
+    EXPECT_FALSE(TickerState.main.settingsOpen) << second;
     EXPECT_TRUE(LineWindow.open) << second;
     EXPECT_TRUE(kvrunning()) << second;
   }
@@ -373,14 +373,14 @@ TEST_F(SettingsWindowTest, CloseButtonSavesAndEndsTheProgramForActionsZeroAndTwo
 }
 
 TEST_F(SettingsWindowTest, SlaveModeOpensOnlyForNetworkMessagingWithoutSettings) {
-  TickerState.slaveMode = true;
-  TickerState.settingsTab = kTabSettings;
+  TickerState.main.slaveMode = true;
+  TickerState.main.settingsTab = kTabSettings;
   openSettingsWindow(false);
-  EXPECT_FALSE(TickerState.settingsOpen);
+  EXPECT_FALSE(TickerState.main.settingsOpen);
   TickerSettings.messageMode = kModeNetwork;
   openSettingsWindow(false);
   Deliver();
-  ASSERT_TRUE(TickerState.settingsOpen);
+  ASSERT_TRUE(TickerState.main.settingsOpen);
   EXPECT_EQ(Page().find("MainTab"), nullptr);
   EXPECT_EQ(Page().find("Tab"), nullptr);
   EXPECT_EQ(Info().client.height - Win().statusHeight, kSettingsSlaveHeight);
@@ -390,7 +390,7 @@ TEST_F(SettingsWindowTest, SlaveModeOpensOnlyForNetworkMessagingWithoutSettings)
 // same page, with the title and every tab in the other language.
 TEST_F(SettingsWindowTest, LanguageChangeReopensInPlaceWithGermanTitleAndTabs) {
   TickerSettings.start2ndLine = 1;
-  TickerState.settingsTab = kTabSettings;
+  TickerState.main.settingsTab = kTabSettings;
   SettingsWindow.settingsPage = 3;
   openSettingsWindow(false);
   Deliver();
@@ -408,7 +408,7 @@ TEST_F(SettingsWindowTest, LanguageChangeReopensInPlaceWithGermanTitleAndTabs) {
   EXPECT_EQ(static_cast<kvTabBar*>(Page().find("MainTab"))->tabs[1].label, "Einstellungen");
   EXPECT_EQ(static_cast<kvTabBar*>(Page().find("Tab"))->tabs[3].label, "Geschwindigkeit");
   ClickTab("MainTab", kTabMessages);
-  EXPECT_EQ(TickerState.settingsTab, kTabMessages);
+  EXPECT_EQ(TickerState.main.settingsTab, kTabMessages);
 }
 
 TEST_F(SettingsWindowTest, StatusTextGoesIntoTheWideFieldWhileOpen) {
@@ -427,7 +427,7 @@ TEST_F(SettingsWindowTest, StatusTextGoesIntoTheWideFieldWhileOpen) {
 // scroll bar's width at each rebuild and drifted to the right).
 TEST_F(SettingsWindowTest, EveryPageFitsTheWindowInBothLanguages) {
   const int pages[] = {0, 1, 2, 3, 4, 5, 6, 10, 11, 12, 13, 14, 15, 16, 17};
-  TickerState.settingsTab = kTabSettings;
+  TickerState.main.settingsTab = kTabSettings;
   for (int language : {0, 1}) {
     TickerSettings.language = language;
     for (int round = 0; round < 2; ++round) {
@@ -472,7 +472,7 @@ TEST_F(SettingsWindowTest, TheLineScrollsWhileTheWindowIsOpen) {
   TickerSettings.speed = 3;
   SuspendScrolling();
   TakeFrameParameters();
-  TickerState.textShown = true;
+  TickerState.line.textShown = true;
   ResumeScrolling();
 
   // Frames drawn and distance scrolled in `ms` of (virtual) time.
@@ -496,7 +496,7 @@ TEST_F(SettingsWindowTest, TheLineScrollsWhileTheWindowIsOpen) {
   Page().focus("udWidth");
   Key(Key::Up);
   ASSERT_NE(LineWindow.window.llwin.handle, line);
-  EXPECT_FALSE(TickerState.scrollSuspended);
+  EXPECT_FALSE(TickerState.line.scrollSuspended);
   EXPECT_TRUE(scrolls(500)) << "after the line was re-opened";
   ClickTab("MainTab", kTabHelp);
   EXPECT_TRUE(scrolls(500)) << "Help & Info tab";

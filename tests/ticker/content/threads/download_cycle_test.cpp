@@ -12,18 +12,18 @@
 #include "support/test_support.h"
 #include "tests/ticker/content/content_test_support.h"
 #include "ticker/content/custom_messages.h"
-#include "ticker/content/download_cycle.h"
+#include "ticker/control/download_cycle.h"
 #include "ticker/content/download_thread.h"
 #include "ticker/content/feed_convert.h"
 #include "ticker/content/feed_list.h"
-#include "ticker/content/image_texts.h"
+#include "ticker/control/image_texts.h"
 #include "ticker/core/command_line.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/log.h"
 #include "ticker/core/settings.h"
 #include "ticker/core/state.h"
 #include "ticker/core/status.h"
-#include "ticker/display/code_table.h"
+#include "ticker/core/code_table.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/services/services.h"
 
@@ -55,9 +55,9 @@ class ContentCycleTest : public kivo::test::HeadlessTest {
     FeedList = {};
     FeedConversion = {};
     ContentCycle = {};
-    for (auto* flag : {&TickerState.downloadAwaited, &TickerState.downloadPending, &TickerState.newTextReady,
-                       &TickerState.reloadRequest, &TickerState.reloadAtOnce, &TickerState.textShown,
-                       &TickerState.downloadRequest, &TickerState.scrollSuspended})
+    for (auto* flag : {&TickerState.main.downloadAwaited, &TickerState.main.downloadPending, &TickerState.line.newTextReady,
+                       &TickerState.handOver.reloadRequest, &TickerState.main.reloadAtOnce, &TickerState.line.textShown,
+                       &TickerState.main.downloadRequest, &TickerState.line.scrollSuspended})
       *flag = false;
     StartDownloadThread(dir.path(), {20, 20});
   }
@@ -69,8 +69,8 @@ class ContentCycleTest : public kivo::test::HeadlessTest {
   bool RunUntilTextReady(std::chrono::milliseconds limit = 10s) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
-      if (TickerState.downloadPending) CheckDownload();
-      if (TickerState.newTextReady) return true;
+      if (TickerState.main.downloadPending) CheckDownload();
+      if (TickerState.line.newTextReady) return true;
       std::this_thread::sleep_for(5ms);
     }
     return false;
@@ -85,10 +85,10 @@ TEST_F(ContentCycleTest, FeedsAreFetchedConvertedAndFailuresMoveOn) {
   kvfile_writetext("1," + dir.file("missing.xml") + "\n1," + Fixture("rdf_rss1.xml") + "\n", dir.file(kFeedListFile).c_str());
   StartDownloadCycle();
   EXPECT_EQ(ContentCycle.currentSource, dir.file("missing.xml"));
-  EXPECT_TRUE(TickerState.downloadAwaited);
+  EXPECT_TRUE(TickerState.main.downloadAwaited);
   ASSERT_TRUE(RunUntilTextReady());
   EXPECT_EQ(ContentCycle.currentSource, Fixture("rdf_rss1.xml")) << "the failed source gave way to the next";
-  EXPECT_FALSE(TickerState.downloadPending);
+  EXPECT_FALSE(TickerState.main.downloadPending);
   EXPECT_NE(Read(dir.file(kConvertedTextFile)).find(">One: First of two</a>\n"), std::string::npos);
   EXPECT_EQ(SourceTitleOf(Fixture("rdf_rss1.xml")), "RDF Site");
   LogDownloadReport();
@@ -101,26 +101,26 @@ TEST_F(ContentCycleTest, FeedsAreFetchedConvertedAndFailuresMoveOn) {
 TEST_F(ContentCycleTest, AChangeShownOnlyOnceBringsTheLineBackFromTheTray) {
   TickerSettings.updateFastOnce = 1;
   kvfile_writetext("1," + Fixture("rdf_rss1.xml") + "\n", dir.file(kFeedListFile).c_str());
-  TickerState.inTray = true;
+  TickerState.line.inTray = true;
   StartDownloadCycle();
   ASSERT_TRUE(RunUntilTextReady());
-  EXPECT_TRUE(TickerState.inTray) << "a change seen for the first time is held back";
-  TickerState.newTextReady = false;
+  EXPECT_TRUE(TickerState.line.inTray) << "a change seen for the first time is held back";
+  TickerState.line.newTextReady = false;
   StartDownloadCycle();
   ASSERT_TRUE(RunUntilTextReady());
   EXPECT_NE(Log().find("ShowOnlyOnce: display!!"), std::string::npos);
-  EXPECT_FALSE(TickerState.inTray);
+  EXPECT_FALSE(TickerState.line.inTray);
 }
 
 TEST_F(ContentCycleTest, AMissingFeedShowsWhichAddressFailed) {
   kivo::test::LocalHttpServer server;
   kvfile_writetext("1," + server.url("/gone.xml") + "\n", dir.file(kFeedListFile).c_str());
-  TickerState.reloadAtOnce = true;
+  TickerState.main.reloadAtOnce = true;
   StartDownloadCycle();
   ASSERT_TRUE(RunUntilTextReady());
   EXPECT_EQ(Read(dir.file(kConvertedTextFile)), "Error: URL " + server.url("/gone.xml") + " is invalid!");
-  EXPECT_TRUE(TickerState.reloadRequest) << "reloadAtOnce shows the text right away";
-  EXPECT_FALSE(TickerState.reloadAtOnce);
+  EXPECT_TRUE(TickerState.handOver.reloadRequest) << "reloadAtOnce shows the text right away";
+  EXPECT_FALSE(TickerState.main.reloadAtOnce);
 }
 
 TEST_F(ContentCycleTest, DirectInputAndWebfileSources) {
@@ -138,9 +138,9 @@ TEST_F(ContentCycleTest, DirectInputAndWebfileSources) {
   kvfile_writetext(host, dir.file(kWebfileHostFile).c_str());
   TickerSettings.messageMode = kModeWebfile;
   TickerSettings.webfileName = "anna";
-  TickerState.newTextReady = true;
+  TickerState.line.newTextReady = true;
   StartDownloadCycle();
-  EXPECT_FALSE(TickerState.newTextReady);
+  EXPECT_FALSE(TickerState.line.newTextReady);
   EXPECT_EQ(ContentCycle.currentSource, host + "/vabrel_webfiles/anna.txt");
   EXPECT_EQ(TickerSettings.webfileOn, 1);
   EXPECT_EQ(TickerSettings.remoteOn, 0);
@@ -153,7 +153,7 @@ TEST_F(ContentCycleTest, AHugeLocalSourceKeepsTheLastText) {
   std::string status;
   SetStatusBarOutput([](const std::string& text) { *StatusSeen() = text; });
   StatusSeen() = &status;
-  TickerState.settingsOpen = true;
+  TickerState.main.settingsOpen = true;
   const std::string own = dir.file("news.txt");
   const struct {
     int mode;
@@ -175,12 +175,12 @@ TEST_F(ContentCycleTest, AHugeLocalSourceKeepsTheLastText) {
     std::filesystem::resize_file(c.file, std::uintmax_t(100) << 20);  // sparse
     for (int cycle = 0; cycle < 3; ++cycle) {
       status.clear();
-      TickerState.newTextReady = false;
+      TickerState.line.newTextReady = false;
       StartDownloadCycle();
-      if (TickerState.downloadPending) {
+      if (TickerState.main.downloadPending) {
         ASSERT_TRUE(RunUntilTextReady());
       }
-      EXPECT_TRUE(TickerState.newTextReady) << "the line takes the text it had again";
+      EXPECT_TRUE(TickerState.line.newTextReady) << "the line takes the text it had again";
       EXPECT_EQ(Read(dir.file(kConvertedTextFile)), "the last text\n");
       EXPECT_EQ(Read(dir.file(kCurrentTextFile)), shared) << "nothing copied";
       EXPECT_EQ(status, c.named + " is larger than 64 MB and is not read; the last text stays");
@@ -194,7 +194,7 @@ TEST_F(ContentCycleTest, AHugeLocalSourceKeepsTheLastText) {
     std::remove(c.file.c_str());
   }
   SetStatusBarOutput(nullptr);
-  TickerState.settingsOpen = false;
+  TickerState.main.settingsOpen = false;
 }
 
 TEST_F(ContentCycleTest, RestartDropsTheRunningCycleWithoutWaitingForIt) {
@@ -209,18 +209,18 @@ TEST_F(ContentCycleTest, RestartDropsTheRunningCycleWithoutWaitingForIt) {
                    dir.file(kFeedListFile).c_str());
 
   RestartContentCycle();
-  EXPECT_FALSE(TickerState.downloadRequest) << "nothing happens before a text is shown";
+  EXPECT_FALSE(TickerState.main.downloadRequest) << "nothing happens before a text is shown";
 
   StartDownloadCycle();
-  while (!TickerState.downloadBusy) std::this_thread::sleep_for(5ms);
-  TickerState.textShown = true;
+  while (!TickerState.download.busy) std::this_thread::sleep_for(5ms);
+  TickerState.line.textShown = true;
   const auto start = std::chrono::steady_clock::now();
   RestartContentCycle();
   EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << "the main thread does not wait for the server";
-  EXPECT_TRUE(TickerState.scrollSuspended);
-  EXPECT_FALSE(TickerState.textShown);
-  EXPECT_FALSE(TickerState.downloadAwaited);
-  EXPECT_TRUE(TickerState.downloadRequest);
+  EXPECT_TRUE(TickerState.line.scrollSuspended);
+  EXPECT_FALSE(TickerState.line.textShown);
+  EXPECT_FALSE(TickerState.main.downloadAwaited);
+  EXPECT_TRUE(TickerState.main.downloadRequest);
 
   StartDownloadCycle();
   ASSERT_TRUE(RunUntilTextReady());
@@ -240,7 +240,7 @@ TEST_F(ContentCycleTest, EachModeChoosesItsSourceAndItsSettings) {
   TickerSettings.remotePath = nowhere + "/news.txt";
   kvfile_writetext(nowhere, dir.file(kWebfileHostFile).c_str());
   TickerSettings.webfileName = "anna";
-  TickerState.settingsOpen = true;
+  TickerState.main.settingsOpen = true;
   const std::string shared = dir.file(kCurrentTextFile);
   const struct {
     int mode;
@@ -267,10 +267,10 @@ TEST_F(ContentCycleTest, EachModeChoosesItsSourceAndItsSettings) {
     EXPECT_EQ(TickerSettings.remoteOn, c.remoteOn);
     EXPECT_EQ(TickerSettings.webfileOn, c.webfileOn);
     EXPECT_EQ(status, c.status);
-    EXPECT_TRUE(TickerState.downloadAwaited && TickerState.downloadPending);
+    EXPECT_TRUE(TickerState.main.downloadAwaited && TickerState.main.downloadPending);
   }
   SetStatusBarOutput(nullptr);
-  TickerState.settingsOpen = false;
+  TickerState.main.settingsOpen = false;
 }
 
 TEST_F(ContentCycleTest, ApplyingAModeSetsItsSettings) {
@@ -281,7 +281,7 @@ TEST_F(ContentCycleTest, ApplyingAModeSetsItsSettings) {
   EXPECT_EQ(FeedList.feedIndex, 0);
   EXPECT_EQ(TickerSettings.remoteOn, 1);
   EXPECT_EQ(TickerSettings.imageMode, 2);
-  EXPECT_TRUE(TickerState.reloadAtOnce);
+  EXPECT_TRUE(TickerState.main.reloadAtOnce);
   TickerSettings.remotePath = "https://secure.example.org/news.txt";
   ApplyTextMode();
   EXPECT_EQ(TickerSettings.remotePath, "https://secure.example.org/news.txt");
@@ -291,7 +291,7 @@ TEST_F(ContentCycleTest, ApplyingAModeSetsItsSettings) {
   EXPECT_EQ(TickerSettings.imageMode, 3);
   EXPECT_EQ(TickerSettings.slideShow, 1);
   EXPECT_EQ(TickerSettings.textModeTab, 2);
-  EXPECT_TRUE(TickerState.slideRequest);
+  EXPECT_TRUE(TickerState.handOver.slideRequest);
 }
 
 // A single source that cannot be reached comes back every few seconds;
@@ -306,7 +306,7 @@ TEST_F(ContentCycleTest, AWaitingSourceIsLoggedOncePerWaitNotEveryCycle) {
   for (int t = 0; t < 600; t += 3) {
     const uint64_t job = ContentCycle.awaitedJob;
     const auto end = std::chrono::steady_clock::now() + 10s;
-    while (!(TickerState.downloadDone && FinishedDownloadJob() == job) && std::chrono::steady_clock::now() < end)
+    while (!(TickerState.download.done && FinishedDownloadJob() == job) && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(1ms);
     ASSERT_EQ(FinishedDownloadJob(), job) << "at " << t << " s";
     LogDownloadReport();

@@ -26,7 +26,7 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit 
   return true;
 }
 
-bool Finished(uint64_t job) { return TickerState.downloadDone && FinishedDownloadJob() == job; }
+bool Finished(uint64_t job) { return TickerState.download.done && FinishedDownloadJob() == job; }
 
 class DownloadThreadTest : public kivo::test::HeadlessTest {
  protected:
@@ -53,17 +53,17 @@ TEST_F(DownloadThreadTest, AJobIsTakenFetchedAndReported) {
   StartDownloadThread(dir.path(), {50, 50});
   const uint64_t job = Request(dir.file("one.txt"));
   ASSERT_TRUE(WaitFor([&] { return Finished(job); }));
-  EXPECT_TRUE(TickerState.downloadOk);
-  EXPECT_FALSE(TickerState.downloadBusy);
-  EXPECT_EQ(TickerState.downloadRequests, 0);
-  ASSERT_TRUE(WaitFor([] { return TickerState.downloadReportReady.load(); }));
+  EXPECT_TRUE(TickerState.download.ok);
+  EXPECT_FALSE(TickerState.download.busy);
+  EXPECT_EQ(TickerState.handOver.downloadRequests, 0);
+  ASSERT_TRUE(WaitFor([] { return TickerState.handOver.downloadReportReady.load(); }));
   EXPECT_EQ(TakeDownloadReport(), "[t] read " + dir.file("one.txt") + "\r\n[t] is a file\r\n");
-  EXPECT_FALSE(TickerState.downloadReportReady);
+  EXPECT_FALSE(TickerState.handOver.downloadReportReady);
   EXPECT_EQ(TakeDownloadReport(), "");
 
   const uint64_t failing = Request(dir.file("missing.txt"));
   ASSERT_TRUE(WaitFor([&] { return Finished(failing); }));
-  EXPECT_FALSE(TickerState.downloadOk);
+  EXPECT_FALSE(TickerState.download.ok);
 }
 
 TEST_F(DownloadThreadTest, TheLatestOfSeveralWaitingRequestsIsFetchedOnce) {
@@ -94,19 +94,19 @@ TEST_F(DownloadThreadTest, CancelAndStopEndAStalledTransfer) {
   StartDownloadThread(dir.path(), {2000, 3000});
 
   const uint64_t stalled = Request(server.url("/stall"));
-  ASSERT_TRUE(WaitFor([] { return TickerState.downloadBusy.load(); }));
+  ASSERT_TRUE(WaitFor([] { return TickerState.download.busy.load(); }));
   CancelDownload();
   ASSERT_TRUE(WaitFor([&] { return Finished(stalled); })) << "cancelling ends the transfer";
-  EXPECT_FALSE(TickerState.downloadOk);
+  EXPECT_FALSE(TickerState.download.ok);
   EXPECT_NE(TakeDownloadReport().find("[t] cancelled\r\n"), std::string::npos);
 
   // A cancelled job leaves no pause: the next request starts at once.
   const uint64_t next = Request(dir.file("one.txt"));
   ASSERT_TRUE(WaitFor([&] { return Finished(next); }, 1500ms));
-  EXPECT_TRUE(TickerState.downloadOk);
+  EXPECT_TRUE(TickerState.download.ok);
 
   Request(server.url("/stall"));
-  ASSERT_TRUE(WaitFor([] { return TickerState.downloadBusy.load(); }, 5s));
+  ASSERT_TRUE(WaitFor([] { return TickerState.download.busy.load(); }, 5s));
   const auto start = std::chrono::steady_clock::now();
   StopDownloadThread();
   EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << "stopping does not wait for the server";

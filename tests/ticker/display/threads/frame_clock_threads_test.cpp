@@ -8,7 +8,7 @@
 
 #include "../line_fixture.h"
 #include "support/test_support.h"
-#include "ticker/content/ticker_text.h"
+#include "ticker/core/ticker_text.h"
 #include "ticker/core/command_line.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
@@ -41,7 +41,7 @@ TEST(FrameClockThreads, MainThreadChangesNeverMeetAFrame) {
   WriteText('x', 3000);
   RetracerInit(0);
   OpenScrollerWin();
-  TickerState.textShown = true;
+  TickerState.line.textShown = true;
   ResumeScrolling();
 
   auto& clock = kivo::port::backend().clock();
@@ -59,13 +59,13 @@ TEST(FrameClockThreads, MainThreadChangesNeverMeetAFrame) {
     TakeFrameParameters();
     ResumeScrolling();
     ScrollPosition = 10.0 * round;  // the wheel moves the text at any time
-    TickerState.pauseCountdown = round % 3 == 0 ? 50 : 0;
+    TickerState.handOver.pauseCountdown = round % 3 == 0 ? 50 : 0;
     clock.sleep_us(20000);
     // The other way in: a rebuild under reloadRequest.
-    TickerState.reloadRequest = true;
+    TickerState.handOver.reloadRequest = true;
     WaitFrameIdle();
     WriteText('M', 500);
-    TickerState.reloadRequest = false;
+    TickerState.handOver.reloadRequest = false;
     WakeFrameClock();
     clock.sleep_us(5000);
     TakeFrameNotices();

@@ -40,7 +40,7 @@ TEST(PictureThreads, LoadingAndScalingNeverMeetAFrame) {
   LoadCurrentFont(TickerSettings.textColor);
   RetracerInit(0);
   OpenScrollerWin();
-  TickerState.textShown = true;
+  TickerState.line.textShown = true;
   ResumeScrolling();
 
   auto& clock = kivo::port::backend().clock();

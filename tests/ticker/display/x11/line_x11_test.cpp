@@ -7,7 +7,7 @@
 
 #include "../line_fixture.h"
 #include "support/test_support.h"
-#include "ticker/content/ticker_text.h"
+#include "ticker/core/ticker_text.h"
 #include "ticker/core/command_line.h"
 #include "ticker/core/folders.h"
 #include "ticker/core/settings.h"
@@ -128,7 +128,7 @@ TEST_F(LineX11, ScreenShowsTheBackBufferAndBothMethodsAgree) {
 TEST_F(LineX11, FrameClockScrollsOnTheServersBlank) {
   Open(false);
   RetracerInit(0);
-  TickerState.textShown = true;
+  TickerState.line.textShown = true;
   ResumeScrolling();
   for (int i = 0; i < 100; ++i) kvwait_ms(10);
   const int64_t frames = Retracer.framesDrawn;

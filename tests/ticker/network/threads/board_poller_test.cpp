@@ -136,13 +136,13 @@ class HungShareTest : public BoardPollThread {
     HungShare::mainThreadEntries = 0;
     SetShareAccessHook(HungShare::Enter);
     SetStatusBarOutput(CatchStatus);
-    TickerState.settingsOpen = true;  // the status line is shown
+    TickerState.main.settingsOpen = true;  // the status line is shown
     g_status.clear();
   }
   void TearDown() override {
     HungShare::Stall(false);
     SetStatusBarOutput(nullptr);
-    TickerState.settingsOpen = false;
+    TickerState.main.settingsOpen = false;
     BoardPollThread::TearDown();
     SetShareAccessHook(nullptr);
   }

@@ -1,0 +1,3 @@
+#include "ticker/control/settings_window_calls.h"
+
+constinit SettingsWindowCallsRecord SettingsWindowCalls;

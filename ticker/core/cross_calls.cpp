@@ -1,0 +1,3 @@
+#include "ticker/core/cross_calls.h"
+
+constinit CrossCallsRecord CrossCalls;

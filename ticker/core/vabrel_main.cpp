@@ -1,4 +1,0 @@
-// The ticker program's entry: the toolkit calls kvmain once it has started.
-#include "ticker/core/ticker_main.h"
-
-void kvmain() { TickerMain(); }
