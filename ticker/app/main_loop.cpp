@@ -46,7 +46,7 @@ void RestoreFromTrayEvent() {
   }
 }
 
-void AdvanceTenths() { TickerState.handOver.tenthsCounter = (TickerState.handOver.tenthsCounter + 1) % 10; }
+void AdvanceTenths() { ++TickerState.line.tenthsCounter; }
 
 
 // The markers the companions and a new ticker drop into AppData.
@@ -96,7 +96,7 @@ void OnFunctionKey(int code) {
 }
 
 void OnSecondTimer() {
-  ++TickerState.handOver.secondsCounter;
+  ++TickerState.line.secondsCounter;
   // The settings window's tab 0 follows the board (messages, receivers, group
   // names read from the folder) and saves the feed titles learnt meanwhile.
   ServeMessagesTabRequests();

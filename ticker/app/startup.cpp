@@ -298,7 +298,7 @@ void (*StartupMessage)(const std::string& text) = ShowMessageBox;
 
 void ShowWaitingStartupMessage() {
   if (WaitingMessage().empty() || !TickerState.main.mainLoopStarted) return;
-  if (!TickerState.line.textShown && TickerState.handOver.secondsCounter < kStartupMessageWaitSeconds) return;
+  if (!TickerState.line.textShown && TickerState.line.secondsCounter < unsigned(kStartupMessageWaitSeconds)) return;
   const std::string text = std::move(WaitingMessage());
   WaitingMessage().clear();
   StartupMessage(text);

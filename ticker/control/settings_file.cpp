@@ -264,8 +264,6 @@ void AdjustAfterLoad(TickerSettingsRecord& s) {
     ClipSettingsText(s.tickerName);
   }
   if (s.networkFolder.empty()) s.networkFolder = DefaultNetworkFolder();
-  for (int i = 0; i < 5; ++i)
-    s.groupNames[i] = (s.language == 1 ? "Gruppe " : "Group ") + std::to_string(i + 1);
   KeepSettingsInRange(s);
 }
 

@@ -147,7 +147,6 @@ struct TickerSettingsRecord {
   int groupFlags = 0;
   int messageExpiry = 0;  // minutes, 1..999
   int receiverMode = 0;
-  std::string groupNames[5];  // not stored: "Group %d" / "Gruppe %d"
 
   // Settings window lock.
   int passwordOn = 0;

@@ -28,6 +28,14 @@ struct TickerStateRecord {
     // which sleeps through a pause, counts a pause set meanwhile from then
     // rather than from its own last look (SetScrollPause).
     std::atomic<int64_t> pauseSetMs{0};
+    // Seconds since start, counted by the main thread's one-second tick: a
+    // standing text (speed 0) changes when five have passed since the frame
+    // clock's last change (it keeps that second itself).
+    std::atomic<unsigned> secondsCounter{0};
+    // Tenths counted by the main thread every 100 ms while a blinking time
+    // separator is on the line; the frame clock counts them from where they
+    // stood at the start of each second.
+    std::atomic<unsigned> tenthsCounter{0};
   } line;
 
   // ---- frame: written by the frame clock, read by the main thread ---------
@@ -75,12 +83,6 @@ struct TickerStateRecord {
     // Remaining scroll pause in ms: set by the main thread (SetScrollPause),
     // lowered by the frame clock by 10 every 10 ms.
     std::atomic<int> pauseCountdown{0};
-    // Seconds counted by the main thread's one-second tick (speed 0 uses
-    // it); the frame clock starts it again when it asks for a new text.
-    std::atomic<int> secondsCounter{0};
-    // 0..9, advanced by the main thread every 100 ms (the blinking time
-    // separator); the frame clock starts it again at a new second.
-    std::atomic<int> tenthsCounter{0};
     // Jobs asked for and not yet taken: counted up by the main thread,
     // taken by the download thread (both under its lock).
     std::atomic<int> downloadRequests{0};

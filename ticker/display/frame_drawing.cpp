@@ -62,6 +62,7 @@ int64_t wallBaseUs = 0;
 struct TimeDigits {
   bool wanted = true;  // read the time at the next GlyphFor of this frame
   int lastSecond = -1;
+  unsigned tenthsAtSecond = 0;  // line.tenthsCounter when this second began
   std::tm tm = {};
   int hour12 = 12;
 };
@@ -77,7 +78,7 @@ void ReadTimeOnFrameThread() {
   localtime_r(&t, &timeDigits.tm);  // the zone was read at RetracerInit
   const int h = timeDigits.tm.tm_hour;
   timeDigits.hour12 = h == 0 ? 12 : (h > 12 ? h - 12 : h);
-  if (timeDigits.tm.tm_sec != timeDigits.lastSecond) TickerState.handOver.tenthsCounter = 0;
+  if (timeDigits.tm.tm_sec != timeDigits.lastSecond) timeDigits.tenthsAtSecond = TickerState.line.tenthsCounter;
   timeDigits.lastSecond = timeDigits.tm.tm_sec;
 }
 
@@ -250,7 +251,7 @@ int GlyphFor(int code) {
     case kCodeYearUnits: return units(t.tm_year + 1900);
     case kCodeClockColon:
       // Hidden during the first half of every second.
-      blink = TickerState.handOver.tenthsCounter < 5;
+      blink = (TickerState.line.tenthsCounter - timeDigits.tenthsAtSecond) % 10 < 5;
       TickerState.handOver.colonDrawn = true;
       return ':';
     default: break;

@@ -52,6 +52,7 @@ struct ClockState {
   int stateEntryScanLine = 0;
   int64_t lastFrameUs = 0;
   bool moving = false;
+  unsigned textChangedAtSecond = 0;  // line.secondsCounter at a standing text's last change
 };
 
 ClockState clockState;
@@ -315,9 +316,10 @@ void FrameStepOnFrameThread(ClockState& c, bool synced) {
     if (TickerState.handOver.pauseCountdown == 0 && !TickerState.handOver.reloadRequest)
       ScrollPosition.fetch_add(ScrollStep(FrameParams.speed));
     if (TickerState.handOver.textEnd && TickerState.line.newTextReady) RequestReloadOnFrameThread();
-    if (FrameParams.speed == 0 && TickerState.line.newTextReady && TickerState.handOver.secondsCounter > 4) {
+    if (FrameParams.speed == 0 && TickerState.line.newTextReady &&
+        TickerState.line.secondsCounter - c.textChangedAtSecond > 4) {
       RequestReloadOnFrameThread();
-      TickerState.handOver.secondsCounter = 0;
+      c.textChangedAtSecond = TickerState.line.secondsCounter;
     }
     // Frames follow the beam just below the line, or just after the blank
     // when the line sits low on the screen.

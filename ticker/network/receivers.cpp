@@ -35,8 +35,10 @@ std::vector<std::string> CheckedNames(const std::vector<ReceiverEntry>& entries,
 
 }  // namespace
 
+std::array<std::string, kGroupCount> GroupNamesRead;
+
 std::string GroupName(int group) {
-  const std::string& name = TickerSettings.groupNames[group - 1];
+  const std::string& name = GroupNamesRead[size_t(group - 1)];
   if (!name.empty()) return name;
   return kivo::core::format(TickerSettings.language == 1 ? "Gruppe %d" : "Group %d", group);
 }
@@ -79,7 +81,7 @@ bool ApplyGroupNames(const GroupNameSet& names) {
   bool fromFile = false;
   for (size_t i = 0; i < names.size(); ++i) {
     if (!names[i]) continue;
-    TickerSettings.groupNames[i] = *names[i];
+    GroupNamesRead[i] = *names[i];
     fromFile = true;
   }
   return fromFile;

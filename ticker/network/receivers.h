@@ -17,6 +17,10 @@ constexpr size_t kGroupNameMax = 39;
 constexpr const char* kUserChoiceFile = "userlist.txt";
 constexpr const char* kGroupChoiceFile = "grouplist.txt";
 
+// Each group's name as read from the network folder ("" until a file names
+// one); main thread only, written by ReadGroupNames and ApplyGroupNames.
+extern std::array<std::string, kGroupCount> GroupNamesRead;
+
 // The display name of group 1 ... 5: the name read from the folder, else
 // "Group N" ("Gruppe N" in German).
 std::string GroupName(int group);

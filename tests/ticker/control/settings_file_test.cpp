@@ -74,7 +74,6 @@ TickerSettingsRecord Distinctive() {
   s.serverMode = 1, s.clientMode = 1, s.shareFolder = "/srv/share", s.tickerName = "desk 7", s.nameAndGroups = 1;
   s.networkFolder = "/srv/net", s.groupFlags = 21, s.messageExpiry = 30, s.receiverMode = 2;
   s.passwordOn = 1, s.password = "xyzzy", s.denyHide = 1;
-  for (int i = 0; i < 5; ++i) s.groupNames[i] = "Gruppe " + std::to_string(i + 1);  // language 1
   return s;
 }
 
@@ -204,7 +203,6 @@ TEST_F(SettingsFile, NoTableGivesTheFirstStartLook) {
   EXPECT_EQ(s.messageMode, kModeFeeds);  // headlines at once
   EXPECT_EQ(s.language, 1);
   EXPECT_EQ(s.windowOnStart, 1);
-  EXPECT_EQ(s.groupNames[2], "Gruppe 3");
   EXPECT_TRUE(TickerState.line.scrollSuspended);
 }
 

@@ -42,6 +42,31 @@ TEST_F(FrameClockTest, EveryRefreshMovesTheTextByOneStep) {
   EXPECT_TRUE(Retracer.scanLineUsable);
 }
 
+// A standing text (speed 0) takes a waiting text when five seconds, counted
+// by the main thread alone, have passed since the frame clock's last change.
+TEST_F(FrameClockTest, AStandingTextTakesAWaitingTextFiveCountedSecondsAfterItsLastChange) {
+  SuspendScrolling();
+  TickerSettings.speed = 0;
+  TakeFrameParameters();
+  StartScrolling();
+  TickerState.line.newTextReady = true;
+  TickerState.line.secondsCounter = 1000;
+  advance_ms(500);
+  ASSERT_TRUE(TickerState.handOver.reloadRequest) << "the first waiting text is taken";
+  struct Step {
+    unsigned seconds;
+    bool taken;
+  } steps[] = {{1003, false}, {1004, false}, {1005, true}, {1008, false}, {1010, true}};
+  for (const Step& step : steps) {
+    TickerState.handOver.reloadRequest = false;  // the main loop took the text
+    TickerState.line.newTextReady = true;
+    TickerState.line.secondsCounter = step.seconds;
+    advance_ms(500);
+    EXPECT_EQ(TickerState.handOver.reloadRequest.load(), step.taken) << "at second " << step.seconds;
+    EXPECT_EQ(TickerState.line.secondsCounter.load(), step.seconds) << "only the main thread counts";
+  }
+}
+
 TEST_F(FrameClockTest, FramesFollowTheBeamBelowTheLine) {
   StartScrolling();
   advance_ms(300);

@@ -112,15 +112,20 @@ TEST_F(FrameDrawingTest, ClockDigitsShowTheVirtualTimeAndTheColonBlinks) {
   EXPECT_EQ(GlyphFor(kCodeSecondUnits), '1');
   EXPECT_EQ(GlyphFor(0xFF80 | 0x45), 0xC5);  // a sign-extended byte
 
-  // The colon: a blank in the first half of each second.
+  // The colon: a blank in the first half of each second. The main thread
+  // only counts tenths; the frame clock counts them from the second's start.
   SetText("M:M", 0);
   TickerText.codes[1] = kCodeClockColon;
-  TickerState.handOver.tenthsCounter = 7;
+  TickerState.line.tenthsCounter = 43;
+  kivo::port::headless::control()->advance_ms(1000);  // a new second begins at 43
   TickerState.handOver.colonDrawn = false;
   DrawFrame(0);
-  EXPECT_TRUE(ShowsGlyphColumn(Width('M') + Width(':') / 2, ':', Width(':') / 2));
+  EXPECT_TRUE(ShowsGlyphColumn(Width('M') + Width(':') / 2, ' ', 0));
   EXPECT_TRUE(TickerState.handOver.colonDrawn) << "the main loop's 100 ms timer is told to run";
-  TickerState.handOver.tenthsCounter = 2;
+  TickerState.line.tenthsCounter = 50;
+  DrawFrame(0);
+  EXPECT_TRUE(ShowsGlyphColumn(Width('M') + Width(':') / 2, ':', Width(':') / 2));
+  TickerState.line.tenthsCounter = 53;  // the next second's first half, still counted from 43
   DrawFrame(0);
   EXPECT_TRUE(ShowsGlyphColumn(Width('M') + Width(':') / 2, ' ', 0));
 }

@@ -41,6 +41,7 @@ class BoardTest : public kivo::test::HeadlessTest {
     NetworkUsers = {};
     NetworkBoard = {};
     ReceiverChoice = {};
+    GroupNamesRead = {};
     SharedFeeds = {};
   }
 

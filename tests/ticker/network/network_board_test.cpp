@@ -36,7 +36,7 @@ TEST_F(Schedule, TheFirstTickDoesEverythingThenEachTaskKeepsItsInterval) {
   Write(InNet("user_bert.txt"), "user=Bert\nexpire=" + std::to_string(MinuteStampOf(At(13, 0))) + "\n");
   Tick(1);
   EXPECT_TRUE(NetworkBoard.groupNamesRead);
-  EXPECT_EQ(TickerSettings.groupNames[1], "Sales");
+  EXPECT_EQ(GroupNamesRead[1], "Sales");
   EXPECT_TRUE(fs::exists(Shown()));
   EXPECT_TRUE(fs::exists(Presence()));
   EXPECT_TRUE(NetworkBoard.usersChanged);

@@ -41,27 +41,28 @@ TEST_F(Receivers, GroupNamesComeFromTheFolderAndMissingOnesAreCreated) {
   Write(InNet("groupname5.txt"), std::string(60, 'L'));
   TickerSettings.language = 1;
   EXPECT_TRUE(ReadGroupNames());
-  EXPECT_EQ(TickerSettings.groupNames[1], "Sales");
-  EXPECT_EQ(TickerSettings.groupNames[4], std::string(39, 'L'));
-  EXPECT_EQ(TickerSettings.groupNames[3], "") << "an empty file names nothing";
+  EXPECT_EQ(GroupNamesRead[1], "Sales");
+  EXPECT_EQ(GroupNamesRead[4], std::string(39, 'L'));
+  EXPECT_EQ(GroupNamesRead[3], "") << "an empty file names nothing";
   EXPECT_EQ(Read(InNet("groupname1.txt")), "Gruppe 1");
   EXPECT_EQ(Read(InNet("groupname3.txt")), "Gruppe 3");
   EXPECT_EQ(Read(InNet("groupname4.txt")), "   \n") << "existing files are never replaced";
 
   // A second ticker of the folder sees the same names.
   TickerSettings = TickerSettingsRecord{};
+  GroupNamesRead = {};
   TickerSettings.networkFolder = net();
-  TickerSettings.groupNames[0] = "Group 1";
+  GroupNamesRead[0] = "Group 1";
   EXPECT_TRUE(ReadGroupNames());
-  EXPECT_EQ(TickerSettings.groupNames[0], "Gruppe 1");
-  EXPECT_EQ(TickerSettings.groupNames[1], "Sales");
+  EXPECT_EQ(GroupNamesRead[0], "Gruppe 1");
+  EXPECT_EQ(GroupNamesRead[1], "Sales");
 }
 
 TEST_F(Receivers, AGroupNameFileThatIsALinkIsNeitherReadNorReplaced) {
   Write(app_.file("elsewhere"), "Secret\n");
   fs::create_symlink(app_.file("elsewhere"), InNet("groupname1.txt"));
   ReadGroupNames();
-  EXPECT_EQ(TickerSettings.groupNames[0], "");
+  EXPECT_EQ(GroupNamesRead[0], "");
   EXPECT_EQ(Read(app_.file("elsewhere")), "Secret\n");
 }
 
@@ -69,7 +70,7 @@ TEST_F(Receivers, TheListTakesItsCheckMarksFromTheChoiceFileOfTheMode) {
   NetworkUsers.names = {"Bert", "Carl", "Dora"};
   Write(Data(kUserChoiceFile), "0\n1\n");
   Write(Data(kGroupChoiceFile), "1\n0\n0\n0\n7\n");
-  TickerSettings.groupNames[1] = "Sales";
+  GroupNamesRead[1] = "Sales";
 
   TickerSettings.receiverMode = 1;
   std::vector<ReceiverEntry> list = FillReceiverList();
