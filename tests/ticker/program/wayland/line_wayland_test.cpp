@@ -1,14 +1,18 @@
 // The ticker on a Wayland compositor (the private sway of tools/with-sway):
 // a click on the line opens the headline's link, a right click opens the
-// settings window as an ordinary window of the compositor.
+// settings window as an ordinary window of the compositor, its pages work
+// with the pointer and the keyboard, and a floating line follows a drag.
 #include <linux/input-event-codes.h>
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "../program_support.h"
+#include "ticker/control/settings_file.h"
 #include "ticker/core/settings.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/port/wayland/wayland_fixture.h"
@@ -29,16 +33,77 @@ class LineWayland : public ProgramTest {
     s << in.rdbuf();
     return s.str();
   }
+  static bool WaitFor(const std::function<bool()>& done, double seconds) {
+    for (const double until = Now() + seconds; !done(); Sleep(0.1))
+      if (Now() > until) return false;
+    return true;
+  }
+  int CountLog(const std::string& text) const {
+    int n = 0;
+    for (const std::string& line : LogTexts())
+      if (line.find(text) != std::string::npos) ++n;
+    return n;
+  }
+  // A headline feed of our own, so the line has text at once.
+  void WriteFeed() {
+    std::string feed = "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>Local</title>";
+    for (int i = 1; i <= 20; ++i)
+      feed += "<item><title>Headline number " + std::to_string(i) +
+              " of the local feed</title><link>https://example.org/" + std::to_string(i) + "</link></item>";
+    feed += "</channel></rss>";
+    ASSERT_TRUE(kvfile_writetext(feed, InApp("local.xml").c_str()));
+    ASSERT_TRUE(kvfile_writetext("1," + InApp("local.xml") + " [Local]\n", InApp("feeds.txt").c_str()));
+  }
+  void DumpLogOnFailure() {
+    if (HasFailure())
+      for (const std::string& line : LogTexts()) std::fprintf(stderr, "log: %s\n", line.c_str());
+  }
 };
 
+// The rectangle of the first node of sway's tree that shows the text (an
+// app_id or a name), empty when there is none.
+kivo::port::Rect SwayRectOf(const std::string& what) {
+  std::string json = kivo::test::run_command("swaymsg -r -t get_tree");
+  std::erase_if(json, [](char c) { return c == ' ' || c == '\n'; });
+  const size_t at = json.find(what);
+  if (at == std::string::npos) return {};
+  const size_t rect = json.rfind(",\"rect\":{", at);
+  if (rect == std::string::npos) return {};
+  int x = 0, y = 0, w = 0, h = 0;
+  if (std::sscanf(json.c_str() + rect, ",\"rect\":{\"x\":%d,\"y\":%d,\"width\":%d,\"height\":%d", &x, &y, &w, &h) != 4)
+    return {};
+  return {x, y, w, h};
+}
+
+// A tab bar of the settings window as the screen shows it: the row where its
+// separators begin and their columns (each separator is a light grey column
+// with a white one to its right).
+struct TabBarSeen {
+  int row = -1;
+  std::vector<int> separators;
+  // The middle of tab i in layout coordinates.
+  int TabX(int i) const { return i == 0 ? separators[0] / 2 : (separators[size_t(i) - 1] + 2 + separators[size_t(i)]) / 2; }
+};
+
+TabBarSeen FindTabBar(const kivo::port::Rect& window, int from_row, int tabs) {
+  const int height = 120;
+  const kivo::test::Picture p = kivo::test::grim(window.x, window.y + from_row, window.width, height);
+  TabBarSeen bar;
+  for (int y = 0; y < p.height; ++y) {
+    std::vector<int> seen;
+    for (int x = 0; x + 1 < p.width; ++x)
+      if (p.at(x, y) == 0xC0C0C0 && p.at(x + 1, y) == 0xFFFFFF) seen.push_back(window.x + x);
+    if (int(seen.size()) == tabs) {
+      bar.row = window.y + from_row + y;
+      bar.separators = seen;
+      return bar;
+    }
+  }
+  return bar;
+}
+
 TEST_F(LineWayland, ClickOpensTheLinkAndRightClickOpensTheSettingsWindow) {
-  std::string feed = "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>Local</title>";
-  for (int i = 1; i <= 20; ++i)
-    feed += "<item><title>Headline number " + std::to_string(i) + " of the local feed</title><link>https://example.org/" +
-            std::to_string(i) + "</link></item>";
-  feed += "</channel></rss>";
-  ASSERT_TRUE(kvfile_writetext(feed, InApp("local.xml").c_str()));
-  ASSERT_TRUE(kvfile_writetext("1," + InApp("local.xml") + " [Local]\n", InApp("feeds.txt").c_str()));
+  WriteFeed();
   const std::string opened = InApp("opened.txt"), opener = InApp("opener.sh");
   ASSERT_TRUE(kvfile_writetext("#!/bin/sh\necho \"$1\" >> '" + opened + "'\n", opener.c_str()));
   ASSERT_EQ(chmod(opener.c_str(), 0755), 0);
@@ -80,6 +145,82 @@ TEST_F(LineWayland, ClickOpensTheLinkAndRightClickOpensTheSettingsWindow) {
 
   if (HasFailure())
     for (const std::string& line : LogTexts()) std::fprintf(stderr, "log: %s\n", line.c_str());
+  kill(ticker, SIGTERM);
+  EXPECT_GE(WaitExit(ticker, 20), 0);
+}
+
+TEST_F(LineWayland, SettingsPagesWorkWithThePointerAndTheKeyboard) {
+  WriteFeed();
+  WriteSettings([] {
+    TickerSettings.messageMode = kModeFeeds;
+    TickerSettings.windowOnStart = 0;
+    TickerSettings.speed = 3;
+  });
+  const pid_t ticker = StartTicker({}, {"KIVO_BACKEND=wayland"});
+  ASSERT_TRUE(WaitForLog("conversion ok", 60));
+  ASSERT_TRUE(WaitFor([] { return kivo::test::sway_usable_area().height < 1080; }, 10)) << "no strip";
+  const kivo::port::Rect usable = kivo::test::sway_usable_area();
+  const int line_y = usable.y > 0 ? usable.y / 2 : usable.height + (1080 - usable.height) / 2;
+
+  // A right click on the line opens the settings window.
+  kivo::test::VirtualPointer hand;
+  ASSERT_TRUE(hand.ready());
+  hand.move_to(960, line_y, 1920, 1080);
+  Sleep(0.3);
+  hand.button(BTN_RIGHT, true);
+  hand.button(BTN_RIGHT, false);
+  kivo::port::Rect window;
+  ASSERT_TRUE(WaitFor([&] { return (window = SwayRectOf("\"app_id\":\"kivo\"")).width > 0; }, 10))
+      << "no settings window in sway's tree";
+  // The main tab bar: Messages, Settings, Help & Info, at the window's top
+  // left once the window is drawn at the size sway gave it (its first frame,
+  // at its own size, sway shows in the middle of the tile).
+  TabBarSeen main;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        main = FindTabBar(window, 0, 3);
+        return main.row >= 0 && main.row < window.y + 60 && main.separators[0] < window.x + 200;
+      },
+      10))
+      << "no main tab bar at the window's top left";
+  hand.move_to(main.TabX(1), main.row + 8, 1920, 1080);
+  hand.button(BTN_LEFT, true);
+  hand.button(BTN_LEFT, false);
+  // The settings tab's first row of pages: Quick set, ..., Speed, ...
+  TabBarSeen pages;
+  ASSERT_TRUE(WaitFor([&] { return (pages = FindTabBar(window, main.row - window.y + 20, 7)).row >= 0; }, 10))
+      << "the click did not open the settings tab";
+  hand.move_to(pages.TabX(3), pages.row + 8, 1920, 1080);
+  hand.button(BTN_LEFT, true);
+  hand.button(BTN_LEFT, false);
+  // The chosen tab turns dark; the page under it is built before the window
+  // reads its next key.
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        const kivo::test::Picture p = kivo::test::grim(pages.separators[2] + 4, pages.row, 1, 1);
+        return p.width == 1 && (p.at(0, 0) >> 16) < 0xE0;
+      },
+      10))
+      << "the click did not choose the speed page";
+
+  // Keys: past the three tab bars to the speed slide, and to its end.
+  int saves = CountLog("settings created");
+  kivo::test::run_command("wtype -s 150 -k Tab -k Tab -k Tab -k Tab -k End");
+  // The change reaches the settings table after its delay (read only once
+  // the ticker has written it whole).
+  const bool saved = WaitFor(
+      [&] {
+        const int now = CountLog("settings created");
+        if (now > saves) {
+          saves = now;
+          LoadSettings();
+        }
+        return TickerSettings.speed == 20;
+      },
+      15);
+  EXPECT_TRUE(saved) << "speed in the settings table: " << TickerSettings.speed;
+
+  DumpLogOnFailure();
   kill(ticker, SIGTERM);
   EXPECT_GE(WaitExit(ticker, 20), 0);
 }
