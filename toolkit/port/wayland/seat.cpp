@@ -70,6 +70,11 @@ WaylandSeat::WaylandSeat(WaylandDisplay& display, WaylandWindows& windows) : dis
   cursor_surface_ = wl_compositor_create_surface(display_.globals().compositor);
   if (display_.globals().seat) wl_seat_add_listener(display_.globals().seat, &kSeat, this);
   display_.set_timer_handler([this](uint64_t times) { repeat(times); });
+  // Sway keeps a held button's coordinates relative to where the surface was
+  // at the press (see pointer_target); it tells its clients its control
+  // socket in SWAYSOCK.
+  const char* sway = std::getenv("SWAYSOCK");
+  grab_keeps_press_origin_ = sway && *sway;
 }
 
 WaylandSeat::~WaylandSeat() {
@@ -110,6 +115,11 @@ WindowId WaylandSeat::pointer_target(int& x, int& y) {
   if (!under || !windows_.geometry(under, client, scale)) return windows_.captured();
   x = int(std::floor(pointer_x_ * scale));
   y = int(std::floor(pointer_y_ * scale));
+  if (grab_keeps_press_origin_ && buttons_held_ > 0 && under == grab_window_) {
+    // Relative to the window where it is now.
+    x += grab_origin_x_ - client.x;
+    y += grab_origin_y_ - client.y;
+  }
   const WindowId captured = windows_.captured();
   if (captured && captured != under) {
     Rect target;
@@ -125,6 +135,9 @@ WindowId WaylandSeat::pointer_target(int& x, int& y) {
 void WaylandSeat::pointer_enter(uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
   enter_serial_ = serial;
   last_serial_ = serial;
+  // An enter ends any grab whose release went elsewhere.
+  buttons_held_ = 0;
+  grab_window_ = 0;
   pointer_window_.store(surface ? windows_.window_of(surface) : 0);
   pointer_x_ = wl_fixed_to_double(x);
   pointer_y_ = wl_fixed_to_double(y);
@@ -149,6 +162,21 @@ void WaylandSeat::pointer_button(uint32_t serial, uint32_t time, uint32_t button
   last_serial_ = serial;
   WindowEvent e;
   const WindowId target = pointer_target(e.x, e.y);
+  const bool pressed = state == WL_POINTER_BUTTON_STATE_PRESSED;
+  if (pressed && buttons_held_++ == 0) {
+    grab_window_ = pointer_window_.load();
+    Rect client;
+    int scale = 1;
+    // Only surfaces we place ourselves move under a held button.
+    if (grab_window_ && windows_.layered(grab_window_) && windows_.geometry(grab_window_, client, scale)) {
+      grab_origin_x_ = client.x;
+      grab_origin_y_ = client.y;
+    } else {
+      grab_window_ = 0;
+    }
+  } else if (!pressed && buttons_held_ > 0 && --buttons_held_ == 0) {
+    grab_window_ = 0;
+  }
   if (!target) return;
   e.button = button == BTN_LEFT ? 1 : button == BTN_MIDDLE ? 2 : button == BTN_RIGHT ? 3 : 0;
   if (!e.button) return;

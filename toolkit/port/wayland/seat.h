@@ -71,6 +71,14 @@ class WaylandSeat {
   int press_button_ = 0;
   uint32_t press_time_ = 0;
   int press_x_ = 0, press_y_ = 0;
+  // A held button's grab: sway keeps the coordinates it reports while a
+  // button is held relative to where the surface was at the press, so a
+  // layer surface we move meanwhile (a dragged line) has them shifted by the
+  // move; they are made relative to where the window is now.
+  bool grab_keeps_press_origin_ = false;
+  int buttons_held_ = 0;
+  WindowId grab_window_ = 0;
+  int grab_origin_x_ = 0, grab_origin_y_ = 0;  // the window's corner at the press
   // Wheel: notches gathered until the pointer frame.
   int wheel_notches_ = 0;
   double wheel_value_ = 0;

@@ -522,6 +522,12 @@ bool WaylandWindows::geometry(WindowId window, Rect& client, int& scale) {
   return true;
 }
 
+bool WaylandWindows::layered(WindowId window) {
+  std::lock_guard lock(mutex_);
+  WaylandWindow* w = find(window);
+  return w && w->layer;
+}
+
 bool WaylandWindows::dock(WindowId window, Edge edge, int thickness) {
   std::lock_guard lock(mutex_);
   WaylandWindow* w = find(window);

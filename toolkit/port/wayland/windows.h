@@ -102,6 +102,8 @@ class WaylandWindows : public Windows {
   bool accepts_drops(WindowId window);
   // Geometry and scale for input translation (entry thread).
   bool geometry(WindowId window, Rect& client, int& scale);
+  // A layer surface: placed by us (margins), not by the compositor.
+  bool layered(WindowId window);
   WindowId captured() const { return captured_.load(); }
   // Forwards an event to the window's handler, through the display's queue.
   void post(WindowId window, const WindowEvent& event) { display_.post(window, event); }

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -73,6 +74,23 @@ kivo::port::Rect SwayRectOf(const std::string& what) {
   if (std::sscanf(json.c_str() + rect, ",\"rect\":{\"x\":%d,\"y\":%d,\"width\":%d,\"height\":%d", &x, &y, &w, &h) != 4)
     return {};
   return {x, y, w, h};
+}
+
+// The box of the screen's pixels of one colour (the line's background), empty
+// when none shows.
+kivo::port::Rect BoxOfColour(uint32_t colour) {
+  const kivo::test::Picture p = kivo::test::grim(0, 0, 1920, 1080);
+  int left = p.width, top = p.height, right = -1, bottom = -1;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      if (p.at(x, y) == colour) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  if (right < 0) return {};
+  return {left, top, right - left + 1, bottom - top + 1};
 }
 
 // A tab bar of the settings window as the screen shows it: the row where its
@@ -174,34 +192,39 @@ TEST_F(LineWayland, SettingsPagesWorkWithThePointerAndTheKeyboard) {
       << "no settings window in sway's tree";
   // The main tab bar: Messages, Settings, Help & Info, at the window's top
   // left once the window is drawn at the size sway gave it (its first frame,
-  // at its own size, sway shows in the middle of the tile).
-  TabBarSeen main;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        main = FindTabBar(window, 0, 3);
-        return main.row >= 0 && main.row < window.y + 60 && main.separators[0] < window.x + 200;
-      },
-      10))
-      << "no main tab bar at the window's top left";
-  hand.move_to(main.TabX(1), main.row + 8, 1920, 1080);
-  hand.button(BTN_LEFT, true);
-  hand.button(BTN_LEFT, false);
-  // The settings tab's first row of pages: Quick set, ..., Speed, ...
-  TabBarSeen pages;
-  ASSERT_TRUE(WaitFor([&] { return (pages = FindTabBar(window, main.row - window.y + 20, 7)).row >= 0; }, 10))
-      << "the click did not open the settings tab";
-  hand.move_to(pages.TabX(3), pages.row + 8, 1920, 1080);
-  hand.button(BTN_LEFT, true);
-  hand.button(BTN_LEFT, false);
-  // The chosen tab turns dark; the page under it is built before the window
-  // reads its next key.
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        const kivo::test::Picture p = kivo::test::grim(pages.separators[2] + 4, pages.row, 1, 1);
-        return p.width == 1 && (p.at(0, 0) >> 16) < 0xE0;
-      },
-      10))
-      << "the click did not choose the speed page";
+  // at its own size, sway shows in the middle of the tile). The window takes
+  // a new size by opening anew, so a click that comes just then may meet the
+  // window going away: the click is repeated until the page shows.
+  TabBarSeen main, pages;
+  for (int attempt = 0; attempt < 3 && pages.row < 0; ++attempt) {
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          window = SwayRectOf("\"app_id\":\"kivo\"");
+          main = FindTabBar(window, 0, 3);
+          return main.row >= 0 && main.row < window.y + 60 && main.separators[0] < window.x + 200;
+        },
+        10))
+        << "no main tab bar at the window's top left";
+    hand.move_to(main.TabX(1), main.row + 8, 1920, 1080);
+    hand.button(BTN_LEFT, true);
+    hand.button(BTN_LEFT, false);
+    // The settings tab's first row of pages: Quick set, ..., Speed, ...
+    WaitFor([&] { return (pages = FindTabBar(window, main.row - window.y + 20, 7)).row >= 0; }, 3);
+  }
+  ASSERT_GE(pages.row, 0) << "clicks on the settings tab did not open it";
+  // The speed page: its tab turns dark; the page under it is built before
+  // the window reads its next key.
+  const auto speed_chosen = [&] {
+    const kivo::test::Picture p = kivo::test::grim(pages.separators[2] + 4, pages.row, 1, 1);
+    return p.width == 1 && (p.at(0, 0) >> 16) < 0xE0;
+  };
+  for (int attempt = 0; attempt < 3 && !speed_chosen(); ++attempt) {
+    hand.move_to(pages.TabX(3), pages.row + 8, 1920, 1080);
+    hand.button(BTN_LEFT, true);
+    hand.button(BTN_LEFT, false);
+    WaitFor(speed_chosen, 3);
+  }
+  ASSERT_TRUE(speed_chosen()) << "clicks did not choose the speed page";
 
   // Keys: past the three tab bars to the speed slide, and to its end.
   int saves = CountLog("settings created");
@@ -219,6 +242,64 @@ TEST_F(LineWayland, SettingsPagesWorkWithThePointerAndTheKeyboard) {
       },
       15);
   EXPECT_TRUE(saved) << "speed in the settings table: " << TickerSettings.speed;
+
+  DumpLogOnFailure();
+  kill(ticker, SIGTERM);
+  EXPECT_GE(WaitExit(ticker, 20), 0);
+}
+
+TEST_F(LineWayland, DraggingAFloatingLineMovesItWithThePointer) {
+  constexpr uint32_t kBackground = 0x2050A0;
+  WriteFeed();
+  WriteSettings([] {
+    TickerSettings.messageMode = kModeFeeds;
+    TickerSettings.windowOnStart = 0;
+    TickerSettings.resizeDesktop = 0;  // floating
+    TickerSettings.fixTop = TickerSettings.fixBottom = 0;
+    TickerSettings.lineX = 100;
+    TickerSettings.lineY = 300;
+    TickerSettings.lineWidth = 800;
+    TickerSettings.backgroundColor = TickerSettings.backgroundColor2 = int(kBackground);
+  });
+  const pid_t ticker = StartTicker({}, {"KIVO_BACKEND=wayland"});
+  ASSERT_TRUE(WaitForLog("conversion ok", 60));
+  kivo::port::Rect line;
+  ASSERT_TRUE(WaitFor([&] { return (line = BoxOfColour(kBackground)).width == 800; }, 10))
+      << "the line is not on the screen: " << line.x << "," << line.y << " " << line.width << "x" << line.height;
+  EXPECT_EQ(line.x, 100);
+  EXPECT_EQ(line.y, 300);
+  EXPECT_EQ(kivo::test::sway_usable_area().height, 1080) << "a floating line reserves no strip";
+
+  // Press on the line's left end, move by (200, 150) in steps, let go.
+  kivo::test::VirtualPointer hand;
+  ASSERT_TRUE(hand.ready());
+  const int x0 = line.x + 20, y0 = line.y + line.height / 2;
+  hand.move_to(x0, y0, 1920, 1080);
+  Sleep(0.3);
+  hand.button(BTN_LEFT, true);
+  for (int step = 1; step <= 10; ++step) {
+    hand.move_to(x0 + 20 * step, y0 + 15 * step, 1920, 1080);
+    Sleep(0.05);
+  }
+  hand.button(BTN_LEFT, false);
+  EXPECT_TRUE(WaitFor([&] { line = BoxOfColour(kBackground); return line.x == 300 && line.y == 450; }, 10))
+      << "the line is at " << line.x << "," << line.y;
+  EXPECT_EQ(line.width, 800);
+  EXPECT_EQ(kivo::test::sway_usable_area().height, 1080);
+
+  // The new place reaches the settings table.
+  int saves = 0;
+  const bool saved = WaitFor(
+      [&] {
+        const int now = CountLog("settings created");
+        if (now > saves) {
+          saves = now;
+          LoadSettings();
+        }
+        return TickerSettings.lineX == 300 && TickerSettings.lineY == 450;
+      },
+      15);
+  EXPECT_TRUE(saved) << "the settings table has the line at " << TickerSettings.lineX << "," << TickerSettings.lineY;
 
   DumpLogOnFailure();
   kill(ticker, SIGTERM);
