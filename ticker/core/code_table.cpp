@@ -29,6 +29,8 @@ struct CodeTable {
   bool fullLogged = false;     // "code table full" said for this text
   uint32_t text = 1;           // the text being built (entries of it and later stay)
   uint32_t serials = 0;
+  // Entries up to the highest one ever used; those beyond are free. Most
+  // texts need none, so the table costs nothing until the first one does.
   std::vector<WideEntry> entries;
   std::unordered_map<uint32_t, int> index;  // character -> entry
   std::map<std::u32string, int> runs;       // run -> entry
@@ -64,7 +66,6 @@ void LoadTable() {
   if (table.loaded) return;
   table = CodeTable{};
   table.loaded = true;
-  table.entries.resize(kWideCodes);
   CheckClassicTable();
   std::string bytes;
   if (!kvfile_read(bytes, InFontDir(kWideCodeTableFile).c_str())) return;
@@ -75,21 +76,34 @@ void LoadTable() {
     const uint32_t u = Le32(bytes, i);
     if (u <= 0xFF || u > 0x10FFFF || kivo::core::unicode_to_cp1252(char32_t(u)) >= 0 || table.index.count(u)) continue;
     // Kept through the first text, which may be the one converted before.
+    if (table.entries.size() <= i) table.entries.resize(i + 1);
     table.entries[i] = WideEntry{u, {}, table.text, ++table.serials};
     table.index[u] = int(i);
   }
 }
 
-// The free entry or the one used longest ago that belongs to no text since
-// the one shown; -1 when all are in use.
+// The entry of a wide code (a free one beyond those in memory).
+const WideEntry& EntryOf(int code) {
+  static const WideEntry unused;
+  const size_t i = size_t(code - kCodeWideFirst);
+  return i < table.entries.size() ? table.entries[i] : unused;
+}
+
+// The first free entry or the one used longest ago that belongs to no text
+// since the one shown; -1 when all are in use. In memory from then on.
 int EntryToReuse() {
   int best = -1;
-  for (int i = 0; i < kWideCodes; ++i) {
+  const int held = int(table.entries.size());
+  for (int i = 0; i < held; ++i) {
     const WideEntry& e = table.entries[size_t(i)];
     if (e.character == 0 && e.run.empty()) return i;
     // The text shown is table.text - 1 while a new one is built.
     if (e.lastText + 1 >= table.text) continue;
     if (best < 0 || e.lastText < table.entries[size_t(best)].lastText) best = i;
+  }
+  if (held < kWideCodes) {
+    table.entries.emplace_back();
+    return held;
   }
   return best;
 }
@@ -148,7 +162,7 @@ const std::u32string& RunOfCode(int code) {
   static const std::u32string none;
   if (!IsWideCode(code)) return none;
   LoadTable();
-  return table.entries[size_t(code - kCodeWideFirst)].run;
+  return EntryOf(code).run;
 }
 
 uint32_t UnicodeOfCode(int code) {
@@ -156,7 +170,7 @@ uint32_t UnicodeOfCode(int code) {
   if (code >= 0 && code <= 255) return code < 128 ? uint32_t(code) : uint32_t(kivo::core::cp1252_to_unicode(uint8_t(code)));
   if (!IsWideCode(code)) return 0;
   LoadTable();
-  const WideEntry& e = table.entries[size_t(code - kCodeWideFirst)];
+  const WideEntry& e = EntryOf(code);
   // The "<" of plain text: its own entry (saved as itself), drawn as "<".
   if (e.run.empty() && e.character == uint32_t(kTextLessThan)) return '<';
   return e.run.empty() ? e.character : uint32_t(e.run[0]);
@@ -165,7 +179,7 @@ uint32_t UnicodeOfCode(int code) {
 uint32_t WideCodeSerial(int code) {
   if (!IsWideCode(code)) return 0;
   LoadTable();
-  return table.entries[size_t(code - kCodeWideFirst)].serial;
+  return EntryOf(code).serial;
 }
 
 void StartCodeTableText() {
@@ -177,7 +191,9 @@ void StartCodeTableText() {
 void TouchCode(int code) {
   if (!IsWideCode(code)) return;
   LoadTable();
-  WideEntry& e = table.entries[size_t(code - kCodeWideFirst)];
+  const size_t i = size_t(code - kCodeWideFirst);
+  if (i >= table.entries.size()) return;  // a free entry
+  WideEntry& e = table.entries[i];
   if (e.character != 0 || !e.run.empty()) e.lastText = std::max(e.lastText, table.text);
 }
 
@@ -195,7 +211,7 @@ void SaveCodeTable() {
   }
   if (!table.changed) return;
   std::string bytes(size_t(kWideCodes) * 4, '\0');
-  for (int i = 0; i < kWideCodes; ++i)
+  for (int i = 0; i < int(table.entries.size()); ++i)
     for (int k = 0; k < 4; ++k) bytes[size_t(4 * i + k)] = char(table.entries[size_t(i)].character >> (8 * k));
   if (kvfile_write(bytes.data(), InFontDir(kWideCodeTableFile).c_str(), bytes.size()))
     table.changed = false;

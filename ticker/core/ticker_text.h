@@ -41,7 +41,10 @@ enum TickerCode : uint16_t {
 constexpr int kWideCodes = 8192;
 constexpr bool IsWideCode(int code) { return code >= kCodeWideFirst && code < kCodeWideFirst + kWideCodes; }
 
-constexpr int kTickerTextInitialCapacity = 102400;
+// Room the text starts with: a few dozen headlines fit, a longer text grows
+// in steps of kTickerTextGrowth (every position costs 7 bytes of all four
+// arrays, whether the text uses it or not).
+constexpr int kTickerTextInitialCapacity = 16384;
 constexpr int kTickerTextGrowth = 50000;
 
 struct TickerTextRecord {

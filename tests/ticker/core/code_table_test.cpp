@@ -155,6 +155,28 @@ TEST_F(CodeTableTest, FilesKeepCodesAcrossRunsAndEarlierTablesAreRebuilt) {
   EXPECT_EQ(UnicodeOfCode(kCodeWideFirst + 3), 0u);
   EXPECT_EQ(UnicodeOfCode(kCodeWideFirst + 4), 0u);
   EXPECT_EQ(CodeForUnicode(0x4E2D), kCodeWideFirst + 2);
+
+  // A table whose one character sits far in: the free entries before it
+  // are handed out first, then those after it; saved, it keeps every place.
+  ForgetCodeTable();
+  std::string sparse(size_t(kWideCodes) * 4, '\0');
+  const int far = kWideCodes / 2;
+  sparse[size_t(4 * far)] = '\x2D';
+  sparse[size_t(4 * far + 1)] = '\x4E';
+  ASSERT_TRUE(kvfile_write(sparse.data(), dir.file(kWideCodeTableFile).c_str(), sparse.size()));
+  EXPECT_EQ(UnicodeOfCode(kCodeWideFirst + far - 1), 0u);
+  EXPECT_EQ(UnicodeOfCode(kCodeWideFirst + kWideCodes - 1), 0u);
+  EXPECT_EQ(CodeForUnicode(0x4E2D), kCodeWideFirst + far);
+  for (int i = 0; i < far; ++i) ASSERT_EQ(CodeForUnicode(0x3000 + uint32_t(i)), kCodeWideFirst + i);
+  EXPECT_EQ(CodeForUnicode(0x2E80), kCodeWideFirst + far + 1);
+  EXPECT_EQ(WideCodeSerial(kCodeWideFirst + kWideCodes - 1), 0u);
+  SaveCodeTable();
+  ForgetCodeTable();
+  EXPECT_EQ(UnicodeOfCode(kCodeWideFirst + far), 0x4E2Du);
+  EXPECT_EQ(UnicodeOfCode(kCodeWideFirst + far + 1), 0x2E80u);
+  EXPECT_EQ(UnicodeOfCode(kCodeWideFirst + 0), 0x3000u);
+  ASSERT_TRUE(kvfile_read(wide, dir.file(kWideCodeTableFile).c_str()));
+  EXPECT_EQ(wide.size(), size_t(kWideCodes) * 4);
 }
 
 }  // namespace

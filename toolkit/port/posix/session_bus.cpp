@@ -2,17 +2,95 @@
 // library that never starts a thread of its own and gives the connection's
 // descriptor, so the entry thread's idle wait serves it.
 #include <poll.h>
+#include <sys/stat.h>
 #include <systemd/sd-bus.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <list>
 
+#include "toolkit/port/posix/library_on_demand.h"
 #include "toolkit/port/posix/services.h"
 
 namespace kivo::port {
 namespace {
+
+// sd-bus is opened on the first connect: a start that never reaches the
+// bus does not map libsystemd and the libraries it brings. Its calls are
+// pointers of the same names, so the code below reads as plain sd-bus; all
+// of them run only once a connection exists.
+#define KIVO_SD_BUS_CALLS(X) \
+  X(sd_bus_add_match) \
+  X(sd_bus_add_object_vtable) \
+  X(sd_bus_call) \
+  X(sd_bus_call_async) \
+  X(sd_bus_emit_properties_changed_strv) \
+  X(sd_bus_error_free) \
+  X(sd_bus_error_set) \
+  X(sd_bus_flush_close_unref) \
+  X(sd_bus_get_events) \
+  X(sd_bus_get_fd) \
+  X(sd_bus_get_unique_name) \
+  X(sd_bus_interface_name_is_valid) \
+  X(sd_bus_is_open) \
+  X(sd_bus_match_signal) \
+  X(sd_bus_message_append_array) \
+  X(sd_bus_message_append_basic) \
+  X(sd_bus_message_close_container) \
+  X(sd_bus_message_get_error) \
+  X(sd_bus_message_get_member) \
+  X(sd_bus_message_new_method_call) \
+  X(sd_bus_message_new_method_return) \
+  X(sd_bus_message_new_signal) \
+  X(sd_bus_message_open_container) \
+  X(sd_bus_message_peek_type) \
+  X(sd_bus_message_read) \
+  X(sd_bus_message_read_basic) \
+  X(sd_bus_message_skip) \
+  X(sd_bus_message_unref) \
+  X(sd_bus_object_path_is_valid) \
+  X(sd_bus_open_user) \
+  X(sd_bus_process) \
+  X(sd_bus_release_name) \
+  X(sd_bus_request_name) \
+  X(sd_bus_send) \
+  X(sd_bus_slot_unref)
+#define KIVO_SD_BUS_POINTER(name) decltype(&::name) name = nullptr;
+KIVO_SD_BUS_CALLS(KIVO_SD_BUS_POINTER)
+#undef KIVO_SD_BUS_POINTER
+// The vtable format the library understands, which the start of every
+// vtable points at.
+const unsigned* vtable_format = nullptr;
+
+// The answer sd_bus_open_user gives without a bus to try, found without
+// opening the library: ENOMEDIUM without DBUS_SESSION_BUS_ADDRESS and
+// XDG_RUNTIME_DIR, ENOENT when the runtime folder holds no bus socket; 0
+// when there is an address to try (the library then decides).
+int MissingBusAddress() {
+  if (secure_getenv("DBUS_SESSION_BUS_ADDRESS")) return 0;
+  const char* runtime = secure_getenv("XDG_RUNTIME_DIR");
+  if (!runtime) return ENOMEDIUM;
+  struct stat socket_file;
+  if (stat((std::string(runtime) + "/bus").c_str(), &socket_file) != 0 && errno == ENOENT) return ENOENT;
+  return 0;
+}
+
+LibraryOnDemand& SdBusLibrary() {
+  static LibraryOnDemand library("libsystemd.so.0");
+  return library;
+}
+
+bool OpenSdBus() {
+  return SdBusLibrary().open([](LibraryOnDemand& lib) {
+    bool ok = true;
+#define KIVO_SD_BUS_BIND(name) ok = lib.symbol(#name, name) && ok;
+    KIVO_SD_BUS_CALLS(KIVO_SD_BUS_BIND)
+#undef KIVO_SD_BUS_BIND
+    return lib.symbol("sd_bus_object_vtable_format", vtable_format) && ok;
+  });
+}
 
 // Cuts a text at kBusStringMax bytes without splitting a UTF-8 sequence.
 std::string Bounded(const char* text) {
@@ -158,8 +236,11 @@ class SdBus : public SessionBus {
     if (bus_) return true;
     if (!tried_) {
       tried_ = true;
-      const int r = sd_bus_open_user(&bus_);
-      if (r < 0) {
+      if (const int missing = MissingBusAddress()) {
+        reason_ = std::string("no session bus: ") + std::strerror(missing);
+      } else if (!OpenSdBus()) {
+        reason_ = "no session bus: " + SdBusLibrary().error();
+      } else if (const int r = sd_bus_open_user(&bus_); r < 0) {
         bus_ = nullptr;
         reason_ = std::string("no session bus: ") + std::strerror(-r);
       }
@@ -385,7 +466,12 @@ class SdBus : public SessionBus {
 bool SdObject::add(sd_bus* bus) {
   if (sd_bus_object_path_is_valid(object_.path.c_str()) <= 0 || sd_bus_interface_name_is_valid(object_.interface_name.c_str()) <= 0)
     return false;
-  vtable_.push_back(SD_BUS_VTABLE_START(0));
+  sd_bus_vtable start{};
+  start.type = _SD_BUS_VTABLE_START;
+  start.x.start.element_size = sizeof(sd_bus_vtable);
+  start.x.start.features = _SD_BUS_VTABLE_PARAM_NAMES;
+  start.x.start.vtable_format_reference = vtable_format;
+  vtable_.push_back(start);
   for (const BusMethod& method : object_.methods)
     vtable_.push_back(SD_BUS_METHOD(method.name.c_str(), method.in.c_str(), method.out.c_str(), &SdObject::OnMethod,
                                     SD_BUS_VTABLE_UNPRIVILEGED));

@@ -18,10 +18,39 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/port/posix/library_on_demand.h"
 #include "toolkit/port/posix/services.h"
 
 namespace kivo::port {
 namespace {
+
+// HarfBuzz (and the GLib and Graphite it brings) is opened when a run is
+// first shaped: most texts never need it. Its calls are pointers of the same
+// names, so the code below reads as plain HarfBuzz.
+#define KIVO_SHAPER_CALLS(X)                                                                             \
+  X(hb_ft_font_create_referenced)                                                                        \
+  X(hb_buffer_create)                                                                                    \
+  X(hb_buffer_add_utf32)                                                                                 \
+  X(hb_buffer_guess_segment_properties)                                                                  \
+  X(hb_shape)                                                                                            \
+  X(hb_buffer_get_glyph_infos)                                                                           \
+  X(hb_buffer_get_glyph_positions)                                                                       \
+  X(hb_buffer_destroy)                                                                                   \
+  X(hb_font_destroy)
+#define KIVO_SHAPER_POINTER(name) decltype(&::name) name = nullptr;
+KIVO_SHAPER_CALLS(KIVO_SHAPER_POINTER)
+#undef KIVO_SHAPER_POINTER
+
+bool OpenShaper() {
+  static LibraryOnDemand library("libharfbuzz.so.0");
+  return library.open([](LibraryOnDemand& lib) {
+    bool ok = true;
+#define KIVO_SHAPER_BIND(name) ok = lib.symbol(#name, name) && ok;
+    KIVO_SHAPER_CALLS(KIVO_SHAPER_BIND)
+#undef KIVO_SHAPER_BIND
+    return ok;
+  });
+}
 
 // One opened FreeType face at the requested size, with the synthetic styles
 // fontconfig asked for.
@@ -125,7 +154,7 @@ class PosixSystemFonts : public SystemFonts {
     OpenFont& font = it->second;
     SizedFace* face = &font.main;
     if (FT_Get_Char_Index(font.main.face, text[0]) == 0) face = fallback_face(font, text[0]);
-    if (!face) return false;
+    if (!face || !OpenShaper()) return false;
     hb_font_t* shaper = hb_ft_font_create_referenced(face->face);
     hb_buffer_t* buffer = hb_buffer_create();
     hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(text.data()), int(text.size()), 0, int(text.size()));

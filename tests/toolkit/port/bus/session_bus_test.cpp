@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -212,6 +214,46 @@ TEST(SessionBus, NoBusAnswersNotAvailable) {
   EXPECT_EQ(bus->serve({"/a", "org.example.A", {}, {}, {}}), nullptr);
   EXPECT_FALSE(bus->process());
   EXPECT_FALSE(bus->call("org.example.A", "/a", "org.example.A", "B", {}, 100).error.empty());
+}
+
+// Sets or unsets an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = getenv(name)) saved_ = old;
+    if (value) setenv(name, value->c_str(), 1);
+    else unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (saved_) setenv(name_, saved_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+// Without any address to try the service answers without opening sd-bus,
+// with the reason sd-bus itself gives for the same environment.
+TEST(SessionBus, NoAddressGivesTheReasonOfSdBus) {
+  char folder[] = "/tmp/session-bus-test.XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::optional<std::string> runtimes[] = {std::nullopt, std::string(folder)};
+  for (const auto& runtime : runtimes) {
+    SCOPED_TRACE(runtime.value_or("XDG_RUNTIME_DIR unset"));
+    ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+    ScopedEnv runtime_dir("XDG_RUNTIME_DIR", runtime);
+    sd_bus* direct = nullptr;
+    const int r = sd_bus_open_user(&direct);
+    ASSERT_LT(r, 0);
+    auto bus = kivo::port::make_posix_session_bus();
+    std::string reason;
+    EXPECT_FALSE(bus->connect(&reason));
+    EXPECT_EQ(reason, std::string("no session bus: ") + std::strerror(-r));
+    EXPECT_FALSE(bus->connected());
+  }
+  rmdir(folder);
 }
 
 }  // namespace
