@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "wayland_fixture.h"
 #include "wlr-layer-shell-unstable-v1.h"
@@ -71,6 +72,18 @@ class DragSource {
     wl_surface_damage_buffer(surface_, 0, 0, 100, 100);
     wl_surface_commit(surface_);
     device_ = wl_data_device_manager_get_data_device(manager_, seat_);
+    // Offers the compositor makes to this client (its own drag passing over
+    // its square) are kept to be destroyed with it.
+    static const wl_data_device_listener device_listener = {
+        [](void* data, wl_data_device*, wl_data_offer* offer) {
+          static_cast<DragSource*>(data)->offers_.push_back(offer);
+        },
+        [](void*, wl_data_device*, uint32_t, wl_surface*, wl_fixed_t, wl_fixed_t, wl_data_offer*) {},
+        [](void*, wl_data_device*) {},
+        [](void*, wl_data_device*, uint32_t, wl_fixed_t, wl_fixed_t) {},
+        [](void*, wl_data_device*) {},
+        [](void*, wl_data_device*, wl_data_offer*) {}};
+    wl_data_device_add_listener(device_, &device_listener, this);
     wl_display_roundtrip(c_);
     wl_display_roundtrip(c_);
     ready_ = pointer_ != nullptr;
@@ -78,7 +91,22 @@ class DragSource {
   ~DragSource() {
     stop_.store(true);
     if (thread_.joinable()) thread_.join();
-    if (c_) wl_display_disconnect(c_);
+    if (!c_) return;
+    // Every object of the connection goes before it, so that nothing of the
+    // client library stays allocated.
+    for (wl_data_offer* offer : offers_) wl_data_offer_destroy(offer);
+    if (source_) wl_data_source_destroy(source_);
+    if (device_) wl_data_device_destroy(device_);
+    if (pointer_) wl_pointer_destroy(pointer_);
+    if (buffer_) wl_buffer_destroy(buffer_);
+    if (layer_) zwlr_layer_surface_v1_destroy(layer_);
+    if (surface_) wl_surface_destroy(surface_);
+    if (layers_) zwlr_layer_shell_v1_destroy(layers_);
+    if (manager_) wl_data_device_manager_destroy(manager_);
+    if (seat_) wl_seat_destroy(seat_);
+    if (shm_) wl_shm_destroy(shm_);
+    if (compositor_) wl_compositor_destroy(compositor_);
+    wl_display_disconnect(c_);
   }
   bool ready() const { return ready_; }
   // Its events are read on a thread of its own from now on (the test's
@@ -156,6 +184,7 @@ class DragSource {
   wl_pointer* pointer_ = nullptr;
   wl_data_device* device_ = nullptr;
   wl_data_source* source_ = nullptr;
+  std::vector<wl_data_offer*> offers_;
   bool ready_ = false;
   std::atomic<bool> sent_{false};
   std::atomic<bool> stop_{false};
