@@ -138,8 +138,8 @@ class DragSource {
           auto& self = *static_cast<DragSource*>(data);
           if (write(fd, self.uri_list_.data(), self.uri_list_.size()) < 0) {
           }
-          close(fd);
           self.sent_.store(true);
+          close(fd);
         },
         [](void*, wl_data_source*) {},
         [](void*, wl_data_source*) {},
@@ -224,7 +224,8 @@ TEST_F(Drop, FilesDroppedFromAnotherProgramArriveAsLocalPaths) {
   EXPECT_EQ(drops[0].files, (std::vector<std::string>{"/tmp/feeds one.xml", "/tmp/two.opml"}));
   EXPECT_EQ(drops[0].x, 40);
   EXPECT_EQ(drops[0].y, 20);
-  EXPECT_TRUE(source.sent());
+  // The source's own thread notes the sending; give it a moment.
+  EXPECT_TRUE(pump_until([&] { return source.sent(); }, 1000));
 }
 
 }  // namespace
