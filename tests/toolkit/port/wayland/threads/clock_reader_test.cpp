@@ -13,6 +13,20 @@ namespace {
 
 using ClockReader = WaylandTest;
 
+// Under ThreadSanitizer every memory access is slowed many times over: this
+// build checks the threads' hand-over, not how fast frames and input come.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kTimed = false;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kTimed = false;
+#else
+constexpr bool kTimed = true;
+#endif
+#else
+constexpr bool kTimed = true;
+#endif
+
 // A frame clock in miniature: draws a frame each period while the line is
 // shown, and looks a few times a second while it is obscured.
 struct MiniFrameClock {
@@ -63,8 +77,12 @@ TEST_F(ClockReader, EntryThreadSleepsThroughTheFramesAndWakesForItsInput) {
   const int frames_before = clock.frames.load();
   const int wakeups = entry_wakeups(1000);
   const int frames = clock.frames.load() - frames_before;
-  EXPECT_GE(frames, 30) << "the line is drawn at the refresh rate meanwhile";
-  EXPECT_LE(wakeups, 5) << "the entry thread woke for the frame thread's events";
+  if (kTimed) {
+    EXPECT_GE(frames, 30) << "the line is drawn at the refresh rate meanwhile";
+    EXPECT_LE(wakeups, 5) << "the entry thread woke for the frame thread's events";
+  } else {
+    EXPECT_GT(frames, 0);
+  }
   // The entry thread's own input still comes at once while the timer reads.
   events_.clear();
   std::thread user([&] {
@@ -74,7 +92,7 @@ TEST_F(ClockReader, EntryThreadSleepsThroughTheFramesAndWakesForItsInput) {
   const auto asked = std::chrono::steady_clock::now();
   bool entered = false;
   auto& display = backend().display();
-  while (!entered && std::chrono::steady_clock::now() - asked < std::chrono::seconds(2)) {
+  while (!entered && std::chrono::steady_clock::now() - asked < std::chrono::seconds(5)) {
     display.wait_pending(1000);
     while (display.dispatch_one()) {
     }
@@ -83,7 +101,7 @@ TEST_F(ClockReader, EntryThreadSleepsThroughTheFramesAndWakesForItsInput) {
   const auto took = std::chrono::steady_clock::now() - asked;
   user.join();
   EXPECT_TRUE(entered);
-  EXPECT_LT(took, std::chrono::milliseconds(300)) << "input waited for a timeout";
+  if (kTimed) EXPECT_LT(took, std::chrono::milliseconds(300)) << "input waited for a timeout";
   backend().clock().stop_scheduled(timer);
   // Without the timer the entry thread reads the socket itself again.
   events_.clear();
