@@ -101,7 +101,9 @@ TEST_F(ClockReader, EntryThreadSleepsThroughTheFramesAndWakesForItsInput) {
   const auto took = std::chrono::steady_clock::now() - asked;
   user.join();
   EXPECT_TRUE(entered);
-  if (kTimed) EXPECT_LT(took, std::chrono::milliseconds(300)) << "input waited for a timeout";
+  if (kTimed) {
+    EXPECT_LT(took, std::chrono::milliseconds(300)) << "input waited for a timeout";
+  }
   backend().clock().stop_scheduled(timer);
   // Without the timer the entry thread reads the socket itself again.
   events_.clear();
