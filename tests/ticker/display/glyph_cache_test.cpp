@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "glyph_fixture.h"
 #include "support/test_support.h"
 #include "ticker/core/command_line.h"
 #include "ticker/core/folders.h"
@@ -20,16 +21,7 @@ class GlyphCacheTest : public kivo::test::HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    TickerSettings = TickerSettingsRecord{};
-    TickerSettings.fontSpec = "Arial,points=12";
-    TickerSettings.antialias = 0;
-    TickerSettings.gdiMode = 0;
-    TickerSettings.textColor = TickerSettings.textColor2 = 0x00FF00;
-    TickerSettings.backgroundColor = TickerSettings.backgroundColor2 = 0x000040;
-    TickerState.line.scrollSuspended = false;
-    ResolveFolders(ParseTickerOptions({"-AppDir=" + dir.path(), "-FontDir=" + dir.path()}));
-    ForgetCodeTable();
-    ClearFonts();
+    StartWithPlainGlyphs(dir.path());
   }
   void TearDown() override {
     ClearFonts();

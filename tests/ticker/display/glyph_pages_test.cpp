@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "glyph_fixture.h"
 #include "support/test_support.h"
 #include "ticker/core/command_line.h"
 #include "ticker/core/folders.h"
@@ -25,16 +26,7 @@ class GlyphPagesTest : public kivo::test::HeadlessTest, public ::testing::WithPa
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    TickerSettings = TickerSettingsRecord{};
-    TickerSettings.fontSpec = "Arial,points=12";
-    TickerSettings.antialias = 0;
-    TickerSettings.gdiMode = 0;
-    TickerSettings.textColor = TickerSettings.textColor2 = 0x00FF00;
-    TickerSettings.backgroundColor = TickerSettings.backgroundColor2 = 0x000040;
-    TickerState.line.scrollSuspended = false;
-    ResolveFolders(ParseTickerOptions({"-AppDir=" + dir.path(), "-FontDir=" + dir.path()}));
-    ForgetCodeTable();
-    ClearFonts();
+    StartWithPlainGlyphs(dir.path());
   }
   void TearDown() override {
     ClearFonts();
