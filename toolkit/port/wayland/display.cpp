@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 #include "wlr-layer-shell-unstable-v1.h"
@@ -40,7 +41,7 @@ void output_mode(void* data, wl_output* o, uint32_t flags, int32_t width, int32_
     out->refresh_mhz = refresh;
   }
 }
-void output_done(void* data, wl_output*) { self(data).output_changed(); }
+void output_done(void* data, wl_output* o) { self(data).output_described(o); }
 void output_scale(void* data, wl_output* o, int32_t factor) {
   if (Output* out = self(data).output_record(o)) out->scale = std::clamp(factor, 1, 8);
 }
@@ -95,6 +96,7 @@ WaylandDisplay::WaylandDisplay(wl_display* connection) : connection_(connection)
   wl_registry_add_listener(registry_, &kRegistry, this);
   wl_display_roundtrip(connection_);  // the globals
   wl_display_roundtrip(connection_);  // the outputs' and xdg outputs' first events
+  outputs_listed_ = true;
 }
 
 WaylandDisplay::~WaylandDisplay() {
@@ -102,6 +104,7 @@ WaylandDisplay::~WaylandDisplay() {
     if (o.xdg) zxdg_output_v1_destroy(o.xdg);
     if (o.output) wl_output_destroy(o.output);
   }
+  outputs_.clear();
   if (globals_.output_manager) zxdg_output_manager_v1_destroy(globals_.output_manager);
   if (globals_.data_device_manager) wl_data_device_manager_destroy(globals_.data_device_manager);
   if (globals_.decorations) zxdg_decoration_manager_v1_destroy(globals_.decorations);
@@ -163,12 +166,30 @@ void WaylandDisplay::on_global_remove(uint32_t name) {
   std::lock_guard lock(outputs_mutex_);
   for (auto it = outputs_.begin(); it != outputs_.end(); ++it) {
     if (it->global != name) continue;
+    std::fprintf(stderr, "kivo: output %s was removed\n", it->name.c_str());
     if (it->xdg) zxdg_output_v1_destroy(it->xdg);
-    if (it->output) wl_output_destroy(it->output);
+    if (it->output) {
+      if (wl_output_get_version(it->output) >= WL_OUTPUT_RELEASE_SINCE_VERSION)
+        wl_output_release(it->output);
+      else
+        wl_output_destroy(it->output);
+    }
     outputs_.erase(it);
     outputs_changed_.store(true);
     return;
   }
+}
+
+void WaylandDisplay::output_described(wl_output* output) {
+  std::lock_guard lock(outputs_mutex_);
+  Output* o = output_record(output);
+  if (!o) return;
+  if (!o->ready && outputs_listed_) {
+    const Rect b = o->bounds();
+    std::fprintf(stderr, "kivo: output %s was added at %d,%d %dx%d\n", o->name.c_str(), b.x, b.y, b.width, b.height);
+  }
+  o->ready = true;
+  outputs_changed_.store(true);
 }
 
 Output* WaylandDisplay::output_record(wl_output* output) {
@@ -189,16 +210,40 @@ bool WaylandDisplay::usable() const {
 
 std::vector<Output> WaylandDisplay::outputs() {
   std::lock_guard lock(outputs_mutex_);
-  return {outputs_.begin(), outputs_.end()};
+  std::vector<Output> ready;
+  for (const Output& o : outputs_)
+    if (o.ready) ready.push_back(o);
+  return ready;
 }
 
 bool WaylandDisplay::output_of(wl_output* output, Output& out) {
-  std::lock_guard lock(outputs_mutex_);
-  if (outputs_.empty()) return false;
-  out = outputs_.front();
-  for (const Output& o : outputs_)
+  const std::vector<Output> all = outputs();
+  if (all.empty()) return false;
+  out = all.front();
+  for (const Output& o : all)
     if (o.output == output) out = o;
   return true;
+}
+
+bool WaylandDisplay::output_or_other(uint32_t global, uint32_t avoid, Output& out) {
+  const std::vector<Output> all = outputs();
+  if (all.empty()) return false;
+  for (const Output& o : all)
+    if (o.global == global) return out = o, true;
+  out = all.front();
+  for (const Output& o : all)
+    if (o.global != avoid) return out = o, true;
+  return true;
+}
+
+void WaylandDisplay::run_deferred() {
+  // A deferred piece of work may dispatch (a round trip) and defer more.
+  for (int i = 0; i < 64 && !deferred_.empty(); ++i) {
+    std::function<void()> work = std::move(deferred_.front());
+    deferred_.pop_front();
+    work();
+  }
+  if (outputs_listed_ && outputs_changed_.exchange(false) && on_outputs_changed_) on_outputs_changed_();
 }
 
 int WaylandDisplay::screen_width() {
@@ -217,6 +262,7 @@ void WaylandDisplay::post(WindowId window, const WindowEvent& event) { events_.e
 
 bool WaylandDisplay::has_pending() {
   if (events_.empty()) wl_display_dispatch_pending(connection_);
+  run_deferred();
   return !events_.empty();
 }
 
@@ -268,6 +314,7 @@ void WaylandDisplay::timer_ready() {
 bool WaylandDisplay::wait_pending(int timeout_ms) {
   if (has_pending()) return true;
   read_default(timeout_ms);
+  run_deferred();
   return !events_.empty();
 }
 
@@ -280,6 +327,7 @@ void WaylandDisplay::wake() {
 
 bool WaylandDisplay::dispatch_one() {
   if (events_.empty()) read_default(0);
+  run_deferred();
   if (events_.empty()) return false;
   auto [window, event] = std::move(events_.front());
   events_.pop_front();

@@ -38,6 +38,7 @@ struct Output {
   int mode_width = 0, mode_height = 0;
   int refresh_mhz = 0;
   int scale = 1;
+  bool ready = false;  // its first description is complete (wl_output.done)
   // The output in toolkit coordinates.
   Rect bounds() const;
 };
@@ -82,10 +83,24 @@ class WaylandDisplay : public Display {
   void set_deliver(Deliver deliver) { deliver_ = std::move(deliver); }
   void post(WindowId window, const WindowEvent& event);
 
-  // Outputs, primary (the first announced) first. Any thread.
+  // Outputs, primary (the first announced) first; only those described
+  // completely (one that was just plugged in waits for its first "done").
+  // Any thread.
   std::vector<Output> outputs();
   // The output of a wl_output, or of the first one when unknown.
   bool output_of(wl_output* output, Output& out);
+  // The current record of the output with registry name `global`; when it
+  // is gone, the first output that is not `avoid` (0: none), else any.
+  // False without any output.
+  bool output_or_other(uint32_t global, uint32_t avoid, Output& out);
+
+  // Work for the entry thread after the current dispatch (a listener must
+  // not re-create the object that is calling it): run by has_pending() and
+  // dispatch_one(). Entry thread.
+  void defer(std::function<void()> work) { deferred_.push_back(std::move(work)); }
+  // Called on the entry thread, after the dispatch, when an output was
+  // added, described anew or removed.
+  void set_outputs_changed(std::function<void()> changed) { on_outputs_changed_ = std::move(changed); }
 
   // Reads and dispatches the events of `queue` (the frame thread's own) for
   // at most timeout_ms; true if any was dispatched. Both threads announce
@@ -113,11 +128,14 @@ class WaylandDisplay : public Display {
   Output* output_record(wl_output* output);
   Output* output_record(zxdg_output_v1* output);
   void output_changed() { outputs_changed_.store(true); }
+  void output_described(wl_output* output);
 
  private:
   // Reads the socket into the queues (entry thread), at most timeout_ms.
   void read_default(int timeout_ms);
   void bind_xdg_output(Output& output);
+  // Runs the deferred work and tells of changed outputs (entry thread).
+  void run_deferred();
 
   wl_display* connection_;
   wl_registry* registry_ = nullptr;
@@ -125,6 +143,9 @@ class WaylandDisplay : public Display {
   std::mutex outputs_mutex_;
   std::deque<Output> outputs_;  // stable addresses for the listeners
   std::atomic<bool> outputs_changed_{false};
+  bool outputs_listed_ = false;  // the first outputs are known (constructor done)
+  std::deque<std::function<void()>> deferred_;
+  std::function<void()> on_outputs_changed_;
   // A queue that never holds a proxy: a sleeping reader announces its
   // read on it (no events ever wait there).
   wl_event_queue* idle_queue_ = nullptr;

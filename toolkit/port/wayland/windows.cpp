@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 #include "wlr-layer-shell-unstable-v1.h"
@@ -70,6 +71,15 @@ WaylandWindows::WaylandWindows(WaylandDisplay& display) : display_(display) {
   shm_ = static_cast<wl_shm*>(wl_proxy_create_wrapper(display_.globals().shm));
   wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(shm_), buffer_queue_);
   display_.set_deliver([this](WindowId id, const WindowEvent& e) { deliver(id, e); });
+  display_.set_outputs_changed([this] {
+    std::vector<WindowId> lost;
+    {
+      std::lock_guard lock(mutex_);
+      for (auto& [id, w] : windows_)
+        if (w->lost_output) lost.push_back(id);
+    }
+    for (WindowId id : lost) reopen_lost(id);
+  });
 }
 
 void WaylandWindows::deliver(WindowId window, const WindowEvent& event) {
@@ -86,10 +96,12 @@ void WaylandWindows::deliver(WindowId window, const WindowEvent& event) {
 }
 
 WaylandWindows::~WaylandWindows() {
+  display_.set_outputs_changed(nullptr);
   std::vector<WindowId> ids;
   for (auto& [id, w] : windows_) ids.push_back(id);
   for (WindowId id : ids) destroy(id);
-  if (frame_callback_) wl_callback_destroy(frame_callback_);
+  abandon_frame_callback();
+  for (wl_callback* callback : abandoned_) wl_callback_destroy(callback);  // never answered
   if (shm_) wl_proxy_wrapper_destroy(shm_);
   wl_display_flush(display_.connection());
   if (frame_queue_) wl_event_queue_destroy(frame_queue_);
@@ -119,14 +131,6 @@ WindowId WaylandWindows::create(const WindowSpec& spec) {
   w->width = std::max(1, spec.width);
   w->height = std::max(1, spec.height);
   w->content.assign(size_t(w->width) * size_t(w->height), 0);
-  // The output that holds the window's corner, else the first.
-  for (const Output& o : display_.outputs()) {
-    if (!w->output.output) w->output = o;
-    if (o.bounds().contains(spec.x, spec.y)) {
-      w->output = o;
-      break;
-    }
-  }
   w->surface = wl_compositor_create_surface(display_.globals().compositor);
   wl_surface_add_listener(w->surface, &kSurface, this);
   w->frame_surface = static_cast<wl_surface*>(wl_proxy_create_wrapper(w->surface));
@@ -142,8 +146,40 @@ WindowId WaylandWindows::create(const WindowSpec& spec) {
   return ref.id;
 }
 
+void WaylandWindows::choose_output(WaylandWindow& w) {
+  const std::vector<Output> outputs = display_.outputs();
+  Output to;
+  bool found = false;
+  if (!w.lost_output) {
+    for (const Output& o : outputs) {
+      if (o.bounds().contains(w.x, w.y)) {
+        to = o, found = true;
+        break;
+      }
+    }
+  }
+  if (!found) found = display_.output_or_other(w.lost_output ? 0 : w.output.global, w.lost_output, to);
+  if (!found) return;
+  const bool line = !w.spec.popup && !w.spec.caption && !w.spec.full_screen;
+  if (line && !to.bounds().contains(w.x, w.y)) {
+    // Placed by margins from the output's corner: kept on the output, at
+    // the same distance from its corner as on the old one.
+    const Rect b = to.bounds();
+    int x = w.x, y = w.y;
+    if (w.output.global && w.output.global != to.global) {
+      const Rect from = w.output.bounds();
+      x = b.x + (w.x - from.x);
+      y = b.y + (w.y - from.y);
+    }
+    w.x = std::clamp(x, b.x, std::max(b.x, b.x + b.width - w.width));
+    w.y = std::clamp(y, b.y, std::max(b.y, b.y + b.height - w.height));
+  }
+  w.output = to;
+}
+
 void WaylandWindows::create_role(WaylandWindow& w) {
   const Globals& g = display_.globals();
+  choose_output(w);
   const int scale = std::max(1, w.output.scale);
   wl_surface_set_buffer_scale(w.surface, scale);
   // A popup belongs to its owner, else to the window the user is on.
@@ -205,6 +241,7 @@ void WaylandWindows::create_role(WaylandWindow& w) {
   wait_configured(w);
   if (w.configured) {
     w.shown = true;
+    w.lost_output = 0;
     commit_content(w, false);
   }
 }
@@ -222,8 +259,7 @@ void WaylandWindows::destroy_role(WaylandWindow& w) {
   w.layer = nullptr;
   if (paced_window_.load() == w.id && frame_callback_) {
     // An unmapped surface gets no frame callbacks: none is waited for.
-    wl_callback_destroy(frame_callback_);
-    frame_callback_ = nullptr;
+    abandon_frame_callback();
     frame_pending_.store(false);
   }
   wl_surface_attach(w.surface, nullptr, 0, 0);
@@ -293,6 +329,18 @@ void WaylandWindows::move(WindowId window, int x, int y) {
   w->x = x;
   w->y = y;
   if (!w->layer) return;  // the compositor places ordinary windows
+  if (!w->spec.popup) {
+    // A layer surface stays on the output it was made for: on another
+    // output the line is made anew there (it keeps its layer, strip and
+    // content; the frame clock waits for its first callback).
+    for (const Output& o : display_.outputs()) {
+      if (!o.bounds().contains(x, y)) continue;
+      if (o.global == w->output.global) break;
+      destroy_role(*w);
+      create_role(*w);
+      return;
+    }
+  }
   apply_layer_state(*w);
   if (w->shown) commit_content(*w, false);
   if (!w->shown) show(window);
@@ -417,7 +465,7 @@ bool WaylandWindows::commit_content(WaylandWindow& w, bool paced) {
   // tells that the compositor shows nothing of it (obscured).
   const bool line = w.is_layer() && !w.spec.popup;
   if (paced || (line && !frame_pending_.load())) {
-    if (frame_callback_) wl_callback_destroy(frame_callback_);
+    abandon_frame_callback();
     frame_callback_ = wl_surface_frame(w.frame_surface);
     wl_callback_add_listener(frame_callback_, &kFrame, this);
     // Hidden or covered counts from the oldest unanswered request.
@@ -471,6 +519,11 @@ bool WaylandWindows::frames_stopped() {
   return frame_pending_.load() && now_us() - frame_requested_us_.load() > kHiddenAfterUs;
 }
 
+void WaylandWindows::abandon_frame_callback() {
+  if (frame_callback_) abandoned_.push_back(frame_callback_);
+  frame_callback_ = nullptr;
+}
+
 void WaylandWindows::frame_done(wl_callback* callback) {
   std::lock_guard lock(mutex_);
   if (callback == frame_callback_) {
@@ -479,6 +532,8 @@ void WaylandWindows::frame_done(wl_callback* callback) {
     last_frame_us_.store(now_us());
     frame_pending_.store(false);
   }
+  // Each callback is destroyed once, here, by the thread that got its answer.
+  std::erase(abandoned_, callback);
   wl_callback_destroy(callback);
 }
 
@@ -594,12 +649,26 @@ void WaylandWindows::layer_closed(zwlr_layer_surface_v1* layer) {
   std::lock_guard lock(mutex_);
   for (auto& [id, w] : windows_) {
     if (w->layer != layer) continue;
-    // Its output went away: the window is shown again on another output.
+    // Its output went away: the window is shown again on another output,
+    // after this dispatch (the output's removal may come with it).
     destroy_role(*w);
-    const auto outputs = display_.outputs();
-    if (!outputs.empty()) w->output = outputs.front();
+    w->lost_output = w->output.global ? w->output.global : ~0u;
+    std::fprintf(stderr, "kivo: the compositor closed the window on output %s, it moves to another output\n",
+                 w->output.name.c_str());
+    display_.defer([this, id = id] { reopen_lost(id); });
     return;
   }
+}
+
+void WaylandWindows::reopen_lost(WindowId window) {
+  std::lock_guard lock(mutex_);
+  WaylandWindow* w = find(window);
+  if (!w || !w->lost_output || w->shown) return;
+  Output other;
+  // Only the lost output is left (it is still being removed) or none at
+  // all: wait until the outputs change.
+  if (!display_.output_or_other(0, w->lost_output, other) || other.global == w->lost_output) return;
+  create_role(*w);
 }
 
 void WaylandWindows::toplevel_configure(xdg_toplevel* toplevel, int32_t width, int32_t height) {

@@ -57,6 +57,9 @@ struct WaylandWindow {
   bool docked = false;
   Edge edge = Edge::Bottom;
   int thickness = 0;
+  // The compositor closed the layer surface (its output went away): the
+  // registry name of that output until the window is shown on another.
+  uint32_t lost_output = 0;
   std::vector<uint32_t> content;  // what the window shows, width × height
   BufferSet buffers;
   bool is_layer() const { return layer != nullptr; }
@@ -142,6 +145,16 @@ class WaylandWindows : public Windows {
  private:
   WaylandWindow* find(WindowId window);  // caller holds mutex_
   void create_role(WaylandWindow& w);
+  // Chooses the window's output before its role is made: the one that holds
+  // its corner, else its own while it lasts, else another (the window keeps
+  // its place relative to the output's corner).
+  void choose_output(WaylandWindow& w);
+  // Shows a window whose layer surface the compositor closed on another
+  // output, if there is one (entry thread).
+  void reopen_lost(WindowId window);
+  // Leaves the outstanding frame callback to whichever thread dispatches
+  // its answer (mutex_ held): destroying it here could race that thread.
+  void abandon_frame_callback();
   void destroy_role(WaylandWindow& w);
   void apply_layer_state(WaylandWindow& w);
   void wait_configured(WaylandWindow& w);
@@ -172,6 +185,7 @@ class WaylandWindows : public Windows {
   std::atomic<WindowId> paced_window_{0};  // the window of the frame callbacks
   std::atomic<bool> resumed_{false};
   wl_callback* frame_callback_ = nullptr;  // frame thread
+  std::vector<wl_callback*> abandoned_;     // requested, no longer waited for
   wl_seat* grab_seat_ = nullptr;
   uint32_t (*grab_serial_)(void*) = nullptr;
   WindowId (*grab_window_)(void*) = nullptr;
