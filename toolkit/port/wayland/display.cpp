@@ -59,7 +59,7 @@ void xdg_position(void* data, zxdg_output_v1* o, int32_t x, int32_t y) {
 void xdg_size(void* data, zxdg_output_v1* o, int32_t width, int32_t height) {
   if (Output* out = self(data).output_record(o)) out->logical_width = width, out->logical_height = height;
 }
-void xdg_done(void* data, zxdg_output_v1*) { self(data).output_changed(); }
+void xdg_done(void* data, zxdg_output_v1* o) { self(data).xdg_described(o); }
 void xdg_name(void* data, zxdg_output_v1* o, const char* name) {
   if (Output* out = self(data).output_record(o); out && out->name.empty()) out->name = name ? name : "";
 }
@@ -180,10 +180,22 @@ void WaylandDisplay::on_global_remove(uint32_t name) {
   }
 }
 
+void WaylandDisplay::xdg_described(zxdg_output_v1* output) {
+  wl_output* described = nullptr;
+  {
+    std::lock_guard lock(outputs_mutex_);
+    if (Output* o = output_record(output)) described = o->output;
+  }
+  if (described) output_described(described);
+}
+
 void WaylandDisplay::output_described(wl_output* output) {
   std::lock_guard lock(outputs_mutex_);
   Output* o = output_record(output);
   if (!o) return;
+  // With xdg-output the place in the layout may come after the first
+  // "done" of the wl_output: the output counts once it is known.
+  if (o->xdg && o->logical_width <= 0) return;
   if (!o->ready && outputs_listed_) {
     const Rect b = o->bounds();
     std::fprintf(stderr, "kivo: output %s was added at %d,%d %dx%d\n", o->name.c_str(), b.x, b.y, b.width, b.height);

@@ -129,6 +129,7 @@ class WaylandDisplay : public Display {
   Output* output_record(zxdg_output_v1* output);
   void output_changed() { outputs_changed_.store(true); }
   void output_described(wl_output* output);
+  void xdg_described(zxdg_output_v1* output);  // the done of xdg-output before version 3
 
  private:
   // Reads the socket into the queues (entry thread), at most timeout_ms.

@@ -163,13 +163,14 @@ void WaylandWindows::choose_output(WaylandWindow& w) {
   const bool line = !w.spec.popup && !w.spec.caption && !w.spec.full_screen;
   if (line && !to.bounds().contains(w.x, w.y)) {
     // Placed by margins from the output's corner: kept on the output, at
-    // the same distance from its corner as on the old one.
+    // the same distance from its corner (or docked edge) as on the old one.
     const Rect b = to.bounds();
     int x = w.x, y = w.y;
     if (w.output.global && w.output.global != to.global) {
       const Rect from = w.output.bounds();
       x = b.x + (w.x - from.x);
-      y = b.y + (w.y - from.y);
+      // A line docked at the bottom stays at the bottom edge.
+      y = w.docked && w.edge == Edge::Bottom ? b.y + b.height - (from.y + from.height - w.y) : b.y + (w.y - from.y);
     }
     w.x = std::clamp(x, b.x, std::max(b.x, b.x + b.width - w.width));
     w.y = std::clamp(y, b.y, std::max(b.y, b.y + b.height - w.height));
@@ -746,6 +747,9 @@ void WaylandWindows::surface_enter(wl_surface* surface, wl_output* output) {
   std::lock_guard lock(mutex_);
   for (auto& [id, w] : windows_) {
     if (w->surface != surface) continue;
+    // A layer surface stays on the output it was made for; an enter that
+    // comes late from its former life on another output says nothing.
+    if (w->layer) return;
     Output o;
     if (display_.output_of(output, o) && o.scale == w->output.scale) w->output = o;
     return;
