@@ -103,6 +103,7 @@ void OnSecondTimer() {
   PollNetworkBoard();  // its first poll in network mode reads the group names
   EvaluateAutoHide();
   ShowShownSource();
+  FollowDisplayChanges();
   if (DesktopPlacement.reserved) CheckDesktopSize();
   if (TickerSettings.clientMode) PollSharedFeeds();
   if (SyncCheckFails()) RestartAfterSyncError();

@@ -174,6 +174,27 @@ void CheckDesktopSize() {
   ReserveWorkArea(true);
 }
 
+void FollowDisplayChanges() {
+  if (!RetracerDisplayMoved()) return;
+  TickerSettingsRecord& s = TickerSettings;
+  int n = s.displayIndex;
+  if (n > 0 && n + 1 >= Retracer.displayCount) {
+    LogLine("display %d is gone, the line goes to the primary display", n);
+    n = 0;
+  } else {
+    LogLine("display %d moved, the line is placed again", n);
+  }
+  if (!LineWindow.open) {
+    s.displayIndex = n;
+    RetracerSetDisplay(n == 0 ? 0 : n + 1);
+    return;
+  }
+  const bool suspended = TickerState.line.scrollSuspended;
+  ChangeDisplay(n);
+  if (!suspended) ResumeScrolling();
+  if (DesktopPlacement.reserved) ReserveWorkArea(true);
+}
+
 bool PlanWindowMove(const kivo::port::TopLevelWindow& w, int top, int bottom, Rect& moved) {
   const Rect& r = w.rect;
   if (r.height <= 0 || r.y + r.height == 0 || Untouchable(w)) return false;

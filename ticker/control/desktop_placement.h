@@ -40,6 +40,10 @@ void RestoreWorkArea();
 // Once a second while reserved: reserves again when the strip was given
 // back or the screen changed its size.
 void CheckDesktopSize();
+// A monitor came, went or moved: a line on a display that is gone goes to
+// the primary one, a line on a display that moved follows it (main loop,
+// once a second).
+void FollowDisplayChanges();
 // After the line window was opened anew: its reservation moves with it,
 // to another display too.
 void RenewReservationOnLine();

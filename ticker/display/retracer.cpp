@@ -100,6 +100,24 @@ void MeasureDisplay() {
 
 void PostNotice(unsigned notice) { FrameNotices.fetch_or(notice); }
 
+// The display table: entry 0 is the primary display as a whole; entries 1
+// on are the monitors in the port's order (primary first), as display n is
+// entry n + 1 (main thread).
+void ReadDisplayTable(bool log) {
+  const auto monitors = kivo::port::backend().monitors().list();
+  Retracer.displayCount = 0;
+  if (monitors.empty()) return;
+  for (size_t i = 0; i <= monitors.size() && Retracer.displayCount < kMaxDisplays; ++i) {
+    const kivo::port::MonitorInfo& m = monitors[i == 0 ? 0 : i - 1];
+    const int k = Retracer.displayCount++;
+    Retracer.displayX[k] = m.bounds.x;
+    Retracer.displayY[k] = m.bounds.y;
+    if (!log) continue;
+    LogLine("Retracer Display[%d]=%s \"%s\"  back=%x", k, i == 0 ? "primary" : m.name.c_str(), m.name.c_str(), 0);
+    LogLine("  xoffs=%d yoffs=%d", Retracer.displayX[k], Retracer.displayY[k]);
+  }
+}
+
 int64_t TimerCallback(void*, int64_t now_us) { return FrameClockTickOnFrameThread(now_us); }
 
 }  // namespace
@@ -116,18 +134,7 @@ unsigned TakeFrameNotices() {
 void RetracerInit(int n) {
   RetracerStop();
   LogLine("RetracerInit DisplayIdx=%d", n);
-  const auto monitors = kivo::port::backend().monitors().list();
-  // Entry 0 is the primary display as a whole; entries 1 on are the
-  // monitors in the port's order (primary first), as display n is entry n + 1.
-  Retracer.displayCount = 0;
-  for (size_t i = 0; i <= monitors.size() && Retracer.displayCount < kMaxDisplays; ++i) {
-    const kivo::port::MonitorInfo& m = monitors[i == 0 ? 0 : i - 1];
-    const int k = Retracer.displayCount++;
-    Retracer.displayX[k] = m.bounds.x;
-    Retracer.displayY[k] = m.bounds.y;
-    LogLine("Retracer Display[%d]=%s \"%s\"  back=%x", k, i == 0 ? "primary" : m.name.c_str(), m.name.c_str(), 0);
-    LogLine("  xoffs=%d yoffs=%d", Retracer.displayX[k], Retracer.displayY[k]);
-  }
+  ReadDisplayTable(true);
   Retracer.currentDisplay = std::clamp(n, 0, std::max(0, Retracer.displayCount - 1));
   Retracer.adaptive = false;
   MeasureDisplay();
@@ -142,6 +149,16 @@ void RetracerInit(int n) {
   clockState.alignStart = PortClock().now_ms();
   timerHandle = PortClock().start_scheduled(PortClock().now_us(), TimerCallback, nullptr);
   TickerState.main.frameClockRunning = timerHandle != 0;
+}
+
+bool RetracerDisplayMoved() {
+  if (Retracer.displayCount == 0) return false;  // the clock never started
+  const int current = Retracer.currentDisplay;
+  const bool had = current < Retracer.displayCount;
+  const int x = DisplayOriginX(), y = DisplayOriginY();
+  ReadDisplayTable(false);
+  const bool has = current < Retracer.displayCount;
+  return had != has || (has && (Retracer.displayX[current] != x || Retracer.displayY[current] != y));
 }
 
 void RetracerSetDisplay(int n) {

@@ -64,6 +64,9 @@ unsigned TakeFrameNotices();
 // Enumerates the displays, measures the current one, starts the clock on
 // display n (0 primary, k + 1 for display k).
 void RetracerInit(int n);
+// Reads the displays again (main thread); true when the current display
+// went away or its corner moved.
+bool RetracerDisplayMoved();
 // Moves the clock to another display without stopping it; resets the
 // figures and the divider, allows frame-rate reduction.
 void RetracerSetDisplay(int n);

@@ -237,6 +237,46 @@ TEST_F(PlacementTest, StripGivenBackOrNewScreenSizeReservesAgain) {
   EXPECT_NE(Log().find("Desktopsize was changed to 0 1440, resize again..."), std::string::npos);
 }
 
+TEST_F(PlacementTest, LineFollowsItsMonitorAndGoesToThePrimaryOneWhenItsMonitorIsGone) {
+  using kivo::port::headless::MonitorConfig;
+  const MonitorConfig primary{"VIRTUAL-1", {0, 0, 1920, 1080}};
+  kivo::port::headless::ScreenConfig screen;
+  screen.width = 3200;
+  screen.monitors = {primary, {"VIRTUAL-2", {1920, 0, 1280, 720}}};
+  control()->set_screen(screen);
+  TickerSettings.lineX = 100;
+  TickerSettings.lineY = 200;
+  OpenLine();
+  ChangeDisplay(1);
+  ASSERT_EQ(Info(Line()).client.x, 2020);
+  struct Case {
+    const char* name;
+    std::vector<MonitorConfig> monitors;
+    int displayIndex;
+    int x, y;  // the line's corner afterwards
+    const char* logged;
+  } cases[] = {
+      {"unchanged", {primary, {"VIRTUAL-2", {1920, 0, 1280, 720}}}, 1, 2020, 200, nullptr},
+      {"moved", {primary, {"VIRTUAL-2", {0, 1080, 1280, 720}}}, 1, 100, 1280, "display 1 moved"},
+      {"gone", {primary}, 0, 100, 200, "display 1 is gone, the line goes to the primary display"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const kivo::port::WindowId before = Line();
+    screen.monitors = c.monitors;
+    control()->set_screen(screen);
+    FollowDisplayChanges();
+    EXPECT_EQ(TickerSettings.displayIndex, c.displayIndex);
+    EXPECT_EQ(Info(Line()).client.x, c.x);
+    EXPECT_EQ(Info(Line()).client.y, c.y);
+    if (!c.logged) {
+      EXPECT_EQ(Line(), before) << "the line stays open as it was";
+    } else {
+      EXPECT_NE(Log().find(c.logged), std::string::npos) << Log();
+    }
+  }
+}
+
 TEST_F(PlacementTest, DesktopLayerKeepsTheLineAboveTheDesktopBelowOtherWindows) {
   OpenLine();
   KeepOnDesktop();
