@@ -306,5 +306,47 @@ TEST_F(LineWayland, DraggingAFloatingLineMovesItWithThePointer) {
   EXPECT_GE(WaitExit(ticker, 20), 0);
 }
 
+TEST_F(LineWayland, LineOnASecondOutputComesBackToTheFirstWhenThatOneIsUnplugged) {
+  if (!kivo::test::in_own_sway(true)) return;
+  // Two outputs side by side, each a window of the outer compositor.
+  kivo::test::run_command("swaymsg create_output >/dev/null");
+  ASSERT_TRUE(WaitFor([] { return kivo::test::usable_area_of("WL-2").width > 0; }, 10)) << "no second output";
+  Sleep(0.5);  // the outer compositor's tiling settles
+  const kivo::port::Rect one = kivo::test::usable_area_of("WL-1"), two = kivo::test::usable_area_of("WL-2");
+  WriteFeed();
+  WriteSettings([] {
+    TickerSettings.messageMode = kModeFeeds;
+    TickerSettings.windowOnStart = 0;
+    TickerSettings.displayIndex = 1;
+  });
+  const pid_t ticker = StartTicker({}, {"KIVO_BACKEND=wayland"});
+  ASSERT_TRUE(WaitForLog("conversion ok", 60));
+  EXPECT_TRUE(WaitFor([&] { return kivo::test::usable_area_of("WL-2").height < two.height; }, 10))
+      << "no strip on the second output";
+  EXPECT_EQ(kivo::test::usable_area_of("WL-1"), one);
+
+  // The second output's window is closed: the output goes away.
+  const char* outer = std::getenv("KIVO_OUTER_SWAYSOCK");
+  ASSERT_NE(outer, nullptr);
+  kivo::test::run_command("SWAYSOCK='" + std::string(outer) + "' swaymsg '[title=\"wlroots - WL-2\"] kill' >/dev/null");
+  EXPECT_TRUE(WaitForLog("display 1 is gone, the line goes to the primary display", 10));
+  ASSERT_TRUE(WaitFor([&] { return kivo::test::usable_area_of("WL-1").height < 1080; }, 10))
+      << "no strip on the first output";
+  // The line keeps scrolling there.
+  const kivo::port::Rect usable = kivo::test::usable_area_of("WL-1");
+  // The strip at the top or at the bottom of the output.
+  const int top = usable.y > 0 ? 0 : usable.y + usable.height, height = usable.y > 0 ? usable.y : 1080 - top;
+  Sleep(1.0);
+  const kivo::test::Picture before = kivo::test::grim(0, top, usable.width, height);
+  Sleep(0.5);
+  const kivo::test::Picture after = kivo::test::grim(0, top, usable.width, height);
+  EXPECT_GT(before.width, 0) << "usable " << usable.x << "," << usable.y << " " << usable.width << "x" << usable.height;
+  EXPECT_NE(before.pixels, after.pixels) << "the text stands still";
+  EXPECT_EQ(kill(ticker, 0), 0) << "the ticker ended";
+  DumpLogOnFailure();
+  kill(ticker, SIGTERM);
+  EXPECT_GE(WaitExit(ticker, 20), 0);
+}
+
 }  // namespace
 }  // namespace vabrel::test

@@ -4,59 +4,13 @@
 // and keeps drawing. sway cannot remove an output it created, so each test
 // runs again in a child of its own beside a private sway (tools/with-sway),
 // the unplugging one inside another sway whose window is its output.
-#include <sys/wait.h>
-
-#include <filesystem>
-
 #include "wayland_fixture.h"
 
 namespace kivo::test {
 namespace {
 
-// The usable rectangle of the workspace on `output` (the output less every
-// exclusive zone); empty when sway shows no workspace there.
-port::Rect usable_area_of(const std::string& output) {
-  std::string json = run_command("swaymsg -r -t get_workspaces");
-  std::erase_if(json, [](char c) { return c == ' ' || c == '\n'; });
-  static const std::regex rect(R"re("rect":\{"x":(-?\d+),"y":(-?\d+),"width":(\d+),"height":(\d+)\})re");
-  static const std::regex owner(R"re("output":"([^"]*)")re");
-  for (auto it = std::sregex_iterator(json.begin(), json.end(), rect); it != std::sregex_iterator(); ++it) {
-    std::smatch name;
-    const std::string rest = json.substr(size_t(it->position() + it->length()));
-    if (std::regex_search(rest, name, owner) && name[1] == output)
-      return {std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])};
-  }
-  return {};
-}
-
 class Outputs : public WaylandTest {
  protected:
-  // True in the child beside its own sway. In the test program itself it
-  // runs the current test in that child and takes its result.
-  // With `nested` that sway runs inside another one, so that an output can
-  // be unplugged (KIVO_OUTER_SWAYSOCK, see tools/with-sway).
-  bool in_own_compositor(bool nested = false) {
-    const char* own = std::getenv("KIVO_OWN_SWAY");
-    if (own && std::string(own) == "1") return true;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string filter = std::string(info->test_suite_name()) + "." + info->name();
-    const std::string command = std::string("timeout 120 env KIVO_SWAY_NESTED=") + (nested ? "1" : "") + " '" +
-                                source_path("tools/with-sway") +
-                                "' env KIVO_OWN_SWAY=1 '" + std::filesystem::read_symlink("/proc/self/exe").string() +
-                                "' --gtest_filter=" + filter + " 2>&1";
-    FILE* child = popen(command.c_str(), "r");
-    EXPECT_NE(child, nullptr);
-    if (!child) return false;
-    std::string out;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, child)) > 0) out.append(buffer, n);
-    const int status = pclose(child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
-    return false;
-  }
-
   std::vector<port::MonitorInfo> monitors() { return backend().monitors().list(); }
 
   // The line's frames, paced by the compositor, as the frame clock sends them.
@@ -72,7 +26,7 @@ class Outputs : public WaylandTest {
 };
 
 TEST_F(Outputs, DockedLineMovesToASecondOutputAndComesBackWhenThatOneIsUnplugged) {
-  if (!in_own_compositor(true)) return;
+  if (!in_own_sway(true)) return;
   ASSERT_TRUE(pump_until([&] { return monitors().size() == 1; }));
   const port::Rect first = monitors()[0].bounds;
   const port::WindowId line = open(line_spec(first.x, first.y + first.height - 40, first.width, 40));
@@ -131,7 +85,7 @@ TEST_F(Outputs, DockedLineMovesToASecondOutputAndComesBackWhenThatOneIsUnplugged
 }
 
 TEST_F(Outputs, FloatingLineMovedAcrossOutputsKeepsItsPlaceOnEach) {
-  if (!in_own_compositor()) return;
+  if (!in_own_sway()) return;
   run_command("swaymsg create_output >/dev/null");
   run_command("swaymsg output HEADLESS-2 resolution 1280x720 position 1920 0 >/dev/null");
   ASSERT_TRUE(pump_until([&] { return monitors().size() == 2; }));

@@ -12,12 +12,14 @@
 #include "toolkit/port/surfaces.h"
 #include "toolkit/port/windows.h"
 
+#include <sys/wait.h>
 #include <wayland-client.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <regex>
 #include <string>
@@ -49,6 +51,50 @@ inline port::Rect sway_usable_area() {
   std::smatch m;
   if (!std::regex_search(json, m, rect)) return {};
   return {std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])};
+}
+
+// The usable rectangle of the workspace on `output` (the output less every
+// exclusive zone); empty when sway shows no workspace there.
+inline port::Rect usable_area_of(const std::string& output) {
+  std::string json = run_command("swaymsg -r -t get_workspaces");
+  std::erase_if(json, [](char c) { return c == ' ' || c == '\n'; });
+  static const std::regex rect(R"re("rect":\{"x":(-?\d+),"y":(-?\d+),"width":(\d+),"height":(\d+)\})re");
+  static const std::regex owner(R"re("output":"([^"]*)")re");
+  for (auto it = std::sregex_iterator(json.begin(), json.end(), rect); it != std::sregex_iterator(); ++it) {
+    std::smatch name;
+    const std::string rest = json.substr(size_t(it->position() + it->length()));
+    if (std::regex_search(rest, name, owner) && name[1] == output)
+      return {std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])};
+  }
+  return {};
+}
+
+// Tests that add outputs need a sway of their own (sway cannot remove an
+// output it created). True in the child that runs beside its own sway; in
+// the test program itself it runs the current test again in such a child
+// and takes its result (then false: the test body is done). With `nested`
+// that sway runs inside another one, whose windows are its outputs, so that
+// an output can be unplugged (KIVO_OUTER_SWAYSOCK, see tools/with-sway).
+inline bool in_own_sway(bool nested = false) {
+  const char* own = std::getenv("KIVO_OWN_SWAY");
+  if (own && std::string(own) == "1") return true;
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string filter = std::string(info->test_suite_name()) + "." + info->name();
+  const std::string command = std::string("timeout 180 env KIVO_SWAY_NESTED=") + (nested ? "1" : "") + " '" +
+                              source_path("tools/with-sway") + "' env KIVO_OWN_SWAY=1 '" +
+                              std::filesystem::read_symlink("/proc/self/exe").string() +
+                              "' --gtest_filter=" + filter + " 2>&1";
+  FILE* child = popen(command.c_str(), "r");
+  EXPECT_NE(child, nullptr);
+  if (!child) return false;
+  std::string out;
+  char buffer[4096];
+  size_t n = 0;
+  while ((n = fread(buffer, 1, sizeof buffer, child)) > 0) out.append(buffer, n);
+  const int status = pclose(child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+  return false;
 }
 
 // Pixels of a rectangle of the layout (logical coordinates) as grim reads
