@@ -30,11 +30,13 @@ const wl_registry_listener kRegistry = {registry_global, registry_remove};
 void wm_ping(void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); }
 const xdg_wm_base_listener kWmBase = {wm_ping};
 
-// wl_output: the mode's size and refresh, the scale, the name.
+// wl_output: the mode's size and refresh, the scale, the name. The frame
+// thread reads the outputs meanwhile (refresh rates): changes take the lock.
 void output_geometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*,
                      int32_t) {}
 void output_mode(void* data, wl_output* o, uint32_t flags, int32_t width, int32_t height, int32_t refresh) {
   if (!(flags & WL_OUTPUT_MODE_CURRENT)) return;
+  std::lock_guard lock(self(data).outputs_mutex());
   if (Output* out = self(data).output_record(o)) {
     out->mode_width = width;
     out->mode_height = height;
@@ -43,9 +45,11 @@ void output_mode(void* data, wl_output* o, uint32_t flags, int32_t width, int32_
 }
 void output_done(void* data, wl_output* o) { self(data).output_described(o); }
 void output_scale(void* data, wl_output* o, int32_t factor) {
+  std::lock_guard lock(self(data).outputs_mutex());
   if (Output* out = self(data).output_record(o)) out->scale = std::clamp(factor, 1, 8);
 }
 void output_name(void* data, wl_output* o, const char* name) {
+  std::lock_guard lock(self(data).outputs_mutex());
   if (Output* out = self(data).output_record(o)) out->name = name ? name : "";
 }
 void output_description(void*, wl_output*, const char*) {}
@@ -54,13 +58,16 @@ const wl_output_listener kOutput = {output_geometry, output_mode, output_done, o
 
 // xdg_output: the logical position and size in the compositor's layout.
 void xdg_position(void* data, zxdg_output_v1* o, int32_t x, int32_t y) {
+  std::lock_guard lock(self(data).outputs_mutex());
   if (Output* out = self(data).output_record(o)) out->logical_x = x, out->logical_y = y;
 }
 void xdg_size(void* data, zxdg_output_v1* o, int32_t width, int32_t height) {
+  std::lock_guard lock(self(data).outputs_mutex());
   if (Output* out = self(data).output_record(o)) out->logical_width = width, out->logical_height = height;
 }
 void xdg_done(void* data, zxdg_output_v1* o) { self(data).xdg_described(o); }
 void xdg_name(void* data, zxdg_output_v1* o, const char* name) {
+  std::lock_guard lock(self(data).outputs_mutex());
   if (Output* out = self(data).output_record(o); out && out->name.empty()) out->name = name ? name : "";
 }
 void xdg_description(void*, zxdg_output_v1*, const char*) {}

@@ -125,8 +125,10 @@ class WaylandDisplay : public Display {
   // Registry and output listeners (C callbacks reach these).
   void on_global(wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
   void on_global_remove(uint32_t name);
+  // The record of an output; the caller holds outputs_mutex().
   Output* output_record(wl_output* output);
   Output* output_record(zxdg_output_v1* output);
+  std::mutex& outputs_mutex() { return outputs_mutex_; }
   void output_changed() { outputs_changed_.store(true); }
   void output_described(wl_output* output);
   void xdg_described(zxdg_output_v1* output);  // the done of xdg-output before version 3
