@@ -68,6 +68,7 @@ class WaylandBackend : public CommonBackend {
     caps.tray = false;
     caps.work_area_reservation = true;
     caps.foreign_windows = false;
+    caps.window_system_sizes = true;
     caps.synthetic_input = false;
     caps.shared_memory = true;
     return caps;

@@ -620,10 +620,15 @@ void WaylandWindows::xdg_configure(xdg_surface* xdg, uint32_t serial) {
     const bool first = !w->configured;
     w->configured = true;
     const int scale = std::max(1, w->output.scale);
+    // The first size comes before create() returns, which hands it to the
+    // caller; later ones (also when shown again) are reported.
+    const bool report = w->reported_sizes;
+    w->reported_sizes = true;
     if (w->spec.sizing_frame && w->configured_width > 0 && w->configured_height > 0) {
       const int new_width = w->configured_width * scale, new_height = w->configured_height * scale;
       if (new_width != w->width || new_height != w->height) {
         resize(id, new_width, new_height);
+        if (!report) return;
         WindowEvent e;
         e.type = WindowEvent::Resized;
         e.width = new_width;

@@ -48,6 +48,7 @@ struct WaylandWindow {
   zxdg_toplevel_decoration_v1* decoration = nullptr;
   bool shown = false;
   bool configured = false;
+  bool reported_sizes = false;  // the compositor's sizes are reported as Resized (all but the first)
   uint32_t configure_serial = 0;
   int configured_width = 0, configured_height = 0;  // logical, 0 = ours
   Output output;                                   // the output the window is on
