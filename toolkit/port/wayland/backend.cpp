@@ -48,6 +48,7 @@ class WaylandBackend : public CommonBackend {
     monitors_ = std::make_unique<WaylandMonitors>(d, w);
     desktop_ = std::make_unique<WaylandDesktop>(d, w, *seat_);
     fill_defaults();
+    w.set_fonts(&system_fonts());
   }
   ~WaylandBackend() override {
     // Services go before the connection they use; the timers read it.
