@@ -124,6 +124,8 @@ TEST_F(ClientFrame, TheCompositorsSizeHoldsTheFrameEdgesResizeAndPopupsHaveNone)
   const port::Rect area = sway_usable_area();
   EXPECT_EQ(windows().client_rect(w).width, area.width - 2 * kBorder);
   EXPECT_EQ(windows().client_rect(w).height, area.height - kTitleBar - kBorder);
+  pump_for(200);
+  EXPECT_TRUE(of(w, {WindowEvent::Resized}).empty()) << "the size came with the window, not after it";
 
   // A popup of it has no frame.
   auto ps = spec(50, 50, 120, 80, "popup");
