@@ -171,7 +171,9 @@ void WaylandWindows::create_role(WaylandWindow& w) {
     // The corner where the toolkit put it, relative to the parent; kept on
     // the output by sliding or flipping upwards.
     const int parent_scale = std::max(1, parent->output.scale);
-    xdg_positioner_set_anchor_rect(place, (w.x - parent->x) / parent_scale, (w.y - parent->y) / parent_scale, 1, 1);
+    // (Relative to the parent's window geometry, which holds our frame.)
+    xdg_positioner_set_anchor_rect(place, (w.x - parent->x + parent->frame.left) / parent_scale,
+                                   (w.y - parent->y + parent->frame.top) / parent_scale, 1, 1);
     xdg_positioner_set_anchor(place, XDG_POSITIONER_ANCHOR_TOP_LEFT);
     xdg_positioner_set_gravity(place, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
     xdg_positioner_set_constraint_adjustment(place, XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_X |
@@ -688,8 +690,8 @@ void WaylandWindows::popup_configure(xdg_popup* popup, int32_t x, int32_t y) {
     // Where the compositor put it, relative to the parent.
     if (WaylandWindow* parent = find(w->parent)) {
       const int scale = std::max(1, parent->output.scale);
-      w->x = parent->x + x * scale;
-      w->y = parent->y + y * scale;
+      w->x = parent->x + x * scale - parent->frame.left;
+      w->y = parent->y + y * scale - parent->frame.top;
     }
     return;
   }

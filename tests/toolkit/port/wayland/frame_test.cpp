@@ -101,6 +101,22 @@ TEST_F(ClientFrame, TitleBarShowsMovesTheWindowAndItsButtonCloses) {
   EXPECT_EQ(of(w, {WindowEvent::ButtonDown}).front().x, 50);
   EXPECT_EQ(of(w, {WindowEvent::ButtonDown}).front().y, 60);
 
+  // A popup lands at its offset from the client area, not from the frame.
+  const port::Rect at = windows().client_rect(w);
+  auto ps = spec(at.x + 100, at.y + 100, 60, 40, "");
+  ps.popup = true;
+  ps.caption = false;
+  ps.owner = w;
+  const port::WindowId popup = open(ps);
+  ASSERT_NE(popup, 0u);
+  windows().present(popup, *painted(60, 40, [](int, int) { return 0xCC0000u; }), 0, 0, 60, 40, 0, 0, false);
+  const int px = r.x + kBorder + 100, py = r.y + kTitleBar + 100;
+  EXPECT_TRUE(pump_until([&] { return grim(px, py, 1, 1).pixels == std::vector<uint32_t>{0xCC0000u}; }));
+  EXPECT_EQ(grim(px - 1, py, 1, 1).pixels, std::vector<uint32_t>{kClient});
+  EXPECT_EQ(grim(px, py - 1, 1, 1).pixels, std::vector<uint32_t>{kClient});
+  close_window(popup);
+  pump_for(100);
+
   // A drag on the title bar moves the window; the window hears nothing of it.
   events_.clear();
   drag(hand, r.x + 100, r.y + kTitleBar / 2, r.x + 250, r.y + kTitleBar / 2 + 100);
