@@ -178,6 +178,10 @@ void CreateWindow(bool german) {
   w.page = std::make_unique<kvGUIScript>();
   w.window->create("%s,x=%d,y=%d,xs=%d,ys=%d,bgcolor=white,%s,noclose,noquit,statusbar,resize", title.c_str(), w.x,
                   w.y, w.width, w.height, "");
+  // A tiling desktop gives the window a size of its own: the page is laid
+  // out for that one.
+  w.width = w.window->width;
+  w.height = w.window->height - w.window->statusHeight;
   w.window->setStatusLayout("90,10");
   w.window->setStatusText(1, "Version %s", kSettingsVersion);
   w.shownX = w.seenX = w.x;
@@ -266,6 +270,14 @@ void HandleResized() {
   w.width = std::max(kSettingsMinWidth, win.width);
   w.height = std::max(kSettingsMinHeight, win.height - win.statusHeight);
   w.userPlaced = true;
+  // Where the window system sizes windows (a tiling compositor) a new
+  // window would only get the same size again, and the input that comes
+  // while one window goes and the next appears would be lost: the page is
+  // laid out anew in this window.
+  if (kivo::port::backend().capabilities().window_system_sizes) {
+    LayOutPage();
+    return;
+  }
   CloseForGood();
   openSettingsWindow(false);
 }

@@ -53,6 +53,10 @@ struct Capabilities {
   bool foreign_windows = false;   // Desktop can list and move other programs' windows
   bool synthetic_input = false;   // SyntheticInput reaches the window system
   bool shared_memory = false;     // surfaces are shown through shared memory
+  // The window system gives ordinary resizable windows their size (a tiling
+  // compositor): a new window takes the size it got at creation, and asking
+  // for another one later is not heard.
+  bool window_system_sizes = false;
 };
 
 class Backend {

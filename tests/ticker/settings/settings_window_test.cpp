@@ -11,6 +11,8 @@
 #include "ticker/settings/settings_tab.h"
 #include "toolkit/core/environment/environment.h"
 #include "toolkit/core/font/font.h"
+#include "toolkit/port/backend.h"
+#include "toolkit/port/display.h"
 #include "toolkit/widgets/controls/controls.h"
 
 using kivo::port::Key;
@@ -206,6 +208,52 @@ TEST_F(SettingsWindowTest, ResizingBelowTheLeastSizeKeepsItAndRemembersThePlace)
   Deliver();
   EXPECT_EQ(Info().outer.x, 100);
   EXPECT_EQ(Info().outer.y, 50);
+}
+
+// A tiling desktop gives the window a size of its own: the page is laid out
+// for it from the first draw. A later size (another window shares the
+// screen) lays the page out anew in the same window, and a click that comes
+// together with the new size still reaches it.
+TEST_F(SettingsWindowTest, OnATilingDesktopTheWindowTakesItsTileAndKeepsTakingClicksThroughANewSize) {
+  kivo::port::headless::ScreenConfig screen = ctl().screen();
+  screen.tiled_width = 1000;
+  screen.tiled_height = 700;
+  ctl().set_screen(screen);
+  openSettingsWindow(false);
+  Deliver();
+  ASSERT_TRUE(TickerState.main.settingsOpen);
+  const kivo::port::WindowId handle = Win().llwin.handle;
+  EXPECT_EQ(Info().client.width, 1000);
+  EXPECT_EQ(Info().client.height, 700);
+  EXPECT_EQ(SettingsWindow.width, 1000);
+  EXPECT_EQ(SettingsWindow.height, 700 - Win().statusHeight);
+  const kvControl* bar = Page().find("MainTab");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_GT(bar->width, 1000 - 40) << "the tab bar spans the window's own width";
+
+  // The tile narrows and the user clicks the settings tab at once: the
+  // click is at a point the tab covers before and after the change.
+  auto* tabs = static_cast<kvTabBar*>(Page().find("MainTab"));
+  const kvTab& tab = tabs->tabs[size_t(kTabSettings)];
+  const int clickX = ScreenX(bar->x + tab.left + 10), clickY = ScreenY(bar->y + bar->height / 2);
+  ctl().user_resize(handle, 900, 650);
+  ctl().click(clickX, clickY);
+  // As the program's loop does: each window-system event, then the codes it
+  // gave, before the next one.
+  kivo::port::Display& display = kivo::port::backend().display();
+  for (int i = 0; i < 100 && display.dispatch_one(); ++i)
+    while (kvqueued()) {
+      const int code = kvgetevent();
+      if (TickerState.main.settingsOpen) settingsEvent(code);
+    }
+  Deliver();
+  ASSERT_TRUE(TickerState.main.settingsOpen);
+  EXPECT_EQ(Win().llwin.handle, handle) << "the same window";
+  EXPECT_EQ(Info().client.width, 900);
+  EXPECT_EQ(SettingsWindow.width, 900);
+  EXPECT_LE(Page().find("MainTab")->width, 900);
+  EXPECT_GT(Page().find("MainTab")->width, 900 - 40);
+  EXPECT_EQ(TickerState.main.settingsTab, kTabSettings) << "the click was lost";
 }
 
 // A window moved with the window manager's title bar (which tells the

@@ -95,7 +95,16 @@ bool kvllgui_open(kvllgui_window* w, kvcallback callback, intptr_t owner, int x,
   w->width = outer.width;
   w->height = outer.height;
   const kivo::port::Rect client = windows().client_rect(handle);
-  if (client.width != width || client.height != height) windows().resize(handle, width, height);
+  if (client.width != width || client.height != height) {
+    // A tiling compositor sizes ordinary windows itself: the window takes
+    // that size before anything is drawn (asking for ours again would show
+    // it at the wrong size, then change it). Elsewhere the size asked for
+    // holds.
+    const bool given = spec.sizing_frame && backend().capabilities().window_system_sizes && client.width > 0 &&
+                       client.height > 0 && client.width <= kvpxmap_max_dimension &&
+                       client.height <= kvpxmap_max_dimension;
+    if (!given || !resize_backing(w, client.width, client.height)) windows().resize(handle, width, height);
+  }
   const std::vector<uint32_t> icon = icon_pixels(32);
   windows().set_icon(handle, icon.data(), 32, 32);
   if (popup) windows().capture_pointer(handle);

@@ -79,6 +79,7 @@ class HeadlessBackend : public CommonBackend, public Control {
     caps.work_area_reservation = true;
     caps.foreign_windows = screen.foreign_windows;
     caps.synthetic_input = true;
+    caps.window_system_sizes = screen.tiled_width > 0 && screen.tiled_height > 0;
     return caps;
   }
 

@@ -47,6 +47,9 @@ struct ScreenConfig {
   bool foreign_windows = true;      // other programs' windows can be listed and moved (off: as on Wayland)
   bool work_area_settable = false;  // Desktop::set_work_area is allowed (as on Windows)
   bool windows_obscured = false;    // the window system shows none of our windows (a covered line)
+  // A tiling window manager: a new window with a title bar and a sizing
+  // frame gets this client size whatever it asked for (0: its own size).
+  int tiled_width = 0, tiled_height = 0;
   uint32_t background = 0x2D5F8B;   // colour of the bare screen
   int double_click_ms = 500;        // two presses closer than this are a double click
 };

@@ -203,7 +203,10 @@ WindowId VirtualDesktop::create(const WindowSpec& spec) {
   w.frame = frame_for(spec);
   w.layer = spec.layer;
   w.outer = {spec.x, spec.y, 0, 0};
-  resize_pixels(w, spec.width, spec.height);
+  const bool tiled = screen_.tiled_width > 0 && screen_.tiled_height > 0 && spec.caption && spec.sizing_frame &&
+                     !spec.popup && !spec.full_screen;
+  w.tiled = tiled;
+  resize_pixels(w, tiled ? screen_.tiled_width : spec.width, tiled ? screen_.tiled_height : spec.height);
   const WindowId id = w.id;
   windows_[id] = std::move(w);
   restack(id);
@@ -264,6 +267,7 @@ void VirtualDesktop::resize(WindowId id, int width, int height, bool by_user) {
   Win* w = find(id);
   if (!w || !w->ours || width <= 0 || height <= 0 || width > 16384 || height > 16384) return;
   if (by_user) w->maximised = false;
+  if (w->tiled && !by_user) return;  // the tiling window manager keeps its size
   if (width == w->client_w && height == w->client_h) return;
   resize_pixels(*w, width, height);
   WindowEvent e;

@@ -133,6 +133,7 @@ class VirtualDesktop {
     bool is_desktop = false;
     bool is_dock = false;
     bool full_screen = false;
+    bool tiled = false;            // sized by the tiling window manager, not by the program
   };
   struct Strip {
     Edge edge;

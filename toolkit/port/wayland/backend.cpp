@@ -48,6 +48,7 @@ class WaylandBackend : public CommonBackend {
     monitors_ = std::make_unique<WaylandMonitors>(d, w);
     desktop_ = std::make_unique<WaylandDesktop>(d, w, *seat_);
     fill_defaults();
+    w.set_fonts(&system_fonts());
   }
   ~WaylandBackend() override {
     // Services go before the connection they use; the timers read it.
@@ -68,6 +69,7 @@ class WaylandBackend : public CommonBackend {
     caps.tray = false;
     caps.work_area_reservation = true;
     caps.foreign_windows = false;
+    caps.window_system_sizes = true;
     caps.synthetic_input = false;
     caps.shared_memory = true;
     return caps;

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "wlr-layer-shell-unstable-v1.h"
 #include "xdg-decoration-unstable-v1.h"
@@ -18,6 +20,14 @@
 
 namespace kivo::port::wayland {
 namespace {
+
+// KIVO_WAYLAND_DECORATIONS=client leaves the compositor's decorations
+// unused, so windows get the toolkit's own frame as where none is offered
+// (tests of that frame run on compositors that offer decorations).
+bool client_side_frames() {
+  const char* choice = std::getenv("KIVO_WAYLAND_DECORATIONS");
+  return choice && std::string(choice) == "client";
+}
 
 WaylandDisplay& self(void* data) { return *static_cast<WaylandDisplay*>(data); }
 
@@ -144,7 +154,7 @@ void WaylandDisplay::on_global(wl_registry* registry, uint32_t name, const char*
   } else if (!std::strcmp(interface, zwlr_layer_shell_v1_interface.name)) {
     globals_.layer_shell = static_cast<zwlr_layer_shell_v1*>(bind(&zwlr_layer_shell_v1_interface, 4));
     globals_.layer_shell_version = std::min(version, 4u);
-  } else if (!std::strcmp(interface, zxdg_decoration_manager_v1_interface.name)) {
+  } else if (!std::strcmp(interface, zxdg_decoration_manager_v1_interface.name) && !client_side_frames()) {
     globals_.decorations = static_cast<zxdg_decoration_manager_v1*>(bind(&zxdg_decoration_manager_v1_interface, 1));
   } else if (!std::strcmp(interface, zxdg_output_manager_v1_interface.name)) {
     globals_.output_manager = static_cast<zxdg_output_manager_v1*>(bind(&zxdg_output_manager_v1_interface, 3));

@@ -113,8 +113,10 @@ WindowId WaylandSeat::pointer_target(int& x, int& y) {
   Rect client;
   int scale = 1;
   if (!under || !windows_.geometry(under, client, scale)) return windows_.captured();
-  x = int(std::floor(pointer_x_ * scale));
-  y = int(std::floor(pointer_y_ * scale));
+  int frame_left = 0, frame_top = 0;
+  windows_.frame_offset(under, frame_left, frame_top);
+  x = int(std::floor(pointer_x_ * scale)) - frame_left;
+  y = int(std::floor(pointer_y_ * scale)) - frame_top;
   if (grab_keeps_press_origin_ && buttons_held_ > 0 && under == grab_window_) {
     // Relative to the window where it is now.
     x += grab_origin_x_ - client.x;
@@ -138,6 +140,7 @@ void WaylandSeat::pointer_enter(uint32_t serial, wl_surface* surface, wl_fixed_t
   // An enter ends any grab whose release went elsewhere.
   buttons_held_ = 0;
   grab_window_ = 0;
+  frame_window_ = 0;
   pointer_window_.store(surface ? windows_.window_of(surface) : 0);
   pointer_x_ = wl_fixed_to_double(x);
   pointer_y_ = wl_fixed_to_double(y);
@@ -150,6 +153,12 @@ void WaylandSeat::pointer_leave(wl_surface*) { pointer_window_.store(0); }
 void WaylandSeat::pointer_motion(uint32_t, wl_fixed_t x, wl_fixed_t y) {
   pointer_x_ = wl_fixed_to_double(x);
   pointer_y_ = wl_fixed_to_double(y);
+  // Over the toolkit's frame the window hears nothing (the frame is not its
+  // client area), unless a button held since a press inside it drags on.
+  const WindowId under = pointer_window_.load();
+  if (frame_window_ || (buttons_held_ == 0 && under && under != windows_.captured() &&
+                        windows_.frame_at(under, pointer_x_, pointer_y_).part != FramePart::Client))
+    return;
   WindowEvent e;
   e.type = WindowEvent::PointerMove;
   const WindowId target = pointer_target(e.x, e.y);
@@ -160,6 +169,30 @@ void WaylandSeat::pointer_motion(uint32_t, wl_fixed_t x, wl_fixed_t y) {
 
 void WaylandSeat::pointer_button(uint32_t serial, uint32_t time, uint32_t button, uint32_t state) {
   last_serial_ = serial;
+  const bool down = state == WL_POINTER_BUTTON_STATE_PRESSED;
+  // The toolkit's frame takes the presses on it and their releases.
+  const WindowId under = pointer_window_.load();
+  if (down && buttons_held_ == 0 && under && under != windows_.captured()) {
+    const FrameHit hit = windows_.frame_at(under, pointer_x_, pointer_y_);
+    if (hit.part != FramePart::Client) {
+      frame_window_ = under;
+      buttons_held_ = 1;
+      if (button == BTN_LEFT) windows_.frame_button(under, hit, display_.globals().seat, serial, true);
+      return;
+    }
+  }
+  if (frame_window_) {
+    if (!down && --buttons_held_ <= 0) {
+      buttons_held_ = 0;
+      const WindowId framed = frame_window_;
+      frame_window_ = 0;
+      const FrameHit hit = under == framed ? windows_.frame_at(framed, pointer_x_, pointer_y_) : FrameHit{};
+      windows_.frame_button(framed, hit, display_.globals().seat, serial, false);
+    } else if (down) {
+      ++buttons_held_;
+    }
+    return;
+  }
   WindowEvent e;
   const WindowId target = pointer_target(e.x, e.y);
   const bool pressed = state == WL_POINTER_BUTTON_STATE_PRESSED;

@@ -78,6 +78,7 @@ class WaylandSeat {
   bool grab_keeps_press_origin_ = false;
   int buttons_held_ = 0;
   WindowId grab_window_ = 0;
+  WindowId frame_window_ = 0;  // the window whose frame a held button was pressed on
   int grab_origin_x_ = 0, grab_origin_y_ = 0;  // the window's corner at the press
   // Wheel: notches gathered until the pointer frame.
   int wheel_notches_ = 0;

@@ -47,6 +47,11 @@ void surface_enter(void* data, wl_surface* surface, wl_output* output) { self(da
 void surface_leave(void*, wl_surface*, wl_output*) {}
 const wl_surface_listener kSurface = {surface_enter, surface_leave};
 
+void decoration_configure(void* data, zxdg_toplevel_decoration_v1* d, uint32_t mode) {
+  self(data).decoration_configure(d, mode);
+}
+const zxdg_toplevel_decoration_v1_listener kDecoration = {decoration_configure};
+
 void frame_done(void* data, wl_callback* callback, uint32_t) { self(data).frame_done(callback); }
 const wl_callback_listener kFrame = {frame_done};
 
@@ -137,7 +142,9 @@ WindowId WaylandWindows::create(const WindowSpec& spec) {
   wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(w->frame_surface), frame_queue_);
   WaylandWindow& ref = *w;
   windows_[w->id] = std::move(w);
+  ref.creating = true;
   create_role(ref);
+  ref.creating = false;
   if (!ref.configured) {
     const WindowId id = ref.id;
     destroy(id);
@@ -201,7 +208,9 @@ void WaylandWindows::create_role(WaylandWindow& w) {
     // The corner where the toolkit put it, relative to the parent; kept on
     // the output by sliding or flipping upwards.
     const int parent_scale = std::max(1, parent->output.scale);
-    xdg_positioner_set_anchor_rect(place, (w.x - parent->x) / parent_scale, (w.y - parent->y) / parent_scale, 1, 1);
+    // (Relative to the parent's window geometry, which holds our frame.)
+    xdg_positioner_set_anchor_rect(place, (w.x - parent->x + parent->frame.left) / parent_scale,
+                                   (w.y - parent->y + parent->frame.top) / parent_scale, 1, 1);
     xdg_positioner_set_anchor(place, XDG_POSITIONER_ANCHOR_TOP_LEFT);
     xdg_positioner_set_gravity(place, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
     xdg_positioner_set_constraint_adjustment(place, XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_X |
@@ -223,15 +232,15 @@ void WaylandWindows::create_role(WaylandWindow& w) {
     xdg_toplevel_add_listener(w.toplevel, &kToplevel, this);
     xdg_toplevel_set_title(w.toplevel, w.spec.title.c_str());
     xdg_toplevel_set_app_id(w.toplevel, "kivo");
-    if (!w.spec.sizing_frame) {
-      xdg_toplevel_set_min_size(w.toplevel, logical(w.width, scale), logical(w.height, scale));
-      xdg_toplevel_set_max_size(w.toplevel, logical(w.width, scale), logical(w.height, scale));
-    }
+    // Without server-side decorations a window with a title bar gets the
+    // toolkit's frame; with them the decoration's configure tells.
+    set_frame(w, !g.decorations && w.spec.caption && !w.spec.full_screen);
     if (WaylandWindow* owner = find(w.spec.owner); owner && owner->toplevel)
       xdg_toplevel_set_parent(w.toplevel, owner->toplevel);
     if (w.spec.full_screen) xdg_toplevel_set_fullscreen(w.toplevel, w.output.output);
     if (g.decorations) {
       w.decoration = zxdg_decoration_manager_v1_get_toplevel_decoration(g.decorations, w.toplevel);
+      zxdg_toplevel_decoration_v1_add_listener(w.decoration, &kDecoration, this);
       zxdg_toplevel_decoration_v1_set_mode(w.decoration, w.spec.caption
                                                              ? ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE
                                                              : ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE);
@@ -244,6 +253,13 @@ void WaylandWindows::create_role(WaylandWindow& w) {
     w.shown = true;
     w.lost_output = 0;
     commit_content(w, false);
+    // A tiling compositor (sway) sizes a resizable window only once it has
+    // a buffer: that size is waited for here, so the caller lays the window
+    // out once, at the size it will have, and never draws at its own.
+    for (int i = 0; i < 2 && w.creating && w.toplevel && w.spec.sizing_frame && !w.spec.full_screen &&
+                    w.configured_width <= 0;
+         ++i)
+      if (wl_display_roundtrip(display_.connection()) < 0) break;
   }
 }
 
@@ -321,6 +337,7 @@ void WaylandWindows::set_title(WindowId window, const std::string& utf8_title) {
   if (!w) return;
   w->spec.title = utf8_title;
   if (w->toplevel) xdg_toplevel_set_title(w->toplevel, utf8_title.c_str());
+  if (w->frame.any() && w->shown) commit_content(*w, false);  // the title bar shows it
 }
 
 void WaylandWindows::move(WindowId window, int x, int y) {
@@ -361,12 +378,8 @@ void WaylandWindows::resize(WindowId window, int width, int height) {
   w->content = std::move(content);
   w->width = width;
   w->height = height;
-  const int scale = std::max(1, w->output.scale);
   if (w->layer) apply_layer_state(*w);
-  if (w->toplevel && !w->spec.sizing_frame) {
-    xdg_toplevel_set_min_size(w->toplevel, logical(width, scale), logical(height, scale));
-    xdg_toplevel_set_max_size(w->toplevel, logical(width, scale), logical(height, scale));
-  }
+  if (w->toplevel) apply_size_hints(*w);
   if (w->shown) commit_content(*w, false);
 }
 
@@ -424,7 +437,12 @@ void WaylandWindows::set_layer(WindowId window, WindowLayer layer) {
   if (w->shown) commit_content(*w, false);
 }
 
-Rect WaylandWindows::outer_rect(WindowId window) { return client_rect(window); }
+Rect WaylandWindows::outer_rect(WindowId window) {
+  std::lock_guard lock(mutex_);
+  WaylandWindow* w = find(window);
+  if (!w) return {};
+  return {w->x - w->frame.left, w->y - w->frame.top, w->surface_width(), w->surface_height()};
+}
 
 Rect WaylandWindows::client_rect(WindowId window) {
   std::lock_guard lock(mutex_);
@@ -455,12 +473,24 @@ void WaylandWindows::take_pixels(WaylandWindow& w, const Surface& surface, int s
 bool WaylandWindows::commit_content(WaylandWindow& w, bool paced) {
   if (!w.configured) return false;
   wl_display_dispatch_queue_pending(display_.connection(), buffer_queue_);  // releases read so far
-  ShmBuffer* b = w.buffers.free_buffer(shm_, w.width, w.height);
+  const int surface_width = w.surface_width(), surface_height = w.surface_height();
+  ShmBuffer* b = w.buffers.free_buffer(shm_, surface_width, surface_height);
   if (!b) return false;
-  std::memcpy(b->pixels, w.content.data(), w.content.size() * 4);
+  if (!w.frame.any()) {
+    std::memcpy(b->pixels, w.content.data(), w.content.size() * 4);
+  } else {
+    const int scale = std::max(1, w.output.scale);
+    render_title(w.title_image, w.spec.title, scale, fonts_);
+    draw_frame(b->pixels, surface_width, surface_width, surface_height, w.frame, w.title_image, scale);
+    for (int row = 0; row < w.height; ++row)
+      std::memcpy(b->pixels + size_t(w.frame.top + row) * size_t(surface_width) + size_t(w.frame.left),
+                  &w.content[size_t(row) * size_t(w.width)], size_t(w.width) * 4);
+    // The window is the client area and its frame.
+    xdg_surface_set_window_geometry(w.xdg, 0, 0, logical(surface_width, scale), logical(surface_height, scale));
+  }
   b->busy.store(true);
   wl_surface_attach(w.surface, b->buffer, 0, 0);
-  wl_surface_damage_buffer(w.surface, 0, 0, w.width, w.height);
+  wl_surface_damage_buffer(w.surface, 0, 0, surface_width, surface_height);
   // The line asks for a frame callback with each frame (paced), or with a
   // plain commit when none is outstanding: a callback that does not come
   // tells that the compositor shows nothing of it (obscured).
@@ -690,10 +720,16 @@ void WaylandWindows::xdg_configure(xdg_surface* xdg, uint32_t serial) {
     const bool first = !w->configured;
     w->configured = true;
     const int scale = std::max(1, w->output.scale);
+    // Sizes that come before create() returns go to the caller with it;
+    // later ones (also when shown again) are reported.
+    const bool report = !w->creating;
     if (w->spec.sizing_frame && w->configured_width > 0 && w->configured_height > 0) {
-      const int new_width = w->configured_width * scale, new_height = w->configured_height * scale;
+      // The compositor sizes the window with its frame.
+      const int new_width = std::max(1, w->configured_width * scale - w->frame.left - w->frame.right);
+      const int new_height = std::max(1, w->configured_height * scale - w->frame.top - w->frame.bottom);
       if (new_width != w->width || new_height != w->height) {
         resize(id, new_width, new_height);
+        if (!report) return;
         WindowEvent e;
         e.type = WindowEvent::Resized;
         e.width = new_width;
@@ -724,8 +760,8 @@ void WaylandWindows::popup_configure(xdg_popup* popup, int32_t x, int32_t y) {
     // Where the compositor put it, relative to the parent.
     if (WaylandWindow* parent = find(w->parent)) {
       const int scale = std::max(1, parent->output.scale);
-      w->x = parent->x + x * scale;
-      w->y = parent->y + y * scale;
+      w->x = parent->x + x * scale - parent->frame.left;
+      w->y = parent->y + y * scale - parent->frame.top;
     }
     return;
   }
@@ -754,6 +790,71 @@ void WaylandWindows::surface_enter(wl_surface* surface, wl_output* output) {
     if (display_.output_of(output, o) && o.scale == w->output.scale) w->output = o;
     return;
   }
+}
+
+void WaylandWindows::set_frame(WaylandWindow& w, bool on) {
+  w.frame = on ? frame_sizes(w.output.scale) : FrameSizes{};
+  apply_size_hints(w);
+}
+
+void WaylandWindows::apply_size_hints(WaylandWindow& w) {
+  if (!w.toplevel || w.spec.sizing_frame) return;
+  const int scale = std::max(1, w.output.scale);
+  const int width = logical(w.surface_width(), scale), height = logical(w.surface_height(), scale);
+  xdg_toplevel_set_min_size(w.toplevel, width, height);
+  xdg_toplevel_set_max_size(w.toplevel, width, height);
+}
+
+void WaylandWindows::decoration_configure(zxdg_toplevel_decoration_v1* decoration, uint32_t mode) {
+  std::lock_guard lock(mutex_);
+  for (auto& [id, w] : windows_) {
+    if (w->decoration != decoration) continue;
+    const bool framed = mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE && w->spec.caption &&
+                        !w->spec.full_screen;
+    if (framed != w->frame.any()) {
+      set_frame(*w, framed);
+      if (w->shown) commit_content(*w, false);
+    }
+    return;
+  }
+}
+
+FrameHit WaylandWindows::frame_at(WindowId window, double x, double y) {
+  std::lock_guard lock(mutex_);
+  WaylandWindow* w = find(window);
+  if (!w || !w->frame.any()) return {};
+  const int scale = std::max(1, w->output.scale);
+  return frame_hit(w->frame, w->surface_width(), w->surface_height(), int(x * scale), int(y * scale), scale);
+}
+
+void WaylandWindows::frame_offset(WindowId window, int& left, int& top) {
+  std::lock_guard lock(mutex_);
+  WaylandWindow* w = find(window);
+  left = w ? w->frame.left : 0;
+  top = w ? w->frame.top : 0;
+}
+
+void WaylandWindows::frame_button(WindowId window, const FrameHit& hit, wl_seat* seat, uint32_t serial,
+                                  bool pressed) {
+  std::lock_guard lock(mutex_);
+  WaylandWindow* w = find(window);
+  if (!w || !w->toplevel) return;
+  if (!pressed) {
+    // The close button acts when it is let go over it, as a window
+    // manager's does; the window hears a close request.
+    if (w->close_pressed && hit.part == FramePart::CloseButton) {
+      WindowEvent e;
+      e.type = WindowEvent::CloseRequest;
+      post(window, e);
+    }
+    w->close_pressed = false;
+    return;
+  }
+  w->close_pressed = hit.part == FramePart::CloseButton;
+  if (hit.part == FramePart::TitleBar && seat) xdg_toplevel_move(w->toplevel, seat, serial);
+  if (hit.part == FramePart::Edge && seat && w->spec.sizing_frame)
+    xdg_toplevel_resize(w->toplevel, seat, serial, hit.edges);
+  wl_display_flush(display_.connection());
 }
 
 }  // namespace kivo::port::wayland

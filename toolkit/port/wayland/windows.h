@@ -5,7 +5,8 @@
 // the window the pointer or the keyboard is on, placed relative to it, with a
 // grab (a click elsewhere closes them); without such a window they are layer
 // surfaces on the overlay layer. Every other window is an xdg_toplevel, with server-side decorations where
-// the compositor offers them; positions the compositor does not let a
+// the compositor offers them, else (for windows with a title bar) a frame the
+// toolkit draws around the client area (frame.h); positions the compositor does not let a
 // client choose are remembered and otherwise ignored.
 //
 // Coordinates: each output is seen in its own buffer pixels (logical size ×
@@ -25,6 +26,7 @@
 #include "toolkit/port/desktop.h"
 #include "toolkit/port/wayland/buffers.h"
 #include "toolkit/port/wayland/display.h"
+#include "toolkit/port/wayland/frame.h"
 #include "toolkit/port/windows.h"
 
 struct xdg_popup;
@@ -48,6 +50,7 @@ struct WaylandWindow {
   zxdg_toplevel_decoration_v1* decoration = nullptr;
   bool shown = false;
   bool configured = false;
+  bool creating = false;  // inside create(): sizes the compositor gives are not reported
   uint32_t configure_serial = 0;
   int configured_width = 0, configured_height = 0;  // logical, 0 = ours
   Output output;                                   // the output the window is on
@@ -61,6 +64,13 @@ struct WaylandWindow {
   // registry name of that output until the window is shown on another.
   uint32_t lost_output = 0;
   std::vector<uint32_t> content;  // what the window shows, width × height
+  // The toolkit's own frame around the content (toplevels with a title bar
+  // where the compositor draws none); the surface is content + frame.
+  FrameSizes frame;
+  FrameTitle title_image;
+  bool close_pressed = false;  // a press on the close button waits for its release
+  int surface_width() const { return width + frame.left + frame.right; }
+  int surface_height() const { return height + frame.top + frame.bottom; }
   BufferSet buffers;
   bool is_layer() const { return layer != nullptr; }
 };
@@ -107,6 +117,15 @@ class WaylandWindows : public Windows {
   bool geometry(WindowId window, Rect& client, int& scale);
   // A layer surface: placed by us (margins), not by the compositor.
   bool layered(WindowId window);
+  // The toolkit's frame: what a surface point (logical) of the window lies
+  // on, and where its client area starts in the surface (buffer pixels).
+  FrameHit frame_at(WindowId window, double x, double y);
+  void frame_offset(WindowId window, int& left, int& top);
+  // A button pressed or let go on the frame: the title bar moves the window,
+  // the edges resize it, the close button asks it to close.
+  void frame_button(WindowId window, const FrameHit& hit, wl_seat* seat, uint32_t serial, bool pressed);
+  // Fonts for the frame's title (set by the backend).
+  void set_fonts(SystemFonts* fonts) { fonts_ = fonts; }
   WindowId captured() const { return captured_.load(); }
   // Forwards an event to the window's handler, through the display's queue.
   void post(WindowId window, const WindowEvent& event) { display_.post(window, event); }
@@ -134,6 +153,7 @@ class WaylandWindows : public Windows {
   void popup_configure(xdg_popup* popup, int32_t x, int32_t y);
   void popup_done(xdg_popup* popup);
   void surface_enter(wl_surface* surface, wl_output* output);
+  void decoration_configure(zxdg_toplevel_decoration_v1* decoration, uint32_t mode);
 
   // The seat for popup grabs: its latest input serial and the window it is on.
   void set_grab_source(wl_seat* seat, uint32_t (*serial)(void*), WindowId (*window)(void*), void* user) {
@@ -158,6 +178,10 @@ class WaylandWindows : public Windows {
   void destroy_role(WaylandWindow& w);
   void apply_layer_state(WaylandWindow& w);
   void wait_configured(WaylandWindow& w);
+  // Turns the toolkit's frame on or off (the size hints follow).
+  void set_frame(WaylandWindow& w, bool on);
+  // Minimum and maximum size of a window without a sizing frame.
+  void apply_size_hints(WaylandWindow& w);
   // Copies a surface rectangle into the window's content (mutex_ held).
   void take_pixels(WaylandWindow& w, const Surface& surface, int src_x, int src_y, int width, int height, int dst_x,
                    int dst_y);
@@ -191,6 +215,7 @@ class WaylandWindows : public Windows {
   WindowId (*grab_window_)(void*) = nullptr;
   void* grab_user_ = nullptr;
   int64_t (*now_us_)(void*) = nullptr;
+  SystemFonts* fonts_ = nullptr;
   void* now_user_ = nullptr;
 };
 

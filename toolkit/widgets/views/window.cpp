@@ -120,7 +120,7 @@ bool kvWindow::vcreate(const char* format, va_list args) {
   if (maxys > 0 && h > maxys) h = maxys;
   w = std::max(1, w);
   h = std::max(1, h);
-  const int total_h = h + menuHeight + toolbarHeight + statusHeight;
+  int total_h = h + menuHeight + toolbarHeight + statusHeight;
   if (!placed && !wa.fullscreen && !wa.maximized) {
     // Centred on the work area, frame included.
     const kivo::port::Rect area = kivo::port::backend().desktop().work_area();
@@ -134,6 +134,13 @@ bool kvWindow::vcreate(const char* format, va_list args) {
                     title.c_str(), wa.sysmenu, wa.sysmenu && wa.resize, wa.fullscreen, wa.modal, !wa.resize,
                     wa.popup, wa.notitle, setwindowsize))
     return false;
+  // The window system may have given the window a size of its own (a tiling
+  // compositor): the bars and the page are laid out for that one.
+  if (llwin.pxmap.width != w || llwin.pxmap.height != total_h) {
+    w = llwin.pxmap.width;
+    total_h = llwin.pxmap.height;
+    h = std::max(1, total_h - menuHeight - toolbarHeight - statusHeight);
+  }
   opened_ = true;
   kvwindows_opened();
   const intptr_t me = reinterpret_cast<intptr_t>(this);

@@ -191,40 +191,33 @@ TEST_F(LineWayland, SettingsPagesWorkWithThePointerAndTheKeyboard) {
   ASSERT_TRUE(WaitFor([&] { return (window = SwayRectOf("\"app_id\":\"kivo\"")).width > 0; }, 10))
       << "no settings window in sway's tree";
   // The main tab bar: Messages, Settings, Help & Info, at the window's top
-  // left once the window is drawn at the size sway gave it (its first frame,
-  // at its own size, sway shows in the middle of the tile). The window takes
-  // a new size by opening anew, so a click that comes just then may meet the
-  // window going away: the click is repeated until the page shows.
+  // left: the window is drawn once, at the size sway gave it. One click on
+  // a tab is enough: no window goes away under it.
   TabBarSeen main, pages;
-  for (int attempt = 0; attempt < 3 && pages.row < 0; ++attempt) {
-    ASSERT_TRUE(WaitFor(
-        [&] {
-          window = SwayRectOf("\"app_id\":\"kivo\"");
-          main = FindTabBar(window, 0, 3);
-          return main.row >= 0 && main.row < window.y + 60 && main.separators[0] < window.x + 200;
-        },
-        10))
-        << "no main tab bar at the window's top left";
-    hand.move_to(main.TabX(1), main.row + 8, 1920, 1080);
-    hand.button(BTN_LEFT, true);
-    hand.button(BTN_LEFT, false);
-    // The settings tab's first row of pages: Quick set, ..., Speed, ...
-    WaitFor([&] { return (pages = FindTabBar(window, main.row - window.y + 20, 7)).row >= 0; }, 3);
-  }
-  ASSERT_GE(pages.row, 0) << "clicks on the settings tab did not open it";
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        window = SwayRectOf("\"app_id\":\"kivo\"");
+        main = FindTabBar(window, 0, 3);
+        return main.row >= 0 && main.row < window.y + 60 && main.separators[0] < window.x + 200;
+      },
+      10))
+      << "no main tab bar at the window's top left";
+  hand.move_to(main.TabX(1), main.row + 8, 1920, 1080);
+  hand.button(BTN_LEFT, true);
+  hand.button(BTN_LEFT, false);
+  // The settings tab's first row of pages: Quick set, ..., Speed, ...
+  ASSERT_TRUE(WaitFor([&] { return (pages = FindTabBar(window, main.row - window.y + 20, 7)).row >= 0; }, 5))
+      << "a click on the settings tab did not open it";
   // The speed page: its tab turns dark; the page under it is built before
   // the window reads its next key.
   const auto speed_chosen = [&] {
     const kivo::test::Picture p = kivo::test::grim(pages.separators[2] + 4, pages.row, 1, 1);
     return p.width == 1 && (p.at(0, 0) >> 16) < 0xE0;
   };
-  for (int attempt = 0; attempt < 3 && !speed_chosen(); ++attempt) {
-    hand.move_to(pages.TabX(3), pages.row + 8, 1920, 1080);
-    hand.button(BTN_LEFT, true);
-    hand.button(BTN_LEFT, false);
-    WaitFor(speed_chosen, 3);
-  }
-  ASSERT_TRUE(speed_chosen()) << "clicks did not choose the speed page";
+  hand.move_to(pages.TabX(3), pages.row + 8, 1920, 1080);
+  hand.button(BTN_LEFT, true);
+  hand.button(BTN_LEFT, false);
+  ASSERT_TRUE(WaitFor(speed_chosen, 5)) << "a click did not choose the speed page";
 
   // Keys: past the three tab bars to the speed slide, and to its end.
   int saves = CountLog("settings created");

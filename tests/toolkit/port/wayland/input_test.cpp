@@ -74,6 +74,7 @@ TEST_F(Input, WindowWithTitleIsAToplevelTheCompositorDecoratesAndCloses) {
   ASSERT_NE(w, 0u);
   EXPECT_EQ(windows().client_rect(w).width, 400);
   EXPECT_EQ(windows().client_rect(w).height, 300);
+  EXPECT_EQ(windows().outer_rect(w).height, 300) << "sway draws the decorations: no frame of ours";
   const std::string tree = run_command("swaymsg -r -t get_tree");
   EXPECT_NE(tree.find("\"name\": \"Settings of kivo test\""), std::string::npos) << "a window sway manages";
   // A fixed size makes sway float the window at its size.

@@ -257,3 +257,47 @@ TEST_F(WindowTest, TheFirstRedrawComesWhenTheDisplayBecomesLive) {
 }
 
 }  // namespace
+
+namespace kivo::test {
+namespace {
+
+// A tiling window manager gives a resizable window with a title bar its own
+// size: the window is laid out for that size from the start, with no resize
+// to report; other windows keep the size they asked for.
+TEST_F(WidgetTest, AWindowTakesTheSizeATilingWindowManagerGivesIt) {
+  const port::headless::ScreenConfig plain = ctl().screen();
+  port::headless::ScreenConfig screen = plain;
+  screen.tiled_width = 900;
+  screen.tiled_height = 700;
+  ctl().set_screen(screen);
+  ASSERT_TRUE(port::backend().capabilities().window_system_sizes);
+  struct Case {
+    const char* format;
+    int width, height;  // client size expected
+  };
+  for (const Case& c : {Case{"Tiled,x=10,y=10,xs=400,ys=300,resize,statusbar=20", 900, 700},
+                        Case{"Fixed,x=10,y=10,xs=400,ys=300,statusbar=20", 400, 320},
+                        Case{",x=10,y=10,xs=400,ys=300,resize,notitle,statusbar=20", 400, 320}}) {
+    SCOPED_TRACE(c.format);
+    kvWindow w;
+    ASSERT_TRUE(w.create(c.format));
+    go_live();
+    const std::vector<int> codes = events();
+    EXPECT_EQ(std::find(codes.begin(), codes.end(), w.resizedCode), codes.end()) << "no resize after the first draw";
+    EXPECT_EQ(port::backend().windows().client_rect(w.llwin.handle).width, c.width);
+    EXPECT_EQ(port::backend().windows().client_rect(w.llwin.handle).height, c.height);
+    EXPECT_EQ(w.llwin.pxmap.width, c.width);
+    EXPECT_EQ(w.llwin.pxmap.height, c.height);
+    EXPECT_EQ(w.width, c.width);
+    EXPECT_EQ(w.height, c.height);
+    EXPECT_EQ(w.views[0].width, c.width);
+    EXPECT_EQ(w.views[0].height, c.height - 20);
+    EXPECT_EQ(w.status.y, c.height - 20);
+    EXPECT_EQ(w.status.width, c.width);
+    w.close();
+  }
+  ctl().set_screen(plain);
+}
+
+}  // namespace
+}  // namespace kivo::test
