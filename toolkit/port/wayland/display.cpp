@@ -221,6 +221,7 @@ bool WaylandDisplay::has_pending() {
 }
 
 void WaylandDisplay::read_default(int timeout_ms) {
+  if (before_flush_) before_flush_();
   if (sleeping_readers_.load() > 0) {
     // A timer thread reads the socket and wakes us for our own events.
     wl_display_dispatch_pending(connection_);
@@ -287,7 +288,10 @@ bool WaylandDisplay::dispatch_one() {
   return true;
 }
 
-void WaylandDisplay::flush() { wl_display_flush(connection_); }
+void WaylandDisplay::flush() {
+  if (before_flush_) before_flush_();
+  wl_display_flush(connection_);
+}
 
 void WaylandDisplay::roundtrip() { wl_display_roundtrip(connection_); }
 

@@ -75,6 +75,9 @@ class WaylandDisplay : public Display {
   void wake() override;
   bool dispatch_one() override;
   void flush() override;
+  // Runs before each flush and before the entry thread waits (windows commit
+  // the pieces drawn since). Set while no other thread uses the display.
+  void set_before_flush(std::function<void()> before) { before_flush_ = std::move(before); }
 
   // Window events, queued while the compositor's events are dispatched and
   // delivered one at a time by dispatch_one().
@@ -131,6 +134,7 @@ class WaylandDisplay : public Display {
   std::atomic<int> sleeping_readers_{0};
   std::deque<std::pair<WindowId, WindowEvent>> events_;
   Deliver deliver_;
+  std::function<void()> before_flush_;
   int wake_fd_ = -1;
   int timer_fd_ = -1;
   std::function<void(uint64_t)> timer_fire_;

@@ -70,6 +70,7 @@ WaylandWindows::WaylandWindows(WaylandDisplay& display) : display_(display) {
   shm_ = static_cast<wl_shm*>(wl_proxy_create_wrapper(display_.globals().shm));
   wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(shm_), buffer_queue_);
   display_.set_deliver([this](WindowId id, const WindowEvent& e) { deliver(id, e); });
+  display_.set_before_flush([this] { commit_pending(); });
 }
 
 void WaylandWindows::deliver(WindowId window, const WindowEvent& event) {
@@ -86,6 +87,7 @@ void WaylandWindows::deliver(WindowId window, const WindowEvent& event) {
 }
 
 WaylandWindows::~WaylandWindows() {
+  display_.set_before_flush(nullptr);
   std::vector<WindowId> ids;
   for (auto& [id, w] : windows_) ids.push_back(id);
   for (WindowId id : ids) destroy(id);
@@ -310,6 +312,7 @@ void WaylandWindows::resize(WindowId window, int width, int height) {
     std::memcpy(&content[size_t(row) * size_t(width)], &w->content[size_t(row) * size_t(w->width)],
                 size_t(std::min(width, w->width)) * 4);
   w->content = std::move(content);
+  w->dirty = {};  // the commit below (or at show) sends all of it
   w->width = width;
   w->height = height;
   const int scale = std::max(1, w->output.scale);
@@ -401,17 +404,30 @@ void WaylandWindows::take_pixels(WaylandWindow& w, const Surface& surface, int s
   for (int row = 0; row < height; ++row)
     std::memcpy(&w.content[size_t(dst_y + row) * size_t(w.width) + size_t(dst_x)],
                 surface.pixels + size_t(src_y + row) * size_t(surface.stride) + size_t(src_x), size_t(width) * 4);
+  w.dirty = unite(w.dirty, {dst_x, dst_y, width, height});
 }
 
-bool WaylandWindows::commit_content(WaylandWindow& w, bool paced) {
+bool WaylandWindows::commit_content(WaylandWindow& w, bool paced, bool only_dirty) {
   if (!w.configured) return false;
   wl_display_dispatch_queue_pending(display_.connection(), buffer_queue_);  // releases read so far
   ShmBuffer* b = w.buffers.free_buffer(shm_, w.width, w.height);
   if (!b) return false;
-  std::memcpy(b->pixels, w.content.data(), w.content.size() * 4);
+  // The buffer gets what changed since it was last shown, the compositor
+  // hears of what changed since the last commit: for a scrolling line the
+  // band of the text, not the rows around it.
+  const Rect changed = only_dirty ? w.dirty : Rect{0, 0, w.width, w.height};
+  const Rect copy = unite(b->stale, changed);
+  for (int row = copy.y; row < copy.y + copy.height; ++row) {
+    const size_t at = size_t(row) * size_t(w.width) + size_t(copy.x);
+    std::memcpy(b->pixels + at, w.content.data() + at, size_t(copy.width) * 4);
+  }
+  b->stale = {};
+  w.buffers.committed(b, changed);
+  w.dirty = {};
   b->busy.store(true);
   wl_surface_attach(w.surface, b->buffer, 0, 0);
-  wl_surface_damage_buffer(w.surface, 0, 0, w.width, w.height);
+  if (changed.width > 0 && changed.height > 0)
+    wl_surface_damage_buffer(w.surface, changed.x, changed.y, changed.width, changed.height);
   // The line asks for a frame callback with each frame (paced), or with a
   // plain commit when none is outstanding: a callback that does not come
   // tells that the compositor shows nothing of it (obscured).
@@ -430,12 +446,74 @@ bool WaylandWindows::commit_content(WaylandWindow& w, bool paced) {
 }
 
 void WaylandWindows::present(WindowId window, const Surface& surface, int src_x, int src_y, int width, int height,
-                             int dst_x, int dst_y, bool) {
+                             int dst_x, int dst_y, bool wait) {
   std::lock_guard lock(mutex_);
   WaylandWindow* w = find(window);
   if (!w) return;
   take_pixels(*w, surface, src_x, src_y, width, height, dst_x, dst_y);
-  if (w->shown) commit_content(*w, false);
+  // Without `wait` the pieces of a frame (the line's glyphs, say) gather
+  // in the content and go in one commit before the next flush.
+  if (!wait) {
+    pending_.store(true);
+    return;
+  }
+  if (w->shown) commit_content(*w, false, true);
+}
+
+uintptr_t WaylandWindows::create_server_image(WindowId window, int width, int height) {
+  if (!Surfaces::size_allowed(width, height)) return 0;
+  std::lock_guard lock(mutex_);
+  if (!find(window)) return 0;
+  auto image = std::make_unique<Image>();
+  image->pixels.assign(size_t(width) * size_t(height), 0);
+  image->surface.pixels = image->pixels.data();
+  image->surface.width = image->surface.stride = width;
+  image->surface.height = height;
+  images_[++last_image_] = std::move(image);
+  return last_image_;
+}
+
+void WaylandWindows::destroy_server_image(uintptr_t image) {
+  std::lock_guard lock(mutex_);
+  images_.erase(image);
+}
+
+void WaylandWindows::put_server_image(uintptr_t image, const Surface& surface, int src_x, int src_y, int width,
+                                      int height, int dst_x, int dst_y) {
+  std::lock_guard lock(mutex_);
+  auto it = images_.find(image);
+  if (it == images_.end() || !surface.pixels) return;
+  const Surface& dst = it->second->surface;
+  if (src_x < 0) width += src_x, dst_x -= src_x, src_x = 0;
+  if (src_y < 0) height += src_y, dst_y -= src_y, src_y = 0;
+  if (dst_x < 0) width += dst_x, src_x -= dst_x, dst_x = 0;
+  if (dst_y < 0) height += dst_y, src_y -= dst_y, dst_y = 0;
+  width = std::min({width, surface.width - src_x, dst.width - dst_x});
+  height = std::min({height, surface.height - src_y, dst.height - dst_y});
+  if (width <= 0 || height <= 0) return;
+  for (int row = 0; row < height; ++row)
+    std::memcpy(dst.pixels + size_t(dst_y + row) * size_t(dst.stride) + size_t(dst_x),
+                surface.pixels + size_t(src_y + row) * size_t(surface.stride) + size_t(src_x), size_t(width) * 4);
+}
+
+void WaylandWindows::copy_server_image(WindowId window, uintptr_t image, int src_x, int src_y, int width, int height,
+                                       int dst_x, int dst_y) {
+  std::lock_guard lock(mutex_);
+  auto it = images_.find(image);
+  WaylandWindow* w = find(window);
+  if (it == images_.end() || !w) return;
+  take_pixels(*w, it->second->surface, src_x, src_y, width, height, dst_x, dst_y);
+  pending_.store(true);
+}
+
+void WaylandWindows::commit_pending() {
+  if (!pending_.exchange(false)) return;
+  std::lock_guard lock(mutex_);
+  for (auto& [id, w] : windows_) {
+    if (!w->shown || w->dirty.width <= 0 || w->dirty.height <= 0) continue;
+    // No free buffer (the compositor holds them all): the next flush tries again.
+    if (!commit_content(*w, false, true)) pending_.store(true);
+  }
 }
 
 bool WaylandWindows::present_on_vblank(WindowId window, const Surface& surface, int src_x, int src_y, int width,
@@ -448,7 +526,7 @@ bool WaylandWindows::present_on_vblank(WindowId window, const Surface& surface, 
   // Hidden or covered: the compositor asks for no frames, so none is sent
   // until it does (the frame is kept and shown with the next one).
   if (frames_stopped()) return true;
-  commit_content(*w, true);
+  commit_content(*w, true, true);
   return true;
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "toolkit/port/desktop.h"
+#include "toolkit/port/surfaces.h"
 #include "toolkit/port/wayland/buffers.h"
 #include "toolkit/port/wayland/display.h"
 #include "toolkit/port/windows.h"
@@ -58,6 +59,7 @@ struct WaylandWindow {
   Edge edge = Edge::Bottom;
   int thickness = 0;
   std::vector<uint32_t> content;  // what the window shows, width × height
+  Rect dirty;                     // content changed since the last commit
   BufferSet buffers;
   bool is_layer() const { return layer != nullptr; }
 };
@@ -88,6 +90,15 @@ class WaylandWindows : public Windows {
   bool present_on_vblank(WindowId window, const Surface& surface, int src_x, int src_y, int width, int height,
                          int dst_x, int dst_y) override;
   void set_icon(WindowId, const uint32_t*, int, int) override {}
+  // Server images live in this process (the compositor has no such thing):
+  // a copy from one goes into the window's content like a present without
+  // wait, so the line's text band still saves drawing each glyph anew.
+  uintptr_t create_server_image(WindowId window, int width, int height) override;
+  void destroy_server_image(uintptr_t image) override;
+  void put_server_image(uintptr_t image, const Surface& surface, int src_x, int src_y, int width, int height,
+                        int dst_x, int dst_y) override;
+  void copy_server_image(WindowId window, uintptr_t image, int src_x, int src_y, int width, int height, int dst_x,
+                         int dst_y) override;
   bool obscured(WindowId window) override;
 
   // A strip along an edge of the window's output (layer surfaces only).
@@ -121,6 +132,9 @@ class WaylandWindows : public Windows {
   // Dispatches the frame callbacks read so far (any thread); true once after
   // a callback ended a hidden spell (the compositor shows the line again).
   bool take_resumed();
+  // Commits what present() without `wait` left in the windows' content: one
+  // commit per window for all the pieces of a frame (before each flush).
+  void commit_pending();
 
   // Listener entry points.
   void layer_configure(zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width, uint32_t height);
@@ -149,8 +163,9 @@ class WaylandWindows : public Windows {
   void take_pixels(WaylandWindow& w, const Surface& surface, int src_x, int src_y, int width, int height, int dst_x,
                    int dst_y);
   // Attaches a buffer with the content and commits (mutex_ held). With
-  // `paced` a frame callback on the frame queue comes with the commit.
-  bool commit_content(WaylandWindow& w, bool paced);
+  // `paced` a frame callback on the frame queue comes with the commit. Only
+  // `dirty` is copied and damaged when `only_dirty`, else all of the window.
+  bool commit_content(WaylandWindow& w, bool paced, bool only_dirty = false);
   int64_t now_us();
   // No frame callback came for a while: hidden or covered.
   bool frames_stopped();
@@ -171,6 +186,13 @@ class WaylandWindows : public Windows {
   std::atomic<int64_t> frame_requested_us_{0};
   std::atomic<WindowId> paced_window_{0};  // the window of the frame callbacks
   std::atomic<bool> resumed_{false};
+  std::atomic<bool> pending_{false};  // some window has content not committed
+  struct Image {
+    std::vector<uint32_t> pixels;
+    Surface surface;
+  };
+  std::map<uintptr_t, std::unique_ptr<Image>> images_;  // under mutex_
+  uintptr_t last_image_ = 0;
   wl_callback* frame_callback_ = nullptr;  // frame thread
   wl_seat* grab_seat_ = nullptr;
   uint32_t (*grab_serial_)(void*) = nullptr;
