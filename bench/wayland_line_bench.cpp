@@ -11,8 +11,9 @@
 // Frames are paced by wl_surface.frame callbacks as the ticker's are. Each
 // benchmark reports per frame: client_us (this process, all threads),
 // compositor_us (the compositor's threads from /proc; its process id is
-// read from SWAYSOCK's name, or KIVO_COMPOSITOR_PID), and presented (the
-// share of frames whose wp_presentation feedback said "presented").
+// read from SWAYSOCK's name, or KIVO_COMPOSITOR_PID), and presented and
+// discarded (the shares of frames whose wp_presentation feedback said so;
+// -1 without wp_presentation).
 // Run it under tools/with-sway:
 //   tools/with-sway build/bench/wayland_line_bench
 #include <benchmark/benchmark.h>
@@ -299,6 +300,7 @@ void line_frames(benchmark::State& state, Way way) {
   state.counters["client_us"] = ((cpu1.tv_sec - cpu0.tv_sec) * 1e9 + double(cpu1.tv_nsec - cpu0.tv_nsec)) / 1e3 / n;
   if (compositor0 >= 0 && compositor1 >= 0) state.counters["compositor_us"] = double(compositor1 - compositor0) / 1e3 / n;
   state.counters["presented"] = c.presentation ? c.presented / n : -1;
+  state.counters["discarded"] = c.presentation ? c.discarded / n : -1;
 
   if (viewport) wp_viewport_destroy(viewport);
   for (Buffer& b : c.buffers) c.drop_buffer(b);

@@ -18,6 +18,7 @@
 #include "toolkit/port/geometry.h"
 #include "toolkit/port/windows.h"
 
+struct wp_presentation;
 struct xdg_wm_base;
 struct zwlr_layer_shell_v1;
 struct zxdg_decoration_manager_v1;
@@ -52,6 +53,7 @@ struct Globals {
   zxdg_decoration_manager_v1* decorations = nullptr;
   zxdg_output_manager_v1* output_manager = nullptr;
   wl_data_device_manager* data_device_manager = nullptr;
+  wp_presentation* presentation = nullptr;
 };
 
 class WaylandDisplay : public Display {
@@ -116,6 +118,9 @@ class WaylandDisplay : public Display {
   Output* output_record(wl_output* output);
   Output* output_record(zxdg_output_v1* output);
   void output_changed() { outputs_changed_.store(true); }
+  // The clock of wp_presentation's times (CLOCK_MONOTONIC until it says).
+  void set_presentation_clock(uint32_t clock) { presentation_clock_.store(int(clock)); }
+  int presentation_clock() const { return presentation_clock_.load(); }
 
  private:
   // Reads the socket into the queues (entry thread), at most timeout_ms.
@@ -128,6 +133,7 @@ class WaylandDisplay : public Display {
   std::mutex outputs_mutex_;
   std::deque<Output> outputs_;  // stable addresses for the listeners
   std::atomic<bool> outputs_changed_{false};
+  std::atomic<int> presentation_clock_{1};  // CLOCK_MONOTONIC
   // A queue that never holds a proxy: a sleeping reader announces its
   // read on it (no events ever wait there).
   wl_event_queue* idle_queue_ = nullptr;

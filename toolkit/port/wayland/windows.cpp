@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 
+#include "presentation-time.h"
 #include "wlr-layer-shell-unstable-v1.h"
 #include "xdg-decoration-unstable-v1.h"
 #include "xdg-shell.h"
@@ -49,6 +51,17 @@ const wl_surface_listener kSurface = {surface_enter, surface_leave};
 void frame_done(void* data, wl_callback* callback, uint32_t) { self(data).frame_done(callback); }
 const wl_callback_listener kFrame = {frame_done};
 
+void feedback_output(void*, struct wp_presentation_feedback*, wl_output*) {}
+void feedback_presented(void* data, struct wp_presentation_feedback* feedback, uint32_t sec_hi, uint32_t sec_lo,
+                        uint32_t nsec, uint32_t refresh, uint32_t, uint32_t, uint32_t) {
+  const int64_t seconds = int64_t(uint64_t(sec_hi) << 32 | sec_lo);
+  self(data).feedback_presented(feedback, seconds * 1'000'000'000 + int64_t(nsec), int64_t(refresh));
+}
+void feedback_discarded(void* data, struct wp_presentation_feedback* feedback) {
+  self(data).feedback_discarded(feedback);
+}
+const wp_presentation_feedback_listener kFeedback = {feedback_output, feedback_presented, feedback_discarded};
+
 int logical(int pixels, int scale) { return (pixels + scale - 1) / std::max(1, scale); }
 
 uint32_t layer_of(const WaylandWindow& w) {
@@ -69,6 +82,10 @@ WaylandWindows::WaylandWindows(WaylandDisplay& display) : display_(display) {
   buffer_queue_ = wl_display_create_queue(display_.connection());
   shm_ = static_cast<wl_shm*>(wl_proxy_create_wrapper(display_.globals().shm));
   wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(shm_), buffer_queue_);
+  if (display_.globals().presentation) {
+    presentation_ = static_cast<wp_presentation*>(wl_proxy_create_wrapper(display_.globals().presentation));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(presentation_), frame_queue_);
+  }
   display_.set_deliver([this](WindowId id, const WindowEvent& e) { deliver(id, e); });
   display_.set_before_flush([this] { commit_pending(); });
 }
@@ -92,6 +109,8 @@ WaylandWindows::~WaylandWindows() {
   for (auto& [id, w] : windows_) ids.push_back(id);
   for (WindowId id : ids) destroy(id);
   if (frame_callback_) wl_callback_destroy(frame_callback_);
+  forget_feedbacks();
+  if (presentation_) wl_proxy_wrapper_destroy(presentation_);
   if (shm_) wl_proxy_wrapper_destroy(shm_);
   wl_display_flush(display_.connection());
   if (frame_queue_) wl_event_queue_destroy(frame_queue_);
@@ -439,6 +458,15 @@ bool WaylandWindows::commit_content(WaylandWindow& w, bool paced, bool only_dirt
     // Hidden or covered counts from the oldest unanswered request.
     if (!frame_pending_.exchange(true)) frame_requested_us_.store(now_us());
     paced_window_.store(w.id);
+    // When the compositor shows it, where it tells so.
+    if (presentation_ && presentation_timing_.worth_asking()) {
+      struct wp_presentation_feedback* feedback = wp_presentation_feedback(presentation_, w.surface);
+      wp_presentation_feedback_add_listener(feedback, &kFeedback, this);
+      feedbacks_.push_back(feedback);
+      presentation_timing_.requested();
+    } else if (!feedbacks_.empty()) {
+      forget_feedbacks();
+    }
   }
   wl_surface_commit(w.surface);
   wl_display_flush(display_.connection());
@@ -558,6 +586,39 @@ void WaylandWindows::frame_done(wl_callback* callback) {
     frame_pending_.store(false);
   }
   wl_callback_destroy(callback);
+}
+
+void WaylandWindows::forget_feedbacks() {
+  // Only our side: the compositor drops its own when (if ever) it answers.
+  for (struct wp_presentation_feedback* f : feedbacks_) wp_presentation_feedback_destroy(f);
+  feedbacks_.clear();
+}
+
+void WaylandWindows::feedback_presented(struct wp_presentation_feedback* feedback, int64_t presented_ns,
+                                        int64_t refresh_ns) {
+  std::lock_guard lock(mutex_);
+  timespec now{};
+  clock_gettime(clockid_t(display_.presentation_clock()), &now);
+  presentation_timing_.presented(presented_ns, refresh_ns, int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec,
+                                 now_us());
+  std::erase(feedbacks_, feedback);
+  wp_presentation_feedback_destroy(feedback);
+}
+
+void WaylandWindows::feedback_discarded(struct wp_presentation_feedback* feedback) {
+  std::lock_guard lock(mutex_);
+  presentation_timing_.discarded();
+  std::erase(feedbacks_, feedback);
+  wp_presentation_feedback_destroy(feedback);
+}
+
+bool WaylandWindows::presented_timing(VblankTiming& timing) {
+  if (frame_pending_.load()) wl_display_dispatch_queue_pending(display_.connection(), frame_queue_);
+  int64_t last = 0, period = 0;
+  if (!presentation_timing_.timing(now_us(), last, period)) return false;
+  timing.last_vblank_us = last;
+  timing.period_us = period;
+  return true;
 }
 
 bool WaylandWindows::take_resumed() {

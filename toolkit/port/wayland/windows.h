@@ -23,11 +23,15 @@
 #include <vector>
 
 #include "toolkit/port/desktop.h"
+#include "toolkit/port/monitors.h"
 #include "toolkit/port/surfaces.h"
 #include "toolkit/port/wayland/buffers.h"
 #include "toolkit/port/wayland/display.h"
+#include "toolkit/port/wayland/presentation.h"
 #include "toolkit/port/windows.h"
 
+struct wp_presentation;
+struct wp_presentation_feedback;
 struct xdg_popup;
 struct xdg_surface;
 struct xdg_toplevel;
@@ -128,6 +132,11 @@ class WaylandWindows : public Windows {
   bool wait_frame(int timeout_ms, int idle_ms);
   // Time (Clock µs scale given by now_us) of the latest frame callback.
   int64_t last_frame_us() const { return last_frame_us_.load(); }
+  // The latest blank and the period from the compositor's presentation
+  // feedback for the line's frames; false where none came lately.
+  bool presented_timing(VblankTiming& timing);
+  void feedback_presented(struct wp_presentation_feedback* feedback, int64_t presented_ns, int64_t refresh_ns);
+  void feedback_discarded(struct wp_presentation_feedback* feedback);
   void frame_done(wl_callback* callback);
   // Dispatches the frame callbacks read so far (any thread); true once after
   // a callback ended a hidden spell (the compositor shows the line again).
@@ -194,6 +203,12 @@ class WaylandWindows : public Windows {
   std::map<uintptr_t, std::unique_ptr<Image>> images_;  // under mutex_
   uintptr_t last_image_ = 0;
   wl_callback* frame_callback_ = nullptr;  // frame thread
+  // Presentation feedback of the line's frames, on the frame queue.
+  wp_presentation* presentation_ = nullptr;  // wrapper on frame_queue_
+  PresentationTiming presentation_timing_;
+  std::vector<struct wp_presentation_feedback*> feedbacks_;  // unanswered, under mutex_
+  // Stops asking once the compositor is found not to answer (mutex_ held).
+  void forget_feedbacks();
   wl_seat* grab_seat_ = nullptr;
   uint32_t (*grab_serial_)(void*) = nullptr;
   WindowId (*grab_window_)(void*) = nullptr;
