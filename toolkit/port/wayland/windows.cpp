@@ -482,6 +482,7 @@ void WaylandWindows::present(WindowId window, const Surface& surface, int src_x,
   // Without `wait` the pieces of a frame (the line's glyphs, say) gather
   // in the content and go in one commit before the next flush.
   if (!wait) {
+    w->drawer = std::this_thread::get_id();
     pending_.store(true);
     return;
   }
@@ -531,6 +532,7 @@ void WaylandWindows::copy_server_image(WindowId window, uintptr_t image, int src
   WaylandWindow* w = find(window);
   if (it == images_.end() || !w) return;
   take_pixels(*w, it->second->surface, src_x, src_y, width, height, dst_x, dst_y);
+  w->drawer = std::this_thread::get_id();
   pending_.store(true);
 }
 
@@ -539,8 +541,9 @@ void WaylandWindows::commit_pending() {
   std::lock_guard lock(mutex_);
   for (auto& [id, w] : windows_) {
     if (!w->shown || w->dirty.width <= 0 || w->dirty.height <= 0) continue;
-    // No free buffer (the compositor holds them all): the next flush tries again.
-    if (!commit_content(*w, false, true)) pending_.store(true);
+    // Another thread's pieces wait for that thread's flush; without a free
+    // buffer (the compositor holds them all) the next flush tries again.
+    if (w->drawer != std::this_thread::get_id() || !commit_content(*w, false, true)) pending_.store(true);
   }
 }
 

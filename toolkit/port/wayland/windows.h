@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "toolkit/port/desktop.h"
@@ -64,6 +65,7 @@ struct WaylandWindow {
   int thickness = 0;
   std::vector<uint32_t> content;  // what the window shows, width × height
   Rect dirty;                     // content changed since the last commit
+  std::thread::id drawer;         // the thread that drew there last
   BufferSet buffers;
   bool is_layer() const { return layer != nullptr; }
 };
@@ -142,7 +144,9 @@ class WaylandWindows : public Windows {
   // a callback ended a hidden spell (the compositor shows the line again).
   bool take_resumed();
   // Commits what present() without `wait` left in the windows' content: one
-  // commit per window for all the pieces of a frame (before each flush).
+  // commit per window for all the pieces of a frame. Runs before each flush
+  // and before the entry thread waits, for the windows the calling thread
+  // drew last: another thread's frame is never shown half drawn.
   void commit_pending();
 
   // Listener entry points.
