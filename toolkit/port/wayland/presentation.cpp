@@ -11,7 +11,7 @@ void PresentationTiming::requested() {
 void PresentationTiming::presented(int64_t presented_ns, int64_t refresh_ns, int64_t clock_now_ns, int64_t now_us) {
   std::lock_guard lock(mutex_);
   unanswered_ = 0;
-  answered_ever_ = true;
+  presented_ever_ = true;
   // The presentation clock's "ago" carried over to the toolkit clock.
   const int64_t ago_us = (clock_now_ns - presented_ns) / 1000;
   if (ago_us < -kFreshUs || ago_us > kFreshUs) return;  // a clock of another kind
@@ -22,14 +22,15 @@ void PresentationTiming::presented(int64_t presented_ns, int64_t refresh_ns, int
 }
 
 void PresentationTiming::discarded() {
-  std::lock_guard lock(mutex_);
-  unanswered_ = 0;
-  answered_ever_ = true;
+  // Not an answer that shows the compositor ever presents: wlroots discards
+  // a frame that a later commit replaced before its output showed it, and
+  // keeps the feedback of a shown one until its output reports the
+  // presentation, which the headless output never does.
 }
 
 bool PresentationTiming::worth_asking() const {
   std::lock_guard lock(mutex_);
-  return answered_ever_ || unanswered_ < kGiveUpAfter;
+  return presented_ever_ || unanswered_ < kGiveUpAfter;
 }
 
 bool PresentationTiming::timing(int64_t now_us, int64_t& last_vblank_us, int64_t& period_us) const {

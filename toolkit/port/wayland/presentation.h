@@ -1,8 +1,9 @@
 // Frame timing from wp_presentation feedback: when the compositor last put
 // the line's frame on the screen and its refresh period, read back as the
 // time of the latest vertical blank. Compositors that never answer the
-// feedback (sway 1.7 on its headless backend) are given up on after a few
-// frames, so that unanswered requests do not pile up on either side.
+// feedback with "presented" (sway 1.7 on its headless backend discards some
+// and keeps the rest unanswered) are given up on after a few frames, so that
+// unanswered requests do not pile up on either side.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +13,8 @@ namespace kivo::port::wayland {
 
 class PresentationTiming {
  public:
-  // Requests in a row without any answer after which asking stops (unless
-  // the compositor answered before).
+  // Requests without a "presented" after which asking stops for good
+  // (unless the compositor presented one before).
   static constexpr int kGiveUpAfter = 8;
   // A presentation older than this tells nothing of the blanks now.
   static constexpr int64_t kFreshUs = 1'000'000;
@@ -24,7 +25,7 @@ class PresentationTiming {
   // whose time now is `clock_now_ns`, with the output's refresh period
   // (0 = not known); `now_us` is the toolkit clock now.
   void presented(int64_t presented_ns, int64_t refresh_ns, int64_t clock_now_ns, int64_t now_us);
-  // An answer: the frame was never shown.
+  // An answer: the frame was never shown (replaced, or the surface hidden).
   void discarded();
   // Whether a commit should still ask for feedback.
   bool worth_asking() const;
@@ -36,7 +37,7 @@ class PresentationTiming {
  private:
   mutable std::mutex mutex_;
   int unanswered_ = 0;
-  bool answered_ever_ = false;
+  bool presented_ever_ = false;
   bool have_presented_ = false;
   int64_t presented_us_ = 0;
   int64_t period_us_ = 0;

@@ -137,6 +137,8 @@ class WaylandWindows : public Windows {
   // The latest blank and the period from the compositor's presentation
   // feedback for the line's frames; false where none came lately.
   bool presented_timing(VblankTiming& timing);
+  // Whether the line's frames still ask for presentation feedback.
+  bool asks_for_presentation() { return presentation_ && presentation_timing_.worth_asking(); }
   void feedback_presented(struct wp_presentation_feedback* feedback, int64_t presented_ns, int64_t refresh_ns);
   void feedback_discarded(struct wp_presentation_feedback* feedback);
   void frame_done(wl_callback* callback);

@@ -55,31 +55,28 @@ TEST(PresentationTiming, NothingBeforeTheFirstPresentation) {
   EXPECT_FALSE(timing.timing(1'000'000, last, period));
 }
 
-TEST(PresentationTiming, AskingStopsWhereTheCompositorNeverAnswers) {
+TEST(PresentationTiming, AskingStopsWhereTheCompositorNeverPresents) {
+  enum Answer { None, Discarded, Presented };
   struct Case {
     const char* what;
-    bool answer_first;  // an answer before the unanswered run
-    bool discarded;     // that answer was "discarded"
+    Answer first;  // the answer to the first request
     bool still_asking;
   };
   const Case cases[] = {
-      {"never answers", false, false, false},
-      {"answered once, then busy", true, false, true},
-      {"discarded once, then busy", true, true, true},
+      {"never answers", None, false},
+      {"only ever discards", Discarded, false},
+      {"presented once, then busy", Presented, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PresentationTiming timing;
     EXPECT_TRUE(timing.worth_asking()) << "asks at first";
-    if (c.answer_first) {
-      timing.requested();
-      if (c.discarded)
-        timing.discarded();
-      else
-        timing.presented(1'000'000'000, kRefreshNs, 1'000'000'000, 1'000'000);
-    }
-    for (int i = 0; i < PresentationTiming::kGiveUpAfter - 1; ++i) timing.requested();
-    EXPECT_TRUE(timing.worth_asking()) << "a few frames may be in flight";
+    timing.requested();
+    if (c.first == Discarded) timing.discarded();
+    if (c.first == Presented) timing.presented(1'000'000'000, kRefreshNs, 1'000'000'000, 1'000'000);
+    // A few frames may be in flight before the first answer comes.
+    for (int i = 1; i < PresentationTiming::kGiveUpAfter - 1; ++i) timing.requested();
+    EXPECT_TRUE(timing.worth_asking());
     for (int i = 0; i < 3; ++i) timing.requested();
     EXPECT_EQ(timing.worth_asking(), c.still_asking);
   }
