@@ -480,13 +480,10 @@ void WaylandWindows::present(WindowId window, const Surface& surface, int src_x,
   if (!w) return;
   take_pixels(*w, surface, src_x, src_y, width, height, dst_x, dst_y);
   // Without `wait` the pieces of a frame (the line's glyphs, say) gather
-  // in the content and go in one commit before the next flush.
-  if (!wait) {
-    w->drawer = std::this_thread::get_id();
-    pending_.store(true);
-    return;
-  }
-  if (w->shown) commit_content(*w, false, true);
+  // in the content and go in one commit before this thread's next flush;
+  // so does a present with `wait` that finds no free buffer.
+  w->drawer = std::this_thread::get_id();
+  if (!wait || (w->shown && !commit_content(*w, false, true))) pending_.store(true);
 }
 
 uintptr_t WaylandWindows::create_server_image(WindowId window, int width, int height) {
