@@ -31,6 +31,7 @@ std::unique_ptr<ShmBuffer> make_buffer(wl_shm* shm, int width, int height) {
   b->bytes = bytes;
   b->width = width;
   b->height = height;
+  b->stale = {0, 0, width, height};
   wl_shm_pool* pool = wl_shm_create_pool(shm, fd, int32_t(bytes));
   b->buffer = wl_shm_pool_create_buffer(pool, 0, width, height, int32_t(stride), WL_SHM_FORMAT_XRGB8888);
   wl_shm_pool_destroy(pool);
@@ -40,6 +41,13 @@ std::unique_ptr<ShmBuffer> make_buffer(wl_shm* shm, int width, int height) {
 }
 
 }  // namespace
+
+Rect unite(const Rect& a, const Rect& b) {
+  if (a.width <= 0 || a.height <= 0) return b;
+  if (b.width <= 0 || b.height <= 0) return a;
+  const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+  return {x, y, std::max(a.x + a.width, b.x + b.width) - x, std::max(a.y + a.height, b.y + b.height) - y};
+}
 
 ShmBuffer::~ShmBuffer() {
   if (buffer) wl_buffer_destroy(buffer);
@@ -58,6 +66,11 @@ ShmBuffer* BufferSet::free_buffer(wl_shm* shm, int width, int height) {
   if (!fresh) return nullptr;
   buffers_.push_back(std::move(fresh));
   return buffers_.back().get();
+}
+
+void BufferSet::committed(const ShmBuffer* used, const Rect& changed) {
+  for (auto& b : buffers_)
+    if (b.get() != used) b->stale = unite(b->stale, changed);
 }
 
 }  // namespace kivo::port::wayland

@@ -6,6 +6,8 @@
 
 #include <wayland-client.h>
 
+#include "toolkit/port/geometry.h"
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -13,12 +15,18 @@
 
 namespace kivo::port::wayland {
 
+// The smallest rectangle holding both (an empty one counts as nothing).
+Rect unite(const Rect& a, const Rect& b);
+
 struct ShmBuffer {
   wl_buffer* buffer = nullptr;
   uint32_t* pixels = nullptr;
   int width = 0, height = 0;
   size_t bytes = 0;
   std::atomic<bool> busy{false};
+  // Where the pixels differ from the window's content: all of a new buffer,
+  // then what later commits of other buffers changed.
+  Rect stale;
   ~ShmBuffer();
 };
 
@@ -29,6 +37,8 @@ class BufferSet {
   // kMaxBuffers are busy (a hidden surface gets no releases) or memory fails.
   ShmBuffer* free_buffer(wl_shm* shm, int width, int height);
   void clear() { buffers_.clear(); }
+  // `used` was committed with `changed` damaged: the others fall behind there.
+  void committed(const ShmBuffer* used, const Rect& changed);
 
  private:
   std::vector<std::unique_ptr<ShmBuffer>> buffers_;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "presentation-time.h"
 #include "wlr-layer-shell-unstable-v1.h"
 #include "xdg-decoration-unstable-v1.h"
 #include "xdg-output-unstable-v1.h"
@@ -39,6 +40,9 @@ const wl_registry_listener kRegistry = {registry_global, registry_remove};
 
 void wm_ping(void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); }
 const xdg_wm_base_listener kWmBase = {wm_ping};
+
+void presentation_clock(void* data, wp_presentation*, uint32_t clock) { self(data).set_presentation_clock(clock); }
+const wp_presentation_listener kPresentation = {presentation_clock};
 
 // wl_output: the mode's size and refresh, the scale, the name. The frame
 // thread reads the outputs meanwhile (refresh rates): changes take the lock.
@@ -124,6 +128,7 @@ WaylandDisplay::~WaylandDisplay() {
   outputs_.clear();
   if (globals_.output_manager) zxdg_output_manager_v1_destroy(globals_.output_manager);
   if (globals_.data_device_manager) wl_data_device_manager_destroy(globals_.data_device_manager);
+  if (globals_.presentation) wp_presentation_destroy(globals_.presentation);
   if (globals_.decorations) zxdg_decoration_manager_v1_destroy(globals_.decorations);
   if (globals_.layer_shell) zwlr_layer_shell_v1_destroy(globals_.layer_shell);
   if (globals_.wm_base) xdg_wm_base_destroy(globals_.wm_base);
@@ -162,6 +167,9 @@ void WaylandDisplay::on_global(wl_registry* registry, uint32_t name, const char*
     for (Output& o : outputs_) bind_xdg_output(o);
   } else if (!std::strcmp(interface, wl_data_device_manager_interface.name)) {
     globals_.data_device_manager = static_cast<wl_data_device_manager*>(bind(&wl_data_device_manager_interface, 3));
+  } else if (!std::strcmp(interface, wp_presentation_interface.name)) {
+    globals_.presentation = static_cast<wp_presentation*>(bind(&wp_presentation_interface, 1));
+    wp_presentation_add_listener(globals_.presentation, &kPresentation, this);
   } else if (!std::strcmp(interface, wl_output_interface.name)) {
     std::lock_guard lock(outputs_mutex_);
     Output& o = outputs_.emplace_back();
@@ -296,6 +304,7 @@ bool WaylandDisplay::has_pending() {
 }
 
 void WaylandDisplay::read_default(int timeout_ms) {
+  if (before_flush_) before_flush_();
   if (sleeping_readers_.load() > 0) {
     // A timer thread reads the socket and wakes us for our own events.
     wl_display_dispatch_pending(connection_);
@@ -364,7 +373,10 @@ bool WaylandDisplay::dispatch_one() {
   return true;
 }
 
-void WaylandDisplay::flush() { wl_display_flush(connection_); }
+void WaylandDisplay::flush() {
+  if (before_flush_) before_flush_();
+  wl_display_flush(connection_);
+}
 
 void WaylandDisplay::roundtrip() { wl_display_roundtrip(connection_); }
 

@@ -18,6 +18,7 @@
 #include "toolkit/port/geometry.h"
 #include "toolkit/port/windows.h"
 
+struct wp_presentation;
 struct xdg_wm_base;
 struct zwlr_layer_shell_v1;
 struct zxdg_decoration_manager_v1;
@@ -53,6 +54,7 @@ struct Globals {
   zxdg_decoration_manager_v1* decorations = nullptr;
   zxdg_output_manager_v1* output_manager = nullptr;
   wl_data_device_manager* data_device_manager = nullptr;
+  wp_presentation* presentation = nullptr;
 };
 
 class WaylandDisplay : public Display {
@@ -76,6 +78,9 @@ class WaylandDisplay : public Display {
   void wake() override;
   bool dispatch_one() override;
   void flush() override;
+  // Runs before each flush and before the entry thread waits (windows commit
+  // the pieces drawn since). Set while no other thread uses the display.
+  void set_before_flush(std::function<void()> before) { before_flush_ = std::move(before); }
 
   // Window events, queued while the compositor's events are dispatched and
   // delivered one at a time by dispatch_one().
@@ -132,6 +137,9 @@ class WaylandDisplay : public Display {
   void output_changed() { outputs_changed_.store(true); }
   void output_described(wl_output* output);
   void xdg_described(zxdg_output_v1* output);  // the done of xdg-output before version 3
+  // The clock of wp_presentation's times (CLOCK_MONOTONIC until it says).
+  void set_presentation_clock(uint32_t clock) { presentation_clock_.store(int(clock)); }
+  int presentation_clock() const { return presentation_clock_.load(); }
 
  private:
   // Reads the socket into the queues (entry thread), at most timeout_ms.
@@ -149,12 +157,14 @@ class WaylandDisplay : public Display {
   bool outputs_listed_ = false;  // the first outputs are known (constructor done)
   std::deque<std::function<void()>> deferred_;
   std::function<void()> on_outputs_changed_;
+  std::atomic<int> presentation_clock_{1};  // CLOCK_MONOTONIC
   // A queue that never holds a proxy: a sleeping reader announces its
   // read on it (no events ever wait there).
   wl_event_queue* idle_queue_ = nullptr;
   std::atomic<int> sleeping_readers_{0};
   std::deque<std::pair<WindowId, WindowEvent>> events_;
   Deliver deliver_;
+  std::function<void()> before_flush_;
   int wake_fd_ = -1;
   int timer_fd_ = -1;
   std::function<void(uint64_t)> timer_fire_;

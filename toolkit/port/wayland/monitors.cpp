@@ -40,6 +40,9 @@ bool WaylandMonitors::wait_vblank(int index) {
 }
 
 bool WaylandMonitors::vblank_timing(int index, VblankTiming& timing) {
+  // The compositor's own word on when the line's frames reached the screen
+  // where it gives it; else the time of the latest frame callback.
+  if (windows_.presented_timing(timing)) return true;
   const int64_t last = windows_.last_frame_us();
   if (last <= 0) return false;
   timing.last_vblank_us = last;

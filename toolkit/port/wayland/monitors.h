@@ -1,6 +1,7 @@
 // Monitors on Wayland: wl_output with xdg-output for logical positions. The
 // "vertical blank" is the compositor's frame callback on the window the
-// frame thread presents with present_on_vblank; there is no scan line.
+// frame thread presents with present_on_vblank, timed by the compositor's
+// presentation feedback where it gives it; there is no scan line.
 #pragma once
 
 #include "toolkit/port/monitors.h"

@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
+#include "presentation-time.h"
 #include "wlr-layer-shell-unstable-v1.h"
 #include "xdg-decoration-unstable-v1.h"
 #include "xdg-shell.h"
@@ -55,6 +57,17 @@ const zxdg_toplevel_decoration_v1_listener kDecoration = {decoration_configure};
 void frame_done(void* data, wl_callback* callback, uint32_t) { self(data).frame_done(callback); }
 const wl_callback_listener kFrame = {frame_done};
 
+void feedback_output(void*, struct wp_presentation_feedback*, wl_output*) {}
+void feedback_presented(void* data, struct wp_presentation_feedback* feedback, uint32_t sec_hi, uint32_t sec_lo,
+                        uint32_t nsec, uint32_t refresh, uint32_t, uint32_t, uint32_t) {
+  const int64_t seconds = int64_t(uint64_t(sec_hi) << 32 | sec_lo);
+  self(data).feedback_presented(feedback, seconds * 1'000'000'000 + int64_t(nsec), int64_t(refresh));
+}
+void feedback_discarded(void* data, struct wp_presentation_feedback* feedback) {
+  self(data).feedback_discarded(feedback);
+}
+const wp_presentation_feedback_listener kFeedback = {feedback_output, feedback_presented, feedback_discarded};
+
 int logical(int pixels, int scale) { return (pixels + scale - 1) / std::max(1, scale); }
 
 uint32_t layer_of(const WaylandWindow& w) {
@@ -75,6 +88,10 @@ WaylandWindows::WaylandWindows(WaylandDisplay& display) : display_(display) {
   buffer_queue_ = wl_display_create_queue(display_.connection());
   shm_ = static_cast<wl_shm*>(wl_proxy_create_wrapper(display_.globals().shm));
   wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(shm_), buffer_queue_);
+  if (display_.globals().presentation) {
+    presentation_ = static_cast<wp_presentation*>(wl_proxy_create_wrapper(display_.globals().presentation));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(presentation_), frame_queue_);
+  }
   display_.set_deliver([this](WindowId id, const WindowEvent& e) { deliver(id, e); });
   display_.set_outputs_changed([this] {
     std::vector<WindowId> lost;
@@ -85,6 +102,7 @@ WaylandWindows::WaylandWindows(WaylandDisplay& display) : display_(display) {
     }
     for (WindowId id : lost) reopen_lost(id);
   });
+  display_.set_before_flush([this] { commit_pending(); });
 }
 
 void WaylandWindows::deliver(WindowId window, const WindowEvent& event) {
@@ -102,11 +120,14 @@ void WaylandWindows::deliver(WindowId window, const WindowEvent& event) {
 
 WaylandWindows::~WaylandWindows() {
   display_.set_outputs_changed(nullptr);
+  display_.set_before_flush(nullptr);
   std::vector<WindowId> ids;
   for (auto& [id, w] : windows_) ids.push_back(id);
   for (WindowId id : ids) destroy(id);
   abandon_frame_callback();
   for (wl_callback* callback : abandoned_) wl_callback_destroy(callback);  // never answered
+  forget_feedbacks();
+  if (presentation_) wl_proxy_wrapper_destroy(presentation_);
   if (shm_) wl_proxy_wrapper_destroy(shm_);
   wl_display_flush(display_.connection());
   if (frame_queue_) wl_event_queue_destroy(frame_queue_);
@@ -376,6 +397,7 @@ void WaylandWindows::resize(WindowId window, int width, int height) {
     std::memcpy(&content[size_t(row) * size_t(width)], &w->content[size_t(row) * size_t(w->width)],
                 size_t(std::min(width, w->width)) * 4);
   w->content = std::move(content);
+  w->dirty = {};  // the commit below (or at show) sends all of it
   w->width = width;
   w->height = height;
   if (w->layer) apply_layer_state(*w);
@@ -468,17 +490,28 @@ void WaylandWindows::take_pixels(WaylandWindow& w, const Surface& surface, int s
   for (int row = 0; row < height; ++row)
     std::memcpy(&w.content[size_t(dst_y + row) * size_t(w.width) + size_t(dst_x)],
                 surface.pixels + size_t(src_y + row) * size_t(surface.stride) + size_t(src_x), size_t(width) * 4);
+  w.dirty = unite(w.dirty, {dst_x, dst_y, width, height});
 }
 
-bool WaylandWindows::commit_content(WaylandWindow& w, bool paced) {
+bool WaylandWindows::commit_content(WaylandWindow& w, bool paced, bool only_dirty) {
   if (!w.configured) return false;
   wl_display_dispatch_queue_pending(display_.connection(), buffer_queue_);  // releases read so far
   const int surface_width = w.surface_width(), surface_height = w.surface_height();
   ShmBuffer* b = w.buffers.free_buffer(shm_, surface_width, surface_height);
   if (!b) return false;
+  Rect changed;
   if (!w.frame.any()) {
-    std::memcpy(b->pixels, w.content.data(), w.content.size() * 4);
+    // The buffer gets what changed since it was last shown, the compositor
+    // hears of what changed since the last commit: for a scrolling line the
+    // band of the text, not the rows around it.
+    changed = only_dirty ? w.dirty : Rect{0, 0, w.width, w.height};
+    const Rect copy = unite(b->stale, changed);
+    for (int row = copy.y; row < copy.y + copy.height; ++row) {
+      const size_t at = size_t(row) * size_t(w.width) + size_t(copy.x);
+      std::memcpy(b->pixels + at, w.content.data() + at, size_t(copy.width) * 4);
+    }
   } else {
+    // A framed window is drawn whole: its frame, then the client area in it.
     const int scale = std::max(1, w.output.scale);
     render_title(w.title_image, w.spec.title, scale, fonts_);
     draw_frame(b->pixels, surface_width, surface_width, surface_height, w.frame, w.title_image, scale);
@@ -487,10 +520,15 @@ bool WaylandWindows::commit_content(WaylandWindow& w, bool paced) {
                   &w.content[size_t(row) * size_t(w.width)], size_t(w.width) * 4);
     // The window is the client area and its frame.
     xdg_surface_set_window_geometry(w.xdg, 0, 0, logical(surface_width, scale), logical(surface_height, scale));
+    changed = {0, 0, surface_width, surface_height};
   }
+  b->stale = {};
+  w.buffers.committed(b, changed);
+  w.dirty = {};
   b->busy.store(true);
   wl_surface_attach(w.surface, b->buffer, 0, 0);
-  wl_surface_damage_buffer(w.surface, 0, 0, surface_width, surface_height);
+  if (changed.width > 0 && changed.height > 0)
+    wl_surface_damage_buffer(w.surface, changed.x, changed.y, changed.width, changed.height);
   // The line asks for a frame callback with each frame (paced), or with a
   // plain commit when none is outstanding: a callback that does not come
   // tells that the compositor shows nothing of it (obscured).
@@ -502,6 +540,15 @@ bool WaylandWindows::commit_content(WaylandWindow& w, bool paced) {
     // Hidden or covered counts from the oldest unanswered request.
     if (!frame_pending_.exchange(true)) frame_requested_us_.store(now_us());
     paced_window_.store(w.id);
+    // When the compositor shows it, where it tells so.
+    if (presentation_ && presentation_timing_.worth_asking()) {
+      struct wp_presentation_feedback* feedback = wp_presentation_feedback(presentation_, w.surface);
+      wp_presentation_feedback_add_listener(feedback, &kFeedback, this);
+      feedbacks_.push_back(feedback);
+      presentation_timing_.requested();
+    } else if (!feedbacks_.empty()) {
+      forget_feedbacks();
+    }
   }
   wl_surface_commit(w.surface);
   wl_display_flush(display_.connection());
@@ -509,12 +556,74 @@ bool WaylandWindows::commit_content(WaylandWindow& w, bool paced) {
 }
 
 void WaylandWindows::present(WindowId window, const Surface& surface, int src_x, int src_y, int width, int height,
-                             int dst_x, int dst_y, bool) {
+                             int dst_x, int dst_y, bool wait) {
   std::lock_guard lock(mutex_);
   WaylandWindow* w = find(window);
   if (!w) return;
   take_pixels(*w, surface, src_x, src_y, width, height, dst_x, dst_y);
-  if (w->shown) commit_content(*w, false);
+  // Without `wait` the pieces of a frame (the line's glyphs, say) gather
+  // in the content and go in one commit before this thread's next flush;
+  // so does a present with `wait` that finds no free buffer.
+  w->drawer = std::this_thread::get_id();
+  if (!wait || (w->shown && !commit_content(*w, false, true))) pending_.store(true);
+}
+
+uintptr_t WaylandWindows::create_server_image(WindowId window, int width, int height) {
+  if (!Surfaces::size_allowed(width, height)) return 0;
+  std::lock_guard lock(mutex_);
+  if (!find(window)) return 0;
+  auto image = std::make_unique<Image>();
+  image->pixels.assign(size_t(width) * size_t(height), 0);
+  image->surface.pixels = image->pixels.data();
+  image->surface.width = image->surface.stride = width;
+  image->surface.height = height;
+  images_[++last_image_] = std::move(image);
+  return last_image_;
+}
+
+void WaylandWindows::destroy_server_image(uintptr_t image) {
+  std::lock_guard lock(mutex_);
+  images_.erase(image);
+}
+
+void WaylandWindows::put_server_image(uintptr_t image, const Surface& surface, int src_x, int src_y, int width,
+                                      int height, int dst_x, int dst_y) {
+  std::lock_guard lock(mutex_);
+  auto it = images_.find(image);
+  if (it == images_.end() || !surface.pixels) return;
+  const Surface& dst = it->second->surface;
+  if (src_x < 0) width += src_x, dst_x -= src_x, src_x = 0;
+  if (src_y < 0) height += src_y, dst_y -= src_y, src_y = 0;
+  if (dst_x < 0) width += dst_x, src_x -= dst_x, dst_x = 0;
+  if (dst_y < 0) height += dst_y, src_y -= dst_y, dst_y = 0;
+  width = std::min({width, surface.width - src_x, dst.width - dst_x});
+  height = std::min({height, surface.height - src_y, dst.height - dst_y});
+  if (width <= 0 || height <= 0) return;
+  for (int row = 0; row < height; ++row)
+    std::memcpy(dst.pixels + size_t(dst_y + row) * size_t(dst.stride) + size_t(dst_x),
+                surface.pixels + size_t(src_y + row) * size_t(surface.stride) + size_t(src_x), size_t(width) * 4);
+}
+
+void WaylandWindows::copy_server_image(WindowId window, uintptr_t image, int src_x, int src_y, int width, int height,
+                                       int dst_x, int dst_y) {
+  std::lock_guard lock(mutex_);
+  auto it = images_.find(image);
+  WaylandWindow* w = find(window);
+  if (it == images_.end() || !w) return;
+  take_pixels(*w, it->second->surface, src_x, src_y, width, height, dst_x, dst_y);
+  w->drawer = std::this_thread::get_id();
+  pending_.store(true);
+}
+
+void WaylandWindows::commit_pending() {
+  if (!pending_.exchange(false)) return;
+  std::lock_guard lock(mutex_);
+  for (auto& [id, w] : windows_) {
+    if (!w->shown || w->dirty.width <= 0 || w->dirty.height <= 0) continue;
+    // Another thread's pieces wait for that thread's flush; without a free
+    // buffer (the compositor holds them all) the next flush tries again.
+    if (w->drawer != std::this_thread::get_id() || !commit_content(*w, false, true)) pending_.store(true);
+  }
 }
 
 bool WaylandWindows::present_on_vblank(WindowId window, const Surface& surface, int src_x, int src_y, int width,
@@ -527,7 +636,7 @@ bool WaylandWindows::present_on_vblank(WindowId window, const Surface& surface, 
   // Hidden or covered: the compositor asks for no frames, so none is sent
   // until it does (the frame is kept and shown with the next one).
   if (frames_stopped()) return true;
-  commit_content(*w, true);
+  commit_content(*w, true, true);
   return true;
 }
 
@@ -566,6 +675,39 @@ void WaylandWindows::frame_done(wl_callback* callback) {
   // Each callback is destroyed once, here, by the thread that got its answer.
   std::erase(abandoned_, callback);
   wl_callback_destroy(callback);
+}
+
+void WaylandWindows::forget_feedbacks() {
+  // Only our side: the compositor drops its own when (if ever) it answers.
+  for (struct wp_presentation_feedback* f : feedbacks_) wp_presentation_feedback_destroy(f);
+  feedbacks_.clear();
+}
+
+void WaylandWindows::feedback_presented(struct wp_presentation_feedback* feedback, int64_t presented_ns,
+                                        int64_t refresh_ns) {
+  std::lock_guard lock(mutex_);
+  timespec now{};
+  clock_gettime(clockid_t(display_.presentation_clock()), &now);
+  presentation_timing_.presented(presented_ns, refresh_ns, int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec,
+                                 now_us());
+  std::erase(feedbacks_, feedback);
+  wp_presentation_feedback_destroy(feedback);
+}
+
+void WaylandWindows::feedback_discarded(struct wp_presentation_feedback* feedback) {
+  std::lock_guard lock(mutex_);
+  presentation_timing_.discarded();
+  std::erase(feedbacks_, feedback);
+  wp_presentation_feedback_destroy(feedback);
+}
+
+bool WaylandWindows::presented_timing(VblankTiming& timing) {
+  if (frame_pending_.load()) wl_display_dispatch_queue_pending(display_.connection(), frame_queue_);
+  int64_t last = 0, period = 0;
+  if (!presentation_timing_.timing(now_us(), last, period)) return false;
+  timing.last_vblank_us = last;
+  timing.period_us = period;
+  return true;
 }
 
 bool WaylandWindows::take_resumed() {

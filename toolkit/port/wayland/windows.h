@@ -21,14 +21,20 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "toolkit/port/desktop.h"
+#include "toolkit/port/monitors.h"
+#include "toolkit/port/surfaces.h"
 #include "toolkit/port/wayland/buffers.h"
 #include "toolkit/port/wayland/display.h"
 #include "toolkit/port/wayland/frame.h"
+#include "toolkit/port/wayland/presentation.h"
 #include "toolkit/port/windows.h"
 
+struct wp_presentation;
+struct wp_presentation_feedback;
 struct xdg_popup;
 struct xdg_surface;
 struct xdg_toplevel;
@@ -71,6 +77,8 @@ struct WaylandWindow {
   bool close_pressed = false;  // a press on the close button waits for its release
   int surface_width() const { return width + frame.left + frame.right; }
   int surface_height() const { return height + frame.top + frame.bottom; }
+  Rect dirty;                     // content changed since the last commit
+  std::thread::id drawer;         // the thread that drew there last
   BufferSet buffers;
   bool is_layer() const { return layer != nullptr; }
 };
@@ -101,6 +109,15 @@ class WaylandWindows : public Windows {
   bool present_on_vblank(WindowId window, const Surface& surface, int src_x, int src_y, int width, int height,
                          int dst_x, int dst_y) override;
   void set_icon(WindowId, const uint32_t*, int, int) override {}
+  // Server images live in this process (the compositor has no such thing):
+  // a copy from one goes into the window's content like a present without
+  // wait, so the line's text band still saves drawing each glyph anew.
+  uintptr_t create_server_image(WindowId window, int width, int height) override;
+  void destroy_server_image(uintptr_t image) override;
+  void put_server_image(uintptr_t image, const Surface& surface, int src_x, int src_y, int width, int height,
+                        int dst_x, int dst_y) override;
+  void copy_server_image(WindowId window, uintptr_t image, int src_x, int src_y, int width, int height, int dst_x,
+                         int dst_y) override;
   bool obscured(WindowId window) override;
 
   // A strip along an edge of the window's output (layer surfaces only).
@@ -139,10 +156,22 @@ class WaylandWindows : public Windows {
   bool wait_frame(int timeout_ms, int idle_ms);
   // Time (Clock µs scale given by now_us) of the latest frame callback.
   int64_t last_frame_us() const { return last_frame_us_.load(); }
+  // The latest blank and the period from the compositor's presentation
+  // feedback for the line's frames; false where none came lately.
+  bool presented_timing(VblankTiming& timing);
+  // Whether the line's frames still ask for presentation feedback.
+  bool asks_for_presentation() { return presentation_ && presentation_timing_.worth_asking(); }
+  void feedback_presented(struct wp_presentation_feedback* feedback, int64_t presented_ns, int64_t refresh_ns);
+  void feedback_discarded(struct wp_presentation_feedback* feedback);
   void frame_done(wl_callback* callback);
   // Dispatches the frame callbacks read so far (any thread); true once after
   // a callback ended a hidden spell (the compositor shows the line again).
   bool take_resumed();
+  // Commits what present() without `wait` left in the windows' content: one
+  // commit per window for all the pieces of a frame. Runs before each flush
+  // and before the entry thread waits, for the windows the calling thread
+  // drew last: another thread's frame is never shown half drawn.
+  void commit_pending();
 
   // Listener entry points.
   void layer_configure(zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width, uint32_t height);
@@ -186,8 +215,9 @@ class WaylandWindows : public Windows {
   void take_pixels(WaylandWindow& w, const Surface& surface, int src_x, int src_y, int width, int height, int dst_x,
                    int dst_y);
   // Attaches a buffer with the content and commits (mutex_ held). With
-  // `paced` a frame callback on the frame queue comes with the commit.
-  bool commit_content(WaylandWindow& w, bool paced);
+  // `paced` a frame callback on the frame queue comes with the commit. Only
+  // `dirty` is copied and damaged when `only_dirty`, else all of the window.
+  bool commit_content(WaylandWindow& w, bool paced, bool only_dirty = false);
   int64_t now_us();
   // No frame callback came for a while: hidden or covered.
   bool frames_stopped();
@@ -208,8 +238,21 @@ class WaylandWindows : public Windows {
   std::atomic<int64_t> frame_requested_us_{0};
   std::atomic<WindowId> paced_window_{0};  // the window of the frame callbacks
   std::atomic<bool> resumed_{false};
+  std::atomic<bool> pending_{false};  // some window has content not committed
+  struct Image {
+    std::vector<uint32_t> pixels;
+    Surface surface;
+  };
+  std::map<uintptr_t, std::unique_ptr<Image>> images_;  // under mutex_
+  uintptr_t last_image_ = 0;
   wl_callback* frame_callback_ = nullptr;  // frame thread
   std::vector<wl_callback*> abandoned_;     // requested, no longer waited for
+  // Presentation feedback of the line's frames, on the frame queue.
+  wp_presentation* presentation_ = nullptr;  // wrapper on frame_queue_
+  PresentationTiming presentation_timing_;
+  std::vector<struct wp_presentation_feedback*> feedbacks_;  // unanswered, under mutex_
+  // Stops asking once the compositor is found not to answer (mutex_ held).
+  void forget_feedbacks();
   wl_seat* grab_seat_ = nullptr;
   uint32_t (*grab_serial_)(void*) = nullptr;
   WindowId (*grab_window_)(void*) = nullptr;

@@ -1,6 +1,7 @@
 // Frame pacing by the compositor's frame callbacks: one callback per drawn
 // frame at the output's rate, and a line the compositor does not show
 // neither stalls nor spins.
+#include "toolkit/port/wayland/windows.h"
 #include "wayland_fixture.h"
 
 namespace kivo::test {
@@ -47,6 +48,33 @@ TEST_F(FramePacing, EachPresentedFrameGetsItsCallbackAtTheRefreshRate) {
   ASSERT_EQ(p.width, 400);
   EXPECT_EQ(p.at(kFrames - 1, 10), 0xFFFFFFu);
   EXPECT_EQ(p.at(kFrames - 2, 10), 0u);
+}
+
+TEST_F(FramePacing, PresentationFeedbackTimesTheBlanksOrIsGivenUp) {
+  auto* wayland = dynamic_cast<port::wayland::WaylandWindows*>(&windows());
+  ASSERT_NE(wayland, nullptr);
+  const port::WindowId line = open(line_spec(0, 1000, 400, 20));
+  ASSERT_NE(line, 0u);
+  port::Surface* s = painted(400, 20, [](int x, int) { return uint32_t(x); });
+  for (int n = 0; n < 30; ++n) {
+    ASSERT_TRUE(windows().present_on_vblank(line, *s, 0, 0, 400, 20, 0, 0));
+    backend().monitors().wait_vblank(0);
+  }
+  port::VblankTiming presented;
+  if (wayland->asks_for_presentation()) {
+    // A compositor that presents: the blanks come from its word.
+    ASSERT_TRUE(wayland->presented_timing(presented));
+    EXPECT_GT(presented.period_us, 2'000);
+    EXPECT_LE(presented.last_vblank_us, port::backend().clock().now_us());
+  } else {
+    // sway 1.7 headless never says "presented": no more feedback is asked
+    // for, and the blanks come from the frame callbacks.
+    EXPECT_FALSE(wayland->presented_timing(presented));
+  }
+  port::VblankTiming t;
+  ASSERT_TRUE(backend().monitors().vblank_timing(0, t));
+  EXPECT_GT(t.period_us, 2'000);
+  EXPECT_GT(t.last_vblank_us, port::backend().clock().now_us() - 1'000'000) << "a blank of the last second";
 }
 
 TEST_F(FramePacing, CoveredLineNeitherStallsNorSpins) {

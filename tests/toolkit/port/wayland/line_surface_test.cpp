@@ -116,6 +116,90 @@ TEST_F(LineSurface, CompositorShowsThePresentedPixels) {
   EXPECT_EQ(after.at(19, 5), s->pixels[size_t(5) * size_t(s->stride) + 19]);
 }
 
+// The first pixel where the compositor's picture differs from `expected`
+// (a window of width × height at the output's corner + (x, y)), or "".
+std::string first_difference(int x, int y, int width, int height, const std::vector<uint32_t>& expected) {
+  const Picture p = grim(x, y, width, height);
+  if (p.width != width || p.height != height) return "no picture";
+  for (int row = 0; row < height; ++row)
+    for (int col = 0; col < width; ++col)
+      if (p.at(col, row) != expected[size_t(row) * size_t(width) + size_t(col)])
+        return "at " + std::to_string(col) + "," + std::to_string(row);
+  return "";
+}
+
+TEST_F(LineSurface, EachFrameOfPiecesShowsWholeThroughEveryBuffer) {
+  // A frame as the line draws it: many pieces presented without waiting,
+  // then one flush. The frames move the pieces and some cover only a part
+  // of the line, so each buffer of the rotation is reused with content
+  // that changed meanwhile in other buffers: every frame must show whole.
+  constexpr int kW = 300, kH = 30;
+  const port::WindowId line = open(line_spec(100, 600, kW, kH));
+  ASSERT_NE(line, 0u);
+  port::Surface* glyphs = painted(600, 20, [](int x, int y) {
+    return uint32_t((x * 13) & 0xFF) << 16 | uint32_t(y * 11) << 8 | uint32_t((x / 10) & 0xFF);
+  });
+  port::Surface* background = painted(kW, kH, [](int, int y) { return 0x101010u * uint32_t(y % 8); });
+  std::vector<uint32_t> expected(size_t(kW) * kH);
+  auto put = [&](const port::Surface& from, int sx, int sy, int w, int h, int dx, int dy) {
+    windows().present(line, from, sx, sy, w, h, dx, dy, false);
+    for (int row = 0; row < h; ++row)
+      for (int col = 0; col < w; ++col)
+        expected[size_t(dy + row) * kW + size_t(dx + col)] = from.pixels[size_t(sy + row) * size_t(from.stride) + size_t(sx + col)];
+  };
+  put(*background, 0, 0, kW, kH, 0, 0);
+  struct Frame {
+    int offset;      // where in the glyph strip the line starts
+    int first, end;  // the columns of the line the frame draws
+    bool look;       // the test reads the screen after it
+  };
+  // Frames in a row without a look are committed before the compositor's
+  // releases are read: each goes into another buffer of the rotation.
+  const Frame frames[] = {{0, 0, kW, false},      {3, 0, kW, false},     {9, 40, 120, true},
+                          {20, 0, kW, false},     {21, 250, kW, true},   {40, 0, 10, false},
+                          {41, 100, 200, false},  {60, 0, kW, false},    {61, 0, 30, true}};
+  for (const Frame& f : frames) {
+    SCOPED_TRACE("frame at " + std::to_string(f.offset) + " columns " + std::to_string(f.first) + "-" +
+                 std::to_string(f.end));
+    // Glyph pieces of 7 columns in the band, rows 5..24.
+    for (int x = f.first; x < f.end; x += 7) put(*glyphs, f.offset + x, 0, std::min(7, f.end - x), 20, x, 5);
+    backend().display().flush();
+    if (!f.look) continue;
+    std::string difference;
+    EXPECT_TRUE(pump_until([&] { return (difference = first_difference(100, 600, kW, kH, expected)).empty(); }))
+        << difference;
+  }
+}
+
+TEST_F(LineSurface, ServerImageCopiesShowLikePresents) {
+  constexpr int kW = 300, kH = 20;
+  const port::WindowId line = open(line_spec(100, 700, kW, kH));
+  ASSERT_NE(line, 0u);
+  EXPECT_EQ(windows().create_server_image(line, 1 << 20, 1 << 20), 0u) << "beyond the surface size limit";
+  EXPECT_EQ(windows().create_server_image(line + 1000, 10, 10), 0u) << "no such window";
+  const uintptr_t ring = windows().create_server_image(line, 400, kH);
+  ASSERT_NE(ring, 0u);
+  // The ring filled in two puts, one of them clipped at its right end.
+  port::Surface* left = painted(250, kH, [](int x, int y) { return uint32_t(x) << 8 | uint32_t(y); });
+  port::Surface* right = painted(200, kH, [](int x, int y) { return 0xFF0000u | uint32_t(x) << 8 | uint32_t(y); });
+  windows().put_server_image(ring, *left, 0, 0, 250, kH, 0, 0);
+  windows().put_server_image(ring, *right, 0, 0, 200, kH, 250, 0);
+  // A window that wraps around the ring's end: columns 350..399, then 0..249.
+  windows().copy_server_image(line, ring, 350, 0, 50, kH, 0, 0);
+  windows().copy_server_image(line, ring, 0, 0, 250, kH, 50, 0);
+  backend().display().flush();
+  std::vector<uint32_t> expected(size_t(kW) * kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      expected[size_t(y) * kW + size_t(x)] = x < 50 ? 0xFF0000u | uint32_t(100 + x) << 8 | uint32_t(y)
+                                                    : uint32_t(x - 50) << 8 | uint32_t(y);
+  std::string difference;
+  EXPECT_TRUE(pump_until([&] { return (difference = first_difference(100, 700, kW, kH, expected)).empty(); }))
+      << difference;
+  windows().destroy_server_image(ring);
+  windows().copy_server_image(line, ring, 0, 0, 50, kH, 0, 0);  // gone: nothing happens
+}
+
 TEST_F(LineSurface, ScaledOutputGetsABufferOfItsOwnPixels) {
   run_command("swaymsg output HEADLESS-1 scale 2 >/dev/null");
   struct Restore {

@@ -42,5 +42,36 @@ TEST_F(WaylandThreads, FrameCallbacksArriveWhileTheEntryThreadReadsInput) {
   EXPECT_FALSE(of(line, {port::WindowEvent::PointerMove}).empty());
 }
 
+TEST_F(WaylandThreads, AFrameDrawnInPiecesShowsAtItsOwnThreadsFlushOnly) {
+  // The frame thread draws a frame in pieces; the entry thread flushes and
+  // waits meanwhile (as it does for its own windows): the compositor must
+  // not get the frame half drawn, only at the frame thread's flush.
+  const port::WindowId line = open(line_spec(0, 900, 300, 20));
+  ASSERT_NE(line, 0u);
+  port::Surface* red = painted(300, 20, [](int, int) { return 0xFF0000u; });
+  port::Surface* blue = painted(300, 20, [](int, int) { return 0x0000FFu; });
+  windows().present(line, *red, 0, 0, 300, 20, 0, 0, false);
+  ASSERT_TRUE(pump_until([&] { return grim(150, 910, 1, 1).pixels == std::vector<uint32_t>{0xFF0000u}; }));
+  std::atomic<bool> drawn{false}, go{false};
+  std::thread frame_thread([&] {
+    for (int x = 0; x < 300; x += 30) port::backend().windows().present(line, *blue, x, 0, 30, 20, x, 0, false);
+    drawn.store(true);
+    while (!go.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    port::backend().display().flush();
+  });
+  while (!drawn.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  pump_for(200);
+  const Picture meanwhile = grim(0, 900, 300, 20);
+  go.store(true);
+  frame_thread.join();
+  ASSERT_EQ(meanwhile.width, 300);
+  EXPECT_EQ(meanwhile.at(15, 10), 0xFF0000u) << "the entry thread's flush committed the other thread's pieces";
+  EXPECT_EQ(meanwhile.at(285, 10), 0xFF0000u);
+  EXPECT_TRUE(pump_until([&] {
+    const Picture p = grim(0, 900, 300, 20);
+    return p.width == 300 && p.at(15, 10) == 0x0000FFu && p.at(285, 10) == 0x0000FFu;
+  }));
+}
+
 }  // namespace
 }  // namespace kivo::test
