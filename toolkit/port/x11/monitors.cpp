@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 
 #include "toolkit/port/x11/send_requests.h"
@@ -120,7 +121,7 @@ void X11Monitors::refresh_locked() {
     }
     const bool rate_changed = out.info.refresh_hz != info.refresh_hz;
     out.info = info;
-    if (rate_changed) out.period_us = 0, out.period_measured = false;
+    if (rate_changed) out.period_us = 0, out.period_measured = false, out.base_ust = 0;
     if (!out.period_us)
       out.period_us = info.refresh_hz > 0 ? std::llround(1e6 / info.refresh_hz) : 16667;
     if (present_ && out.probe == None) {
@@ -178,6 +179,19 @@ void X11Monitors::take_completion(uint32_t serial, uint64_t ust, uint64_t msc) {
         o.period_us = (o.period_us * 3 + measured) / 4;
         o.period_measured = true;
       }
+    }
+    // Better: from a base retrace many periods back, where the timestamps'
+    // jitter (a millisecond on a server that times its blanks by a timer)
+    // counts for little. The base starts again when this retrace does not
+    // fall where the period carries the base (a counter that jumped).
+    const int64_t since_base = int64_t(msc) - int64_t(o.base_msc);
+    const int64_t off = int64_t(ust) - o.base_ust - since_base * o.period_us;
+    const int64_t allowed = std::max<int64_t>(4000, since_base * o.period_us / 200);
+    if (!o.base_ust || since_base <= 0 || std::llabs(off) > allowed) {
+      o.base_ust = int64_t(ust);
+      o.base_msc = msc;
+    } else if (since_base >= kLongRunPeriods) {
+      o.period_us = (int64_t(ust) - o.base_ust) / since_base;
     }
     o.anchor_ust = int64_t(ust);
     o.anchor_msc = msc;

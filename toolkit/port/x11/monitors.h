@@ -43,6 +43,8 @@ class X11Monitors : public Monitors {
     uint64_t anchor_msc = 0;
     int64_t period_us = 0;
     bool period_measured = false;  // from two anchors, not only the mode's rate
+    int64_t base_ust = 0;          // a retrace the period is measured from
+    uint64_t base_msc = 0;
     uint32_t pending_serial = 0;  // an anchor request on its way
     int64_t pending_since_us = 0;
   };
@@ -80,6 +82,8 @@ class X11Monitors : public Monitors {
   // stay within a fraction of a frame.
   static constexpr int64_t kAnchorAgeUs = 2000000;
   static constexpr int64_t kFirstAnchorAgeUs = 250000;
+  // The period comes from the base retrace once it is this many periods back.
+  static constexpr int64_t kLongRunPeriods = 60;
   // An anchor this old (nobody asked for a while) is renewed before it is
   // used, by a wait for the next retrace; it stays below the five seconds
   // beyond which timing_locked takes the server's clock for another one.
