@@ -1,7 +1,12 @@
 // The text band: a ring of columns in one server image. Text column X (the
-// walk's pixels since the band began) lives in band column X mod W. The
-// band keeps the first position of the last frame and its column, so that
-// the next frame's first position is found by walking on from there.
+// walk's pixels since the band began) lives in band column X mod W, and
+// again W columns further on: the image is 2W wide, so every stretch of up
+// to W columns lies in it in one piece and a frame is always one copy (a
+// glyph costs one or two more puts, about one every few frames). Where the
+// window system refuses an image that wide (very wide lines) the band is W
+// wide and a stretch that wraps round its end is two copies. The band
+// keeps the first position of the last frame and its column, so that the
+// next frame's first position is found by walking on from there.
 #include "ticker/display/text_band.h"
 
 #include <algorithm>
@@ -15,6 +20,7 @@ namespace {
 // Main thread while the clock is held; read by the frame thread.
 uintptr_t bandImage = 0;
 int bandWidth = 0, bandHeight = 0;
+bool bandTwins = false;  // every column twice: 2 * bandWidth columns
 std::atomic<unsigned> bandGeneration{1};
 
 // Frame thread.
@@ -39,7 +45,9 @@ bool AllocateTextBand(kvllgui_window* window, int lineWidth, int glyphHeight) {
   FreeTextBand();
   bandWidth = std::max(1, lineWidth) + kTextBandSlack;
   bandHeight = std::max(1, glyphHeight);
-  bandImage = kvllgui_createserverimage(window, bandWidth, bandHeight);
+  bandImage = kvllgui_createserverimage(window, 2 * bandWidth, bandHeight);
+  bandTwins = bandImage != 0;
+  if (!bandImage) bandImage = kvllgui_createserverimage(window, bandWidth, bandHeight);
   return bandImage != 0;
 }
 
@@ -114,23 +122,28 @@ bool ShowFromTextBand(const TextBandSource& source, int slot, int position, int 
     idle = 0;
     int column = 0;
     const kvpxmap* strip = source.Glyph(s.endPosition, column);
-    if (!strip || s.endX + w > limit) {
+    if (!strip || s.endX + w > limit || w > W) {
       s.valid = false;
       return false;
     }
+    // The glyph at c, what passes W at 0; with twins also whole at c
+    // (c + w stays within 2W: w <= W) and its columns before W again at +W.
     const int c = int(s.endX % W);
     const int first = int(std::min<long long>(w, W - c));
-    kvllgui_putserverimage(bandImage, strip, column, 0, first, glyphHeight, c, 0);
+    kvllgui_putserverimage(bandImage, strip, column, 0, bandTwins ? w : first, glyphHeight, c, 0);
+    if (bandTwins) kvllgui_putserverimage(bandImage, strip, column, 0, first, glyphHeight, c + int(W), 0);
     if (first < w) kvllgui_putserverimage(bandImage, strip, column + first, 0, w - first, glyphHeight, 0, 0);
     figures.columnsRendered += w;
-    figures.puts += first < w ? 2 : 1;
+    figures.puts += (bandTwins ? 2 : 1) + (first < w ? 1 : 0);
     s.endX += w;
     s.endPosition = source.Next(s.endPosition);
   }
 
-  // One copy, or two where the stretch wraps around the ring's end.
+  // One copy (with twins the stretch of at most W columns, from a column
+  // below W, lies within the 2W columns in one piece), or two where it
+  // wraps round the end of a band without twins.
   const int start = int((px + offset) % W);
-  const int first = int(std::min<long long>(width, W - start));
+  const int first = bandTwins ? width : int(std::min<long long>(width, W - start));
   if (!kvllgui_copyserverimage(bandImage, x, y, first, glyphHeight, start, 0)) return false;
   if (first < width) kvllgui_copyserverimage(bandImage, x + first, y, width - first, glyphHeight, 0, 0);
   figures.copies += first < width ? 2 : 1;

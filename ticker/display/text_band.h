@@ -1,9 +1,9 @@
 // The text band of the server method: the line's text pre-rendered into one
 // image the window system keeps (an X server pixmap), used as a ring, so
-// that a frame is one or two copies of a whole stretch of text instead of
-// one copy per glyph. Glyphs are put into the band as they scroll in (a
-// glyph every few frames); the window system keeps the requests in order,
-// so the band is written again right after a copy read it.
+// that a frame is one copy (two on very wide lines) of a whole stretch of
+// text instead of one copy per glyph. Glyphs are put into the band as they
+// scroll in (a glyph every few frames); the window system keeps the requests
+// in order, so the band is written again right after a copy read it.
 //
 // AllocateTextBand and FreeTextBand run on the main thread while the frame
 // clock is held; ForgetTextBand (any change of text, fonts or settings:

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 
 #include "toolkit/port/x11/send_requests.h"
@@ -120,7 +121,7 @@ void X11Monitors::refresh_locked() {
     }
     const bool rate_changed = out.info.refresh_hz != info.refresh_hz;
     out.info = info;
-    if (rate_changed) out.period_us = 0;
+    if (rate_changed) out.period_us = 0, out.period_measured = false, out.base_ust = 0;
     if (!out.period_us)
       out.period_us = info.refresh_hz > 0 ? std::llround(1e6 / info.refresh_hz) : 16667;
     if (present_ && out.probe == None) {
@@ -174,7 +175,23 @@ void X11Monitors::take_completion(uint32_t serial, uint64_t ust, uint64_t msc) {
     // The period from two retraces some frames apart, when they make sense.
     if (o.anchor_ust && msc > o.anchor_msc && int64_t(ust) > o.anchor_ust) {
       const int64_t measured = (int64_t(ust) - o.anchor_ust) / int64_t(msc - o.anchor_msc);
-      if (measured > 2000 && measured < 100000) o.period_us = (o.period_us * 3 + measured) / 4;
+      if (measured > 2000 && measured < 100000) {
+        o.period_us = (o.period_us * 3 + measured) / 4;
+        o.period_measured = true;
+      }
+    }
+    // Better: from a base retrace many periods back, where the timestamps'
+    // jitter (a millisecond on a server that times its blanks by a timer)
+    // counts for little. The base starts again when this retrace does not
+    // fall where the period carries the base (a counter that jumped).
+    const int64_t since_base = int64_t(msc) - int64_t(o.base_msc);
+    const int64_t off = int64_t(ust) - o.base_ust - since_base * o.period_us;
+    const int64_t allowed = std::max<int64_t>(4000, since_base * o.period_us / 200);
+    if (!o.base_ust || since_base <= 0 || std::llabs(off) > allowed) {
+      o.base_ust = int64_t(ust);
+      o.base_msc = msc;
+    } else if (since_base >= kLongRunPeriods) {
+      o.period_us = (int64_t(ust) - o.base_ust) / since_base;
     }
     o.anchor_ust = int64_t(ust);
     o.anchor_msc = msc;
@@ -253,7 +270,7 @@ bool X11Monitors::wait_vblank(int index) {
 }
 
 // The last retrace: extrapolated from a recent one by whole periods; a new
-// one is asked for in the background every quarter second.
+// one is asked for in the background every kAnchorAgeUs.
 bool X11Monitors::timing_locked(Output& out, VblankTiming& timing) {
   if (!present_ || failures_ >= kMaxFailures || out.probe == None) return false;
   drain_locked();
@@ -263,9 +280,10 @@ bool X11Monitors::timing_locked(Output& out, VblankTiming& timing) {
     ++failures_;
     if (failures_ >= kMaxFailures) return false;
   }
-  if (!out.anchor_ust || now - out.anchor_ust > 4 * kAnchorAgeUs) {
+  const int64_t renew_after_us = out.period_measured ? kAnchorAgeUs : kFirstAnchorAgeUs;
+  if (!out.anchor_ust || now - out.anchor_ust > kStaleAnchorUs) {
     if (!request_and_wait_locked(out)) return false;
-  } else if (!out.pending_serial && now - out.anchor_ust > kAnchorAgeUs) {
+  } else if (!out.pending_serial && now - out.anchor_ust > renew_after_us) {
     out.pending_serial = next_serial_++;
     out.pending_since_us = now;
     XPresentNotifyMSC(conn_, out.probe, out.pending_serial, 0, 1, 0);

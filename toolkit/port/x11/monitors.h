@@ -42,6 +42,9 @@ class X11Monitors : public Monitors {
     int64_t anchor_ust = 0;
     uint64_t anchor_msc = 0;
     int64_t period_us = 0;
+    bool period_measured = false;  // from two anchors, not only the mode's rate
+    int64_t base_ust = 0;          // a retrace the period is measured from
+    uint64_t base_msc = 0;
     uint32_t pending_serial = 0;  // an anchor request on its way
     int64_t pending_since_us = 0;
   };
@@ -71,7 +74,20 @@ class X11Monitors : public Monitors {
 
   static constexpr int kWaitMs = 100;           // longest wait for one retrace
   static constexpr int kMaxFailures = 3;        // then the server has no vertical blank for us
-  static constexpr int64_t kAnchorAgeUs = 250000;  // re-anchor this often
+  // Re-anchor in the background this often once the period is measured
+  // (until then every kFirstAnchorAgeUs). Each anchor costs the server two
+  // wake-ups (the request and the retrace it answers at), beside the line's
+  // one per frame; the period is measured between anchors, so anchors far
+  // apart measure it closer, and whole periods carried over two seconds
+  // stay within a fraction of a frame.
+  static constexpr int64_t kAnchorAgeUs = 2000000;
+  static constexpr int64_t kFirstAnchorAgeUs = 250000;
+  // The period comes from the base retrace once it is this many periods back.
+  static constexpr int64_t kLongRunPeriods = 60;
+  // An anchor this old (nobody asked for a while) is renewed before it is
+  // used, by a wait for the next retrace; it stays below the five seconds
+  // beyond which timing_locked takes the server's clock for another one.
+  static constexpr int64_t kStaleAnchorUs = 4000000;
   // With no completion awaited, the connection is read at most this often
   // (every read that finds nothing is a system call; the frame clock looks
   // several times a frame). RandR's news waits that long at most.

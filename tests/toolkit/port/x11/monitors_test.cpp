@@ -1,6 +1,9 @@
 // Monitors from XRandR and the vertical blank from the Present extension.
 // On Xvfb the Present timing comes from the server's own clock; the
 // answers must agree with each other whichever way the server goes.
+#include <chrono>
+#include <thread>
+
 #include "x11_fixture.h"
 
 namespace kivo::test {
@@ -55,6 +58,27 @@ TEST_F(Monitors, VerticalBlankAnswersAgree) {
   port::VblankTiming later;
   ASSERT_TRUE(monitors.vblank_timing(0, later));
   EXPECT_GE(later.last_vblank_us, timing.last_vblank_us + 8 * timing.period_us);
+}
+
+// The retrace is anchored now and then; in between it is carried forward by
+// whole periods. After a pause (anchor old, or so old it is renewed first)
+// the answer still names a retrace of the last period or two.
+TEST_F(Monitors, TimingHoldsAfterPausesLongerThanTheAnchorAge) {
+  auto& monitors = backend().monitors();
+  auto& clock = backend().clock();
+  port::VblankTiming timing;
+  if (!monitors.vblank_timing(0, timing)) GTEST_SKIP() << "no vertical blank source";
+  for (const int pause_ms : {2500, 5500}) {
+    SCOPED_TRACE(pause_ms);
+    const int64_t before = timing.last_vblank_us;
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
+    ASSERT_TRUE(monitors.vblank_timing(0, timing));
+    const int64_t now = clock.now_us();
+    EXPECT_LE(timing.last_vblank_us, now);
+    EXPECT_LT(now - timing.last_vblank_us, 2 * timing.period_us + 5000);
+    EXPECT_GE(timing.last_vblank_us - before, int64_t(pause_ms) * 1000 - 2 * timing.period_us);
+    EXPECT_GE(monitors.scan_line(0), 0);
+  }
 }
 
 TEST_F(Monitors, UnknownMonitorHasNoVerticalBlank) {
