@@ -1,17 +1,21 @@
 // System fonts through GDI: a face is resolved by the font mapper as every
 // Windows program resolves it, glyphs come from GetGlyphOutline as hard-edged
 // (1 bit) bitmaps. A character the face lacks is looked up in a few faces
-// Windows ships for wide coverage. Runs that shape together are shaped by
+// Windows ships for wide coverage, then in any family of the desktop that
+// covers it. Runs that shape together are shaped by
 // DirectWrite on the same face and drawn from the same GDI glyphs; lines are
 // given DirectWrite's bidi levels.
 #include <windows.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
 #include <map>
 #include <mutex>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "toolkit/port/win32/direct_write.h"
 #include "toolkit/port/win32/services.h"
@@ -48,6 +52,12 @@ int CALLBACK add_family(const LOGFONTW* lf, const TEXTMETRICW*, DWORD type, LPAR
   auto* names = reinterpret_cast<std::set<std::string>*>(user);
   if ((type & TRUETYPE_FONTTYPE) || !(type & RASTER_FONTTYPE))
     if (lf->lfFaceName[0] && lf->lfFaceName[0] != L'@') names->insert(narrow(lf->lfFaceName));
+  return 1;
+}
+
+int CALLBACK add_wide_family(const LOGFONTW* lf, const TEXTMETRICW*, DWORD type, LPARAM user) {
+  auto* names = reinterpret_cast<std::set<std::wstring>*>(user);
+  if ((type & TRUETYPE_FONTTYPE) && lf->lfFaceName[0] && lf->lfFaceName[0] != L'@') names->insert(lf->lfFaceName);
   return 1;
 }
 
@@ -117,12 +127,8 @@ class GdiSystemFonts : public SystemFonts {
     if (it == fonts_.end() || character > 0xFFFF) return false;
     OpenFont& font = it->second;
     if (render(font.font, character, out, character < 0x20)) return true;
-    for (const wchar_t* face : kFallbackFaces) {
-      HFONT& fallback = font.fallbacks[face];
-      if (!fallback) fallback = create_font(font.request, face);
-      if (fallback && render(fallback, character, out, false)) return true;
-    }
-    return false;
+    HFONT face = face_for(font, character);
+    return face && face != font.font && render(face, character, out, false);
   }
 
   bool run(int handle, const std::u32string& text, SystemGlyph& out) override {
@@ -214,15 +220,63 @@ class GdiSystemFonts : public SystemFonts {
     SelectObject(dc_, old);
     if (found) return font.font;
     for (const wchar_t* face : kFallbackFaces) {
-      HFONT& fallback = font.fallbacks[face];
-      if (!fallback) fallback = create_font(font.request, face);
+      HFONT fallback = fallback_font(font, face);
       if (!fallback) continue;
       old = SelectObject(dc_, fallback);
       found = has(character);
       SelectObject(dc_, old);
       if (found) return fallback;
     }
+    const std::wstring* face = covering_face(character);
+    return face ? fallback_font(font, *face) : nullptr;
+  }
+
+  HFONT fallback_font(OpenFont& font, const std::wstring& face) {
+    HFONT& fallback = font.fallbacks[face];
+    if (!fallback) fallback = create_font(font.request, face);
+    return fallback;
+  }
+
+  // A family of the desktop that has the character, for characters none of
+  // the listed faces has (a desktop without them, or Wine's fonts): the
+  // characters of every family are read once (GetFontUnicodeRanges).
+  const std::wstring* covering_face(char32_t character) {
+    if (character > 0xFFFF) return nullptr;
+    if (!coverage_read_) read_coverage();
+    for (const Coverage& family : coverage_)
+      for (const auto& [first, count] : family.ranges)
+        if (character >= first && character < first + count) return &family.face;
     return nullptr;
+  }
+
+  void read_coverage() {
+    coverage_read_ = true;
+    std::set<std::wstring> faces;
+    LOGFONTW lf{};
+    lf.lfCharSet = DEFAULT_CHARSET;
+    EnumFontFamiliesExW(dc_, &lf, add_wide_family, reinterpret_cast<LPARAM>(&faces), 0);
+    SystemFontRequest nominal;
+    nominal.pixel_height = -16;
+    for (const std::wstring& face : faces) {
+      if (coverage_.size() >= kCoveredFamiliesMax) break;
+      HFONT probe = create_font(nominal, face);
+      if (!probe) continue;
+      HGDIOBJ old = SelectObject(dc_, probe);
+      const DWORD size = GetFontUnicodeRanges(dc_, nullptr);
+      Coverage family{face, {}};
+      if (size >= sizeof(GLYPHSET)) {
+        std::vector<uint8_t> bytes(size);
+        auto* set = reinterpret_cast<GLYPHSET*>(bytes.data());
+        if (GetFontUnicodeRanges(dc_, set) == size) {
+          const size_t fits = (size - offsetof(GLYPHSET, ranges)) / sizeof(WCRANGE);
+          for (DWORD i = 0; i < set->cRanges && i < fits; ++i)
+            family.ranges.emplace_back(char32_t(set->ranges[i].wcLow), char32_t(set->ranges[i].cGlyphs));
+        }
+      }
+      SelectObject(dc_, old);
+      DeleteObject(probe);
+      if (!family.ranges.empty()) coverage_.push_back(std::move(family));
+    }
   }
 
   // Renders with the face; false when it has no glyph for the character
@@ -273,8 +327,16 @@ class GdiSystemFonts : public SystemFonts {
     font.fallbacks.clear();
   }
 
+  struct Coverage {
+    std::wstring face;
+    std::vector<std::pair<char32_t, char32_t>> ranges;  // first character, count
+  };
+  static constexpr size_t kCoveredFamiliesMax = 2000;
+
   std::mutex mutex_;
   HDC dc_;
+  std::vector<Coverage> coverage_;  // sorted by family name
+  bool coverage_read_ = false;
   std::map<int, OpenFont> fonts_;
   int last_handle_ = 0;
 };

@@ -1,7 +1,7 @@
 // Runs shaped by DirectWrite on the GDI face (under Wine in CI): Arabic
 // letters take their joined forms, a Hebrew word is laid out right to left,
-// a Devanagari conjunct is one picture; and the bidi levels DirectWrite
-// resolves for a line.
+// a Devanagari conjunct is one picture; fallback families for characters
+// the face lacks; and the bidi levels DirectWrite resolves for a line.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -86,6 +86,25 @@ TEST_F(Shaper, ADevanagariClusterIsOnePicture) {
   if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
     GTEST_SKIP() << "Wine's DirectWrite forms no Indic conjuncts";
   EXPECT_LT(shaped(U"\u0915\u094D\u0937").advance, shaped(U"\u0915").advance + shaped(U"\u0937").advance);
+}
+
+// A character the chosen face lacks comes from a family of the desktop that
+// has it (under Wine, Arial has neither Hebrew, Arabic nor Devanagari and
+// no face of the Windows fallback list exists), runs likewise.
+TEST(Win32SystemFonts, CharactersTheFaceLacksComeFromAFamilyThatHasThem) {
+  auto fonts = make_os_system_fonts();
+  const int handle = fonts->open({"Arial", -24, 0, true, false});
+  ASSERT_GT(handle, 0);
+  for (char32_t c : {U'\u05D0', U'\u0627', U'\u0915'}) {
+    SystemGlyph g;
+    ASSERT_TRUE(fonts->glyph(handle, c, g)) << unsigned(c);
+    EXPECT_GT(g.width * g.height, 0) << unsigned(c);
+    EXPECT_GT(g.advance, 0) << unsigned(c);
+  }
+  SystemGlyph word;
+  ASSERT_TRUE(fonts->run(handle, U"\u0633\u0644\u0627\u0645", word));
+  EXPECT_GT(word.width, 0);
+  fonts->close(handle);
 }
 
 TEST(Win32BidiLevels, DirectWriteResolvesNumbersAndExplicitMarks) {
