@@ -50,8 +50,6 @@ bool SafeBreak(uint32_t before, uint32_t after) {
   return !(brahmic && (before & 0x7F) == 0x4D);  // a virama joins the next consonant
 }
 
-bool IsFormatCharacter(uint32_t c) { return (c >= 0x200B && c <= 0x200F) || c == 0x2060 || c == 0xFEFF; }
-
 }  // namespace
 
 void OrderLineForDisplay(TickerTextRecord& text, int from, int to, const std::function<uint32_t(int)>& unicodeOf,
@@ -89,6 +87,7 @@ void OrderLineForDisplay(TickerTextRecord& text, int from, int to, const std::fu
 
 bool NeedsShaping(uint32_t c) {
   if (IsDigit(c)) return false;  // numbers keep their own order inside right-to-left text
+  if (c == 0x061C) return false;  // the Arabic letter mark steers the bidi pass, it is no letter
   return (c >= 0x0591 && c <= 0x05F4) || IsArabic(c) || (c >= 0x0900 && c <= 0x0DFF) || (c >= 0x0E00 && c <= 0x0FFF) ||
          (c >= 0x1000 && c <= 0x109F) || (c >= 0x1780 && c <= 0x17FF);
 }
@@ -151,7 +150,7 @@ int DropFormatCharacters(TickerTextRecord& text, int from, int to, const std::fu
   if (from < 0 || to > text.Capacity() || from >= to) return to;
   int out = from;
   for (int p = from; p < to; ++p) {
-    if (IsFormatCharacter(unicodeOf(text.codes[size_t(p)]))) continue;
+    if (IsFormatCharacter(char32_t(unicodeOf(text.codes[size_t(p)])))) continue;
     text.codes[size_t(out)] = text.codes[size_t(p)];
     text.colour[size_t(out)] = text.colour[size_t(p)];
     text.link[size_t(out)] = text.link[size_t(p)];

@@ -7,8 +7,10 @@
 // carries) and brackets inside right-to-left runs are mirrored.
 //
 // On Linux this is FriBidi (direction/text_direction_fribidi.cpp); the
-// Windows build has no FriBidi and keeps lines as read
-// (direction/text_direction_plain.cpp). Pure; any thread.
+// Windows build takes DirectWrite's levels from the port and keeps lines as
+// read where Windows has no DirectWrite (direction/text_direction_levels.cpp).
+// Explicit embeddings, overrides, isolates and direction marks in the line
+// steer the order. Any thread.
 #pragma once
 
 #include <string>
@@ -19,7 +21,7 @@ struct DisplayOrder {
   std::u32string shown;    // shown[k]: the character shown at place k
 };
 
-// False when the build keeps every line as read.
+// False when this build or system keeps every line as read.
 bool TextDirectionAvailable();
 
 // Whether a line needs DisplayOrderOf at all (it has a character of a

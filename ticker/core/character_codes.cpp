@@ -8,8 +8,9 @@ namespace {
 // Characters that take no room on the line: C1 controls (also the bytes
 // code page 1252 leaves undefined), the soft hyphen, the zero-width space,
 // the word joiner, the byte-order mark. Zero-width joiners and
-// non-joiners and the direction marks stay: shaping and the line's order
-// need them, and the text assembly drops them once they have done so.
+// non-joiners, the direction marks, embeddings, overrides and isolates
+// stay: shaping and the line's order need them, and the text assembly drops
+// them once they have done so (IsFormatCharacter).
 bool Invisible(char32_t c) {
   return (c >= 0x80 && c < 0xA0) || c == 0xAD || c == 0x200B || c == 0x2060 || c == 0xFEFF;
 }
@@ -90,4 +91,9 @@ std::string ToCharacterCodes(std::string_view text, const CodeMapper& mapCode) {
   std::string out;
   AppendCharacterCodes(out, text, mapCode);
   return out;
+}
+
+bool IsFormatCharacter(char32_t c) {
+  return (c >= 0x200B && c <= 0x200F) || c == 0x2060 || c == 0xFEFF || c == 0x061C || (c >= 0x202A && c <= 0x202E) ||
+         (c >= 0x2066 && c <= 0x2069);
 }

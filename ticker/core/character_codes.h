@@ -16,6 +16,12 @@ using CodeMapper = std::function<int(char32_t)>;
 
 constexpr char kWideCodeEscape = 0x7F;
 
+// Characters that steer joining or direction but have no glyph: zero-width
+// spaces and (non-)joiners, word joiners, byte-order marks, the direction
+// marks (LRM, RLM, ALM) and the explicit embeddings, overrides, pops and
+// isolates. They are never drawn and take no room on the line.
+bool IsFormatCharacter(char32_t c);
+
 // Appends one code as the byte string carries it (anything that is neither
 // a byte nor a wide code becomes '?').
 void AppendCode(std::string& out, int code);
@@ -28,9 +34,11 @@ int NextCode(std::string_view text, size_t& i);
 // byte that does not start well-formed UTF-8 is read as code page 1252 (so
 // Latin-1 text and stray bytes still show the letters they mean). A
 // no-break space becomes a blank; control characters from 128 to 159,
-// soft hyphens, zero-width characters, direction marks, byte-order marks
-// and the delete character (the escape byte) are dropped, because the line
-// has no use for them and each would take a code.
+// soft hyphens, zero-width spaces, byte-order marks and the delete
+// character (the escape byte) are dropped, because the line has no use for
+// them and each would take a code. Joiners and the marks, embeddings,
+// overrides and isolates of direction are kept: the shaper and the bidi
+// pass use them, and the line drops them afterwards (IsFormatCharacter).
 void AppendCharacterCodes(std::string& out, std::string_view text, const CodeMapper& mapCode);
 std::string ToCharacterCodes(std::string_view text, const CodeMapper& mapCode);
 

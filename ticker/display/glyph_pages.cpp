@@ -4,8 +4,9 @@
 #include <set>
 #include <string>
 
-#include "ticker/core/log.h"
+#include "ticker/core/character_codes.h"
 #include "ticker/core/code_table.h"
+#include "ticker/core/log.h"
 #include "ticker/display/glyph_cache.h"
 #include "ticker/display/glyph_render.h"
 #include "toolkit/core/font/font.h"
@@ -56,10 +57,9 @@ void RenderSlot(FontSlot& slot, const std::vector<int>& codes) {
   pages.places.resize(kWideCodes);
   std::vector<int> missing;
   for (int code : codes) {
-    // Zero-width joiners and direction marks have no glyph: no place, so
-    // they take no room and draw nothing.
-    const uint32_t u = UnicodeOfCode(code);
-    if (RunOfCode(code).empty() && ((u >= 0x200B && u <= 0x200F) || u == 0x2060 || u == 0xFEFF)) continue;
+    // Joiners, direction marks, embeddings and isolates have no glyph: no
+    // place, so they take no room and draw nothing.
+    if (RunOfCode(code).empty() && IsFormatCharacter(char32_t(UnicodeOfCode(code)))) continue;
     const GlyphPlace* place = PlaceOf(pages, code);
     if (!place || place->serial != WideCodeSerial(code)) missing.push_back(code);
   }

@@ -44,4 +44,9 @@ bool SystemFonts::run(int handle, const std::u32string& text, SystemGlyph& out) 
   return true;
 }
 
+bool SystemFonts::bidi_levels(const std::u32string&, std::vector<uint8_t>& levels) {
+  levels.clear();
+  return false;
+}
+
 }  // namespace kivo::port

@@ -56,8 +56,14 @@ class SystemFonts {
   // Indic word, Thai) as one glyph, laid out by the face that has the run's
   // first character. This base version puts the characters' glyphs one
   // after the other (what a platform without a shaper shows); the Linux
-  // services shape with HarfBuzz. False if no face has the first character.
+  // services shape with HarfBuzz, the Windows ones with DirectWrite. False
+  // if no face has the first character.
   virtual bool run(int handle, const std::u32string& text, SystemGlyph& out);
+  // The platform's own bidi analysis of one line (left-to-right paragraph):
+  // the resolved embedding level of each character, explicit embeddings,
+  // overrides and isolates included. False where the platform offers none
+  // (Linux orders lines with FriBidi instead).
+  virtual bool bidi_levels(const std::u32string& line, std::vector<uint8_t>& levels);
   // The family names of the desktop's scalable fonts, sorted, each once
   // (a font chooser lists them). Empty where the desktop has none.
   virtual std::vector<std::string> families() = 0;

@@ -170,6 +170,37 @@ TEST(LineOrder, WordsOfEveryShapingScriptReachTheShaperWholeAndTakeTheirPlace) {
   EXPECT_EQ(text.link[2], 6);
 }
 
+// Explicit embeddings, overrides, isolates and the Arabic letter mark steer
+// the order as the bidi algorithm says, words of shaping scripts taking
+// part as their letters would; then they go, so none is ever drawn.
+TEST(LineOrder, ExplicitDirectionControlsSteerTheLineAndGo) {
+  if (!TextDirectionAvailable()) GTEST_SKIP() << "this build keeps lines as read";
+  struct Case {
+    const char* name;
+    std::u32string line, shown;
+  } cases[] = {
+      {"right-to-left override of latin", U"x \u202Eabc\u202C y", U"x cba y"},
+      {"left-to-right override keeps arabic words as written",
+       U"\u202D\u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645\u202C",
+       U"[\u0633\u0644\u0627\u0645] [\u0639\u0644\u064A\u0643\u0645]"},
+      {"right-to-left embedding of numbers", U"\u202B1 2\u202C", U"2 1"},
+      {"right-to-left isolate inside latin", U"ab \u20671 2\u2069 c", U"ab 2 1 c"},
+      {"first-strong isolate of a hebrew word", U"\u2068\u05D0\u05D1 cd\u2069", U"cd [\u05D0\u05D1]"},
+      {"left-to-right isolate inside hebrew", U"\u05D0\u05D1 \u2066ab cd\u2069 \u05D2\u05D3",
+       U"[\u05D2\u05D3] ab cd [\u05D0\u05D1]"},
+      {"arabic letter mark before digits", U"\u061C1 2", U"2 1"},
+      {"arabic letter mark is no part of a word", U"\u061C\u0628\u0627", U"[\u0628\u0627]"},
+      {"unmatched pops go", U"ab\u202C\u2069 cd", U"ab cd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunTable table;
+    TickerTextRecord text = Line(c.line, {}, false);
+    const int end = ArrangeLineForDisplay(text, 0, int(c.line.size()), table.codes());
+    EXPECT_EQ(table.Shown(text, 0, end), c.shown);
+  }
+}
+
 // A word longer than one shaped picture holds is cut where neither side
 // changes its look: before a letter that begins a cluster, never after a
 // virama; in Arabic after a letter that joins nothing after it.

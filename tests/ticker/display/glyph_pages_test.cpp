@@ -155,7 +155,8 @@ TEST_F(GlyphPagesFacts, AnEntryThatGetsAnotherCharacterIsRenderedAnew) {
 // so they take no room, and no box or "no font" line.
 TEST_F(GlyphPagesFacts, JoinersAndDirectionMarksTakeNoRoom) {
   ASSERT_EQ(LoadCurrentFont(0x00FF00), 0);
-  for (int code : Render({0x200C, 0x200D, 0x200E, 0x200F})) {
+  for (int code : Render({0x200C, 0x200D, 0x200E, 0x200F, 0x061C, 0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066,
+                          0x2067, 0x2068, 0x2069})) {
     ASSERT_TRUE(IsWideCode(code));
     EXPECT_EQ(PlaceOf(FontSlots[0].pages, code), nullptr) << code;
   }
