@@ -69,8 +69,13 @@ ShmBuffer* BufferSet::free_buffer(wl_shm* shm, int width, int height) {
 }
 
 void BufferSet::committed(const ShmBuffer* used, const Rect& changed) {
-  for (auto& b : buffers_)
-    if (b.get() != used) b->stale = unite(b->stale, changed);
+  // A buffer of another size (still held by the compositor after a resize)
+  // is stale as a whole: a rectangle of this size could lie outside it.
+  for (auto& b : buffers_) {
+    if (b.get() == used) continue;
+    const bool same_size = b->width == used->width && b->height == used->height;
+    b->stale = same_size ? unite(b->stale, changed) : Rect{0, 0, b->width, b->height};
+  }
 }
 
 }  // namespace kivo::port::wayland

@@ -1,5 +1,6 @@
 // The Wayland connection: globals, outputs, the event queue and the readers.
 #include "toolkit/port/wayland/display.h"
+#include "toolkit/port/wayland/layout.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -106,7 +107,7 @@ Rect Output::bounds() const {
     width = std::max(1, mode_width / std::max(1, scale));
     height = std::max(1, mode_height / std::max(1, scale));
   }
-  return {logical_x * scale, logical_y * scale, width * scale, height * scale};
+  return {x, y, width * scale, height * scale};
 }
 
 WaylandDisplay::WaylandDisplay(wl_display* connection) : connection_(connection) {
@@ -222,7 +223,9 @@ void WaylandDisplay::output_described(wl_output* output) {
   // "done" of the wl_output: the output counts once it is known.
   if (o->xdg && o->logical_width <= 0) return;
   if (!o->ready && outputs_listed_) {
-    const Rect b = o->bounds();
+    Output placed = *o;
+    placed.x = o->logical_x * o->scale, placed.y = o->logical_y * o->scale;
+    const Rect b = placed.bounds();
     std::fprintf(stderr, "kivo: output %s was added at %d,%d %dx%d\n", o->name.c_str(), b.x, b.y, b.width, b.height);
   }
   o->ready = true;
@@ -250,6 +253,15 @@ std::vector<Output> WaylandDisplay::outputs() {
   std::vector<Output> ready;
   for (const Output& o : outputs_)
     if (o.ready) ready.push_back(o);
+  // One desktop of all outputs, however their scales differ.
+  std::vector<LogicalOutput> logical;
+  for (Output& o : ready) {
+    o.x = o.logical_x * o.scale, o.y = o.logical_y * o.scale;  // the corner when alone
+    const Rect b = o.bounds();
+    logical.push_back({{o.logical_x, o.logical_y, b.width / o.scale, b.height / o.scale}, o.scale});
+  }
+  const std::vector<Rect> placed = toolkit_rects(logical);
+  for (size_t i = 0; i < ready.size(); ++i) ready[i].x = placed[i].x, ready[i].y = placed[i].y;
   return ready;
 }
 

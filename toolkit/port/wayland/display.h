@@ -29,7 +29,8 @@ namespace kivo::port::wayland {
 
 // One wl_output as the compositor describes it. Logical values are in the
 // compositor's layout space; the toolkit sees each output in its own buffer
-// pixels (logical size × scale), so text is drawn at the output's resolution.
+// pixels (logical size × scale), so text is drawn at the output's resolution,
+// with its corner where the desktop layout of all outputs puts it (layout.h).
 struct Output {
   uint32_t global = 0;          // registry name
   wl_output* output = nullptr;
@@ -40,6 +41,7 @@ struct Output {
   int refresh_mhz = 0;
   int scale = 1;
   bool ready = false;  // its first description is complete (wl_output.done)
+  int x = 0, y = 0;     // its corner in toolkit coordinates (see outputs())
   // The output in toolkit coordinates.
   Rect bounds() const;
 };

@@ -929,7 +929,25 @@ void WaylandWindows::surface_enter(wl_surface* surface, wl_output* output) {
     // comes late from its former life on another output says nothing.
     if (w->layer) return;
     Output o;
-    if (display_.output_of(output, o) && o.scale == w->output.scale) w->output = o;
+    if (!display_.output_of(output, o)) return;
+    const int from = std::max(1, w->output.scale), to = std::max(1, o.scale);
+    // Popups keep their owner's scale.
+    if (from != to && !w->toplevel) return;
+    w->output = o;
+    if (from == to) return;
+    // A toplevel moved onto an output of another scale takes that scale: the
+    // same logical size in the new output's pixels, its frame and title
+    // drawn again, and the toolkit told the new size to draw its content.
+    wl_surface_set_buffer_scale(w->surface, to);
+    if (w->frame.any()) w->frame = frame_sizes(to);
+    const int width = logical(w->width, from) * to, height = logical(w->height, from) * to;
+    resize(id, width, height);
+    if (w->creating) return;  // the size goes to the caller with create()
+    WindowEvent e;
+    e.type = WindowEvent::Resized;
+    e.width = w->width;
+    e.height = w->height;
+    post(id, e);
     return;
   }
 }
