@@ -99,6 +99,19 @@ void drain(int fd) {
   if (fd >= 0 && read(fd, &count, sizeof count) < 0) count = 0;
 }
 
+// Sets the toolkit corners of these outputs: one desktop of all of them,
+// however their scales differ.
+void place(std::vector<Output>& outputs) {
+  std::vector<LogicalOutput> logical;
+  for (Output& o : outputs) {
+    o.x = o.logical_x * o.scale, o.y = o.logical_y * o.scale;  // the corner when alone
+    const Rect b = o.bounds();
+    logical.push_back({{o.logical_x, o.logical_y, b.width / o.scale, b.height / o.scale}, o.scale});
+  }
+  const std::vector<Rect> placed = toolkit_rects(logical);
+  for (size_t i = 0; i < outputs.size(); ++i) outputs[i].x = placed[i].x, outputs[i].y = placed[i].y;
+}
+
 }  // namespace
 
 Rect Output::bounds() const {
@@ -223,9 +236,11 @@ void WaylandDisplay::output_described(wl_output* output) {
   // "done" of the wl_output: the output counts once it is known.
   if (o->xdg && o->logical_width <= 0) return;
   if (!o->ready && outputs_listed_) {
-    Output placed = *o;
-    placed.x = o->logical_x * o->scale, placed.y = o->logical_y * o->scale;
-    const Rect b = placed.bounds();
+    std::vector<Output> all{*o};
+    for (const Output& other : outputs_)
+      if (other.ready) all.push_back(other);
+    place(all);
+    const Rect b = all.front().bounds();
     std::fprintf(stderr, "kivo: output %s was added at %d,%d %dx%d\n", o->name.c_str(), b.x, b.y, b.width, b.height);
   }
   o->ready = true;
@@ -253,15 +268,7 @@ std::vector<Output> WaylandDisplay::outputs() {
   std::vector<Output> ready;
   for (const Output& o : outputs_)
     if (o.ready) ready.push_back(o);
-  // One desktop of all outputs, however their scales differ.
-  std::vector<LogicalOutput> logical;
-  for (Output& o : ready) {
-    o.x = o.logical_x * o.scale, o.y = o.logical_y * o.scale;  // the corner when alone
-    const Rect b = o.bounds();
-    logical.push_back({{o.logical_x, o.logical_y, b.width / o.scale, b.height / o.scale}, o.scale});
-  }
-  const std::vector<Rect> placed = toolkit_rects(logical);
-  for (size_t i = 0; i < ready.size(); ++i) ready[i].x = placed[i].x, ready[i].y = placed[i].y;
+  place(ready);
   return ready;
 }
 
