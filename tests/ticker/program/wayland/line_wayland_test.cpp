@@ -341,5 +341,41 @@ TEST_F(LineWayland, LineOnASecondOutputComesBackToTheFirstWhenThatOneIsUnplugged
   EXPECT_GE(WaitExit(ticker, 20), 0);
 }
 
+// A scale-2 output with a scale-1 one on its right: the line chosen for the
+// second display lands there (not on the first, which the second's pixels
+// would overlap if each output were placed by its own scale) and scrolls.
+TEST_F(LineWayland, LineOnTheScale1OutputBesideAScale2One) {
+  if (!kivo::test::in_own_sway()) return;
+  kivo::test::run_command("swaymsg create_output >/dev/null");
+  kivo::test::run_command("swaymsg output HEADLESS-1 resolution 1920x1080 position 0 0 scale 2 >/dev/null");
+  kivo::test::run_command("swaymsg output HEADLESS-2 resolution 1920x1080 position 960 0 scale 1 >/dev/null");
+  ASSERT_TRUE(WaitFor([] { return kivo::test::usable_area_of("HEADLESS-2").width == 1920; }, 10));
+  const kivo::port::Rect one = kivo::test::usable_area_of("HEADLESS-1"), two = kivo::test::usable_area_of("HEADLESS-2");
+  ASSERT_EQ(one.width, 960) << "the first output is 960 logical wide at scale 2";
+  WriteFeed();
+  WriteSettings([] {
+    TickerSettings.messageMode = kModeFeeds;
+    TickerSettings.windowOnStart = 0;
+    TickerSettings.displayIndex = 1;
+  });
+  const pid_t ticker = StartTicker({}, {"KIVO_BACKEND=wayland"});
+  ASSERT_TRUE(WaitForLog("conversion ok", 60));
+  EXPECT_TRUE(WaitFor([&] { return kivo::test::usable_area_of("HEADLESS-2").height < two.height; }, 10))
+      << "no strip on the scale-1 output";
+  EXPECT_EQ(kivo::test::usable_area_of("HEADLESS-1"), one);
+  const kivo::port::Rect usable = kivo::test::usable_area_of("HEADLESS-2");
+  const int top = usable.y > two.y ? two.y : usable.y + usable.height;
+  const int height = usable.y > two.y ? usable.y - two.y : two.y + two.height - top;
+  Sleep(1.0);
+  const kivo::test::Picture before = kivo::test::grim(two.x, top, two.width, height);
+  Sleep(0.5);
+  const kivo::test::Picture after = kivo::test::grim(two.x, top, two.width, height);
+  EXPECT_EQ(before.width, two.width) << "strip " << top << " " << height;
+  EXPECT_NE(before.pixels, after.pixels) << "the text stands still";
+  DumpLogOnFailure();
+  kill(ticker, SIGTERM);
+  EXPECT_GE(WaitExit(ticker, 20), 0);
+}
+
 }  // namespace
 }  // namespace vabrel::test
