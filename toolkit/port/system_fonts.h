@@ -41,6 +41,16 @@ struct SystemGlyph {
   std::vector<uint8_t> mask;
 };
 
+// A glyph of a run at its pen position (pixels, y up).
+struct PlacedGlyph {
+  SystemGlyph glyph;
+  int x = 0, y = 0;
+};
+
+// Joins the glyphs of a run into one: `out` gets the advance and one mask
+// that holds the ink of them all (no mask where none has ink).
+void compose_run(const std::vector<PlacedGlyph>& placed, int advance, SystemGlyph& out);
+
 class SystemFonts {
  public:
   virtual ~SystemFonts() = default;

@@ -163,47 +163,22 @@ class PosixSystemFonts : public SystemFonts {
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
-    struct Placed {
-      SystemGlyph glyph;
-      int x = 0, y = 0;  // pen position of the glyph (y up)
-    };
-    std::vector<Placed> placed;
+    std::vector<PlacedGlyph> placed;
     long pen = 0;  // 26.6
-    int left = INT_MAX, right = INT_MIN, top = INT_MIN, bottom = INT_MAX;
     bool ok = true;
     for (unsigned i = 0; i < count && ok; ++i) {
-      Placed p;
+      PlacedGlyph p;
       p.x = int((pen + positions[i].x_offset + 32) >> 6);
       p.y = int((positions[i].y_offset + 32) >> 6);
       pen += positions[i].x_advance;
       if (pen > long(8 * kSystemFontMaxPixels) * 64) ok = false;
       if (!ok || !render(*face, infos[i].codepoint, p.glyph)) continue;
-      const SystemGlyph& g = p.glyph;
-      if (g.width > 0 && g.height > 0) {
-        left = std::min(left, p.x + g.left);
-        right = std::max(right, p.x + g.left + g.width);
-        top = std::max(top, p.y + g.top);
-        bottom = std::min(bottom, p.y + g.top - g.height);
-      }
       placed.push_back(std::move(p));
     }
     hb_buffer_destroy(buffer);
     hb_font_destroy(shaper);
     if (!ok) return false;
-    out.advance = int((pen + 32) >> 6);
-    if (right <= left) return true;
-    out.left = left;
-    out.top = top;
-    out.width = right - left;
-    out.height = top - bottom;
-    out.mask.assign(static_cast<size_t>(out.width) * out.height, 0);
-    for (const Placed& p : placed) {
-      const SystemGlyph& g = p.glyph;
-      for (int y = 0; y < g.height; ++y)
-        for (int x = 0; x < g.width; ++x)
-          if (g.mask[static_cast<size_t>(y) * g.width + x])
-            out.mask[static_cast<size_t>(top - (p.y + g.top) + y) * out.width + (p.x + g.left + x - left)] = 1;
-    }
+    compose_run(placed, int((pen + 32) >> 6), out);
     return true;
   }
 

@@ -152,41 +152,15 @@ class GdiSystemFonts : public SystemFonts {
       lock.unlock();
       return SystemFonts::run(handle, text, out);  // glyph after glyph, as without a shaper
     }
-    struct Placed {
-      SystemGlyph glyph;
-      int x = 0, y = 0;
-    };
-    std::vector<Placed> placed;
-    int left = INT_MAX, right = INT_MIN, top = INT_MIN, bottom = INT_MAX;
+    std::vector<PlacedGlyph> placed;
     for (const ShapedGlyph& s : shaped) {
-      Placed p;
+      PlacedGlyph p;
       p.x = s.x;
       p.y = s.y;
-      if (!render_code(font, s.index, true, p.glyph)) continue;
-      const SystemGlyph& g = p.glyph;
-      if (g.width > 0 && g.height > 0) {
-        left = std::min(left, p.x + g.left);
-        right = std::max(right, p.x + g.left + g.width);
-        top = std::max(top, p.y + g.top);
-        bottom = std::min(bottom, p.y + g.top - g.height);
-      }
-      placed.push_back(std::move(p));
+      if (render_code(font, s.index, true, p.glyph)) placed.push_back(std::move(p));
     }
     if (advance > 8 * kSystemFontMaxPixels) return false;
-    out.advance = advance;
-    if (right <= left) return true;
-    out.left = left;
-    out.top = top;
-    out.width = right - left;
-    out.height = top - bottom;
-    out.mask.assign(size_t(out.width) * size_t(out.height), 0);
-    for (const Placed& p : placed) {
-      const SystemGlyph& g = p.glyph;
-      for (int y = 0; y < g.height; ++y)
-        for (int x = 0; x < g.width; ++x)
-          if (g.mask[size_t(y) * size_t(g.width) + size_t(x)])
-            out.mask[size_t(top - (p.y + g.top) + y) * size_t(out.width) + size_t(p.x + g.left + x - left)] = 1;
-    }
+    compose_run(placed, advance, out);
     return true;
   }
 

@@ -59,6 +59,16 @@ class LineWayland : public ProgramTest {
     if (HasFailure())
       for (const std::string& line : LogTexts()) std::fprintf(stderr, "log: %s\n", line.c_str());
   }
+  // The line's strip (x, top, width, height on the screen) shows moving
+  // text: two pictures of it half a second apart differ.
+  void ExpectTextMovesIn(int x, int top, int width, int height) {
+    Sleep(1.0);
+    const kivo::test::Picture before = kivo::test::grim(x, top, width, height);
+    Sleep(0.5);
+    const kivo::test::Picture after = kivo::test::grim(x, top, width, height);
+    EXPECT_EQ(before.width, width) << "strip " << x << "," << top << " " << width << "x" << height;
+    EXPECT_NE(before.pixels, after.pixels) << "the text stands still";
+  }
 };
 
 // The rectangle of the first node of sway's tree that shows the text (an
@@ -329,12 +339,7 @@ TEST_F(LineWayland, LineOnASecondOutputComesBackToTheFirstWhenThatOneIsUnplugged
   const kivo::port::Rect usable = kivo::test::usable_area_of("WL-1");
   // The strip at the top or at the bottom of the output.
   const int top = usable.y > 0 ? 0 : usable.y + usable.height, height = usable.y > 0 ? usable.y : 1080 - top;
-  Sleep(1.0);
-  const kivo::test::Picture before = kivo::test::grim(0, top, usable.width, height);
-  Sleep(0.5);
-  const kivo::test::Picture after = kivo::test::grim(0, top, usable.width, height);
-  EXPECT_GT(before.width, 0) << "usable " << usable.x << "," << usable.y << " " << usable.width << "x" << usable.height;
-  EXPECT_NE(before.pixels, after.pixels) << "the text stands still";
+  ExpectTextMovesIn(0, top, usable.width, height);
   EXPECT_EQ(kill(ticker, 0), 0) << "the ticker ended";
   DumpLogOnFailure();
   kill(ticker, SIGTERM);
@@ -366,12 +371,7 @@ TEST_F(LineWayland, LineOnTheScale1OutputBesideAScale2One) {
   const kivo::port::Rect usable = kivo::test::usable_area_of("HEADLESS-2");
   const int top = usable.y > two.y ? two.y : usable.y + usable.height;
   const int height = usable.y > two.y ? usable.y - two.y : two.y + two.height - top;
-  Sleep(1.0);
-  const kivo::test::Picture before = kivo::test::grim(two.x, top, two.width, height);
-  Sleep(0.5);
-  const kivo::test::Picture after = kivo::test::grim(two.x, top, two.width, height);
-  EXPECT_EQ(before.width, two.width) << "strip " << top << " " << height;
-  EXPECT_NE(before.pixels, after.pixels) << "the text stands still";
+  ExpectTextMovesIn(two.x, top, two.width, height);
   DumpLogOnFailure();
   kill(ticker, SIGTERM);
   EXPECT_GE(WaitExit(ticker, 20), 0);
