@@ -59,6 +59,24 @@ class LineWayland : public ProgramTest {
     if (HasFailure())
       for (const std::string& line : LogTexts()) std::fprintf(stderr, "log: %s\n", line.c_str());
   }
+  // The real ticker on our feed, with no settings window, on the second
+  // display.
+  pid_t StartOnTheSecondDisplay() {
+    WriteFeed();
+    WriteSettings([] {
+      TickerSettings.messageMode = kModeFeeds;
+      TickerSettings.windowOnStart = 0;
+      TickerSettings.displayIndex = 1;
+    });
+    return StartTicker({}, {"KIVO_BACKEND=wayland"});
+  }
+  // Ends the ticker the way a user's session does, its log shown if the
+  // test failed.
+  void StopTicker(pid_t ticker) {
+    DumpLogOnFailure();
+    kill(ticker, SIGTERM);
+    EXPECT_GE(WaitExit(ticker, 20), 0);
+  }
   // The line's strip (x, top, width, height on the screen) shows moving
   // text: two pictures of it half a second apart differ.
   void ExpectTextMovesIn(int x, int top, int width, int height) {
@@ -246,9 +264,7 @@ TEST_F(LineWayland, SettingsPagesWorkWithThePointerAndTheKeyboard) {
       15);
   EXPECT_TRUE(saved) << "speed in the settings table: " << TickerSettings.speed;
 
-  DumpLogOnFailure();
-  kill(ticker, SIGTERM);
-  EXPECT_GE(WaitExit(ticker, 20), 0);
+  StopTicker(ticker);
 }
 
 TEST_F(LineWayland, DraggingAFloatingLineMovesItWithThePointer) {
@@ -304,9 +320,7 @@ TEST_F(LineWayland, DraggingAFloatingLineMovesItWithThePointer) {
       15);
   EXPECT_TRUE(saved) << "the settings table has the line at " << TickerSettings.lineX << "," << TickerSettings.lineY;
 
-  DumpLogOnFailure();
-  kill(ticker, SIGTERM);
-  EXPECT_GE(WaitExit(ticker, 20), 0);
+  StopTicker(ticker);
 }
 
 TEST_F(LineWayland, LineOnASecondOutputComesBackToTheFirstWhenThatOneIsUnplugged) {
@@ -316,13 +330,7 @@ TEST_F(LineWayland, LineOnASecondOutputComesBackToTheFirstWhenThatOneIsUnplugged
   ASSERT_TRUE(WaitFor([] { return kivo::test::usable_area_of("WL-2").width > 0; }, 10)) << "no second output";
   Sleep(0.5);  // the outer compositor's tiling settles
   const kivo::port::Rect one = kivo::test::usable_area_of("WL-1"), two = kivo::test::usable_area_of("WL-2");
-  WriteFeed();
-  WriteSettings([] {
-    TickerSettings.messageMode = kModeFeeds;
-    TickerSettings.windowOnStart = 0;
-    TickerSettings.displayIndex = 1;
-  });
-  const pid_t ticker = StartTicker({}, {"KIVO_BACKEND=wayland"});
+  const pid_t ticker = StartOnTheSecondDisplay();
   ASSERT_TRUE(WaitForLog("conversion ok", 60));
   EXPECT_TRUE(WaitFor([&] { return kivo::test::usable_area_of("WL-2").height < two.height; }, 10))
       << "no strip on the second output";
@@ -341,9 +349,7 @@ TEST_F(LineWayland, LineOnASecondOutputComesBackToTheFirstWhenThatOneIsUnplugged
   const int top = usable.y > 0 ? 0 : usable.y + usable.height, height = usable.y > 0 ? usable.y : 1080 - top;
   ExpectTextMovesIn(0, top, usable.width, height);
   EXPECT_EQ(kill(ticker, 0), 0) << "the ticker ended";
-  DumpLogOnFailure();
-  kill(ticker, SIGTERM);
-  EXPECT_GE(WaitExit(ticker, 20), 0);
+  StopTicker(ticker);
 }
 
 // A scale-2 output with a scale-1 one on its right: the line chosen for the
@@ -357,13 +363,7 @@ TEST_F(LineWayland, LineOnTheScale1OutputBesideAScale2One) {
   ASSERT_TRUE(WaitFor([] { return kivo::test::usable_area_of("HEADLESS-2").width == 1920; }, 10));
   const kivo::port::Rect one = kivo::test::usable_area_of("HEADLESS-1"), two = kivo::test::usable_area_of("HEADLESS-2");
   ASSERT_EQ(one.width, 960) << "the first output is 960 logical wide at scale 2";
-  WriteFeed();
-  WriteSettings([] {
-    TickerSettings.messageMode = kModeFeeds;
-    TickerSettings.windowOnStart = 0;
-    TickerSettings.displayIndex = 1;
-  });
-  const pid_t ticker = StartTicker({}, {"KIVO_BACKEND=wayland"});
+  const pid_t ticker = StartOnTheSecondDisplay();
   ASSERT_TRUE(WaitForLog("conversion ok", 60));
   EXPECT_TRUE(WaitFor([&] { return kivo::test::usable_area_of("HEADLESS-2").height < two.height; }, 10))
       << "no strip on the scale-1 output";
@@ -372,9 +372,7 @@ TEST_F(LineWayland, LineOnTheScale1OutputBesideAScale2One) {
   const int top = usable.y > two.y ? two.y : usable.y + usable.height;
   const int height = usable.y > two.y ? usable.y - two.y : two.y + two.height - top;
   ExpectTextMovesIn(two.x, top, two.width, height);
-  DumpLogOnFailure();
-  kill(ticker, SIGTERM);
-  EXPECT_GE(WaitExit(ticker, 20), 0);
+  StopTicker(ticker);
 }
 
 }  // namespace
