@@ -17,7 +17,6 @@
 // Run it under tools/with-sway:
 //   tools/with-sway build/bench/wayland_line_bench
 #include <benchmark/benchmark.h>
-#include <dirent.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -27,10 +26,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/process_cpu.h"
 #include "presentation-time.h"
 #include "viewporter.h"
 #include "wlr-layer-shell-unstable-v1.h"
@@ -41,21 +40,6 @@ constexpr int kWidth = 1920, kHeight = 32;
 constexpr int kStripWidth = 4 * kWidth;  // the wide pre-drawn buffer
 constexpr int kStep = 2;                 // pixels the text moves per frame
 constexpr int kBuffers = 4;
-
-int64_t thread_ns_of(const std::string& pid) {
-  int64_t total = 0;
-  const std::string dir = "/proc/" + pid + "/task";
-  DIR* tasks = opendir(dir.c_str());
-  if (!tasks) return -1;
-  while (dirent* e = readdir(tasks)) {
-    if (e->d_name[0] == '.') continue;
-    std::ifstream in(dir + "/" + e->d_name + "/schedstat");
-    int64_t ns = 0;
-    if (in >> ns) total += ns;
-  }
-  closedir(tasks);
-  return total;
-}
 
 std::string compositor_pid() {
   if (const char* pid = std::getenv("KIVO_COMPOSITOR_PID")) return pid;
@@ -288,12 +272,12 @@ void line_frames(benchmark::State& state, Way way) {
   c.presented = c.discarded = 0;
   frames = 0;
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
-  const int64_t compositor0 = compositor.empty() ? -1 : thread_ns_of(compositor);
+  const int64_t compositor0 = compositor.empty() ? -1 : ProcessThreadsCpuNs(compositor);
   for (auto _ : state) frame();
   while (!c.frame_done && wl_display_dispatch(c.display) >= 0) {
   }
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu1);
-  const int64_t compositor1 = compositor.empty() ? -1 : thread_ns_of(compositor);
+  const int64_t compositor1 = compositor.empty() ? -1 : ProcessThreadsCpuNs(compositor);
   wl_display_roundtrip(c.display);  // the last feedback
 
   const double n = std::max(1, frames);
