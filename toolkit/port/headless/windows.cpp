@@ -1,6 +1,7 @@
 // The headless Windows and Cursors services.
 #include "toolkit/port/headless/services.h"
 #include "toolkit/port/headless/virtual_desktop.h"
+#include "toolkit/port/surface_copy.h"
 
 #include <algorithm>
 #include <map>
@@ -69,17 +70,7 @@ class HeadlessWindows : public Windows {
                         int dst_x, int dst_y) override {
     std::lock_guard lock(images_mutex_);
     auto it = images_.find(image);
-    if (it == images_.end()) return;
-    const Surface& dst = it->second->surface;
-    if (src_x < 0) width += src_x, dst_x -= src_x, src_x = 0;
-    if (src_y < 0) height += src_y, dst_y -= src_y, src_y = 0;
-    if (dst_x < 0) width += dst_x, src_x -= dst_x, dst_x = 0;
-    if (dst_y < 0) height += dst_y, src_y -= dst_y, dst_y = 0;
-    width = std::min({width, surface.width - src_x, dst.width - dst_x});
-    height = std::min({height, surface.height - src_y, dst.height - dst_y});
-    for (int row = 0; row < height; ++row)
-      std::copy_n(surface.pixels + ptrdiff_t(src_y + row) * surface.stride + src_x, std::max(width, 0),
-                  dst.pixels + ptrdiff_t(dst_y + row) * dst.stride + dst_x);
+    if (it != images_.end()) CopyClipped(surface, src_x, src_y, width, height, it->second->surface, dst_x, dst_y);
   }
   void copy_server_image(WindowId w, uintptr_t image, int src_x, int src_y, int width, int height, int dst_x,
                          int dst_y) override {

@@ -12,6 +12,7 @@
 #include "wlr-layer-shell-unstable-v1.h"
 #include "xdg-decoration-unstable-v1.h"
 #include "xdg-shell.h"
+#include "toolkit/port/surface_copy.h"
 
 namespace kivo::port::wayland {
 namespace {
@@ -478,19 +479,9 @@ void WaylandWindows::release_pointer() { captured_.store(0); }
 
 void WaylandWindows::take_pixels(WaylandWindow& w, const Surface& surface, int src_x, int src_y, int width,
                                  int height, int dst_x, int dst_y) {
-  if (!surface.pixels) return;
-  // Clip to the source surface and to the window.
-  if (src_x < 0) width += src_x, dst_x -= src_x, src_x = 0;
-  if (src_y < 0) height += src_y, dst_y -= src_y, src_y = 0;
-  if (dst_x < 0) width += dst_x, src_x -= dst_x, dst_x = 0;
-  if (dst_y < 0) height += dst_y, src_y -= dst_y, dst_y = 0;
-  width = std::min({width, surface.width - src_x, w.width - dst_x});
-  height = std::min({height, surface.height - src_y, w.height - dst_y});
-  if (width <= 0 || height <= 0) return;
-  for (int row = 0; row < height; ++row)
-    std::memcpy(&w.content[size_t(dst_y + row) * size_t(w.width) + size_t(dst_x)],
-                surface.pixels + size_t(src_y + row) * size_t(surface.stride) + size_t(src_x), size_t(width) * 4);
-  w.dirty = unite(w.dirty, {dst_x, dst_y, width, height});
+  const Surface content{w.content.data(), w.width, w.height, w.width};
+  const Rect taken = CopyClipped(surface, src_x, src_y, width, height, content, dst_x, dst_y);
+  if (taken.width > 0) w.dirty = unite(w.dirty, taken);
 }
 
 bool WaylandWindows::commit_content(WaylandWindow& w, bool paced, bool only_dirty) {
@@ -590,18 +581,7 @@ void WaylandWindows::put_server_image(uintptr_t image, const Surface& surface, i
                                       int height, int dst_x, int dst_y) {
   std::lock_guard lock(mutex_);
   auto it = images_.find(image);
-  if (it == images_.end() || !surface.pixels) return;
-  const Surface& dst = it->second->surface;
-  if (src_x < 0) width += src_x, dst_x -= src_x, src_x = 0;
-  if (src_y < 0) height += src_y, dst_y -= src_y, src_y = 0;
-  if (dst_x < 0) width += dst_x, src_x -= dst_x, dst_x = 0;
-  if (dst_y < 0) height += dst_y, src_y -= dst_y, dst_y = 0;
-  width = std::min({width, surface.width - src_x, dst.width - dst_x});
-  height = std::min({height, surface.height - src_y, dst.height - dst_y});
-  if (width <= 0 || height <= 0) return;
-  for (int row = 0; row < height; ++row)
-    std::memcpy(dst.pixels + size_t(dst_y + row) * size_t(dst.stride) + size_t(dst_x),
-                surface.pixels + size_t(src_y + row) * size_t(surface.stride) + size_t(src_x), size_t(width) * 4);
+  if (it != images_.end()) CopyClipped(surface, src_x, src_y, width, height, it->second->surface, dst_x, dst_y);
 }
 
 void WaylandWindows::copy_server_image(WindowId window, uintptr_t image, int src_x, int src_y, int width, int height,
