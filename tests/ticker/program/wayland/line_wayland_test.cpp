@@ -45,6 +45,22 @@ class LineWayland : public ProgramTest {
       if (line.find(text) != std::string::npos) ++n;
     return n;
   }
+  // Waits until the settings table the ticker saved fulfils `holds`: the
+  // table is read each time a save newer than `saves_before` is logged (only
+  // then is it whole). False after `seconds`; TickerSettings holds the last read.
+  bool WaitForSavedSettings(const std::function<bool()>& holds, double seconds, int saves_before = 0) {
+    int saves = saves_before;
+    return WaitFor(
+        [&] {
+          const int now = CountLog("settings created");
+          if (now > saves) {
+            saves = now;
+            LoadSettings();
+          }
+          return holds();
+        },
+        seconds);
+  }
   // A headline feed of our own, so the line has text at once.
   void WriteFeed() {
     std::string feed = "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>Local</title>";
@@ -248,20 +264,10 @@ TEST_F(LineWayland, SettingsPagesWorkWithThePointerAndTheKeyboard) {
   ASSERT_TRUE(WaitFor(speed_chosen, 5)) << "a click did not choose the speed page";
 
   // Keys: past the three tab bars to the speed slide, and to its end.
-  int saves = CountLog("settings created");
+  const int saves = CountLog("settings created");
   kivo::test::run_command("wtype -s 150 -k Tab -k Tab -k Tab -k Tab -k End");
-  // The change reaches the settings table after its delay (read only once
-  // the ticker has written it whole).
-  const bool saved = WaitFor(
-      [&] {
-        const int now = CountLog("settings created");
-        if (now > saves) {
-          saves = now;
-          LoadSettings();
-        }
-        return TickerSettings.speed == 20;
-      },
-      15);
+  // The change reaches the settings table after its delay.
+  const bool saved = WaitForSavedSettings([] { return TickerSettings.speed == 20; }, 15, saves);
   EXPECT_TRUE(saved) << "speed in the settings table: " << TickerSettings.speed;
 
   StopTicker(ticker);
@@ -307,17 +313,8 @@ TEST_F(LineWayland, DraggingAFloatingLineMovesItWithThePointer) {
   EXPECT_EQ(kivo::test::sway_usable_area().height, 1080);
 
   // The new place reaches the settings table.
-  int saves = 0;
-  const bool saved = WaitFor(
-      [&] {
-        const int now = CountLog("settings created");
-        if (now > saves) {
-          saves = now;
-          LoadSettings();
-        }
-        return TickerSettings.lineX == 300 && TickerSettings.lineY == 450;
-      },
-      15);
+  const bool saved =
+      WaitForSavedSettings([] { return TickerSettings.lineX == 300 && TickerSettings.lineY == 450; }, 15);
   EXPECT_TRUE(saved) << "the settings table has the line at " << TickerSettings.lineX << "," << TickerSettings.lineY;
 
   StopTicker(ticker);
