@@ -4,6 +4,7 @@
 #pragma once
 
 #include "support/test_support.h"
+#include "toolkit/port/window_events_fixture.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/clock.h"
 #include "toolkit/port/desktop.h"
@@ -179,7 +180,7 @@ class VirtualPointer {
   zwlr_virtual_pointer_v1* pointer_ = nullptr;
 };
 
-class WaylandTest : public ::testing::Test {
+class WaylandTest : public WindowEventsTest {
  protected:
   void SetUp() override {
     // The tests change outputs and strips of the compositor: they run only
@@ -193,33 +194,11 @@ class WaylandTest : public ::testing::Test {
   }
   void TearDown() override {
     if (!ready_) return;
-    for (port::WindowId w : opened_) windows().destroy(w);
+    destroy_opened();
     port::backend().display().flush();
     pump_for(50);
   }
 
-  port::Backend& backend() { return port::backend(); }
-  port::Windows& windows() { return port::backend().windows(); }
-
-  struct Received {
-    port::WindowId window;
-    port::WindowEvent event;
-  };
-  static void record(void* user, port::WindowId window, const port::WindowEvent& event) {
-    static_cast<WaylandTest*>(user)->events_.push_back({window, event});
-  }
-
-  port::WindowSpec spec(int x, int y, int width, int height, const std::string& title = "kivo test") {
-    port::WindowSpec s;
-    s.x = x;
-    s.y = y;
-    s.width = width;
-    s.height = height;
-    s.title = title;
-    s.handler = &WaylandTest::record;
-    s.user = this;
-    return s;
-  }
   // A window like the ticker's line: no title bar, fixed size, kept out of
   // task bars.
   port::WindowSpec line_spec(int x, int y, int width, int height) {
@@ -229,41 +208,6 @@ class WaylandTest : public ::testing::Test {
     s.tool_window = true;
     return s;
   }
-  port::WindowId open(const port::WindowSpec& s) {
-    const port::WindowId w = windows().create(s);
-    if (w) opened_.push_back(w);
-    return w;
-  }
-  void close_window(port::WindowId w) {
-    windows().destroy(w);
-    std::erase(opened_, w);
-  }
-
-  bool pump_until(const std::function<bool()>& done, int timeout_ms = 3000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    auto& display = port::backend().display();
-    for (;;) {
-      display.flush();
-      while (display.dispatch_one()) {
-      }
-      if (done()) return true;
-      if (std::chrono::steady_clock::now() > end) return false;
-      display.wait_pending(10);
-    }
-  }
-  void pump_for(int ms) {
-    pump_until([] { return false; }, ms);
-  }
-  std::vector<port::WindowEvent> of(port::WindowId w, std::initializer_list<port::WindowEvent::Type> types) const {
-    std::vector<port::WindowEvent> out;
-    for (const auto& r : events_) {
-      if (r.window != w) continue;
-      for (auto t : types)
-        if (r.event.type == t) out.push_back(r.event);
-    }
-    return out;
-  }
-
   // A surface filled by `colour(x, y)`.
   port::Surface* painted(int width, int height, const std::function<uint32_t(int, int)>& colour) {
     port::Surface* s = backend().surfaces().create(width, height);
@@ -278,8 +222,6 @@ class WaylandTest : public ::testing::Test {
   }
 
   bool ready_ = false;
-  std::vector<Received> events_;
-  std::vector<port::WindowId> opened_;
   std::vector<port::Surface*> surfaces_;
 };
 

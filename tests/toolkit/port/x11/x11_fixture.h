@@ -5,6 +5,7 @@
 
 // gtest first: Xlib's macros (None, Bool, Status) would break its headers.
 #include "support/test_support.h"
+#include "toolkit/port/window_events_fixture.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/clock.h"
 #include "toolkit/port/cursors.h"
@@ -30,7 +31,7 @@
 
 namespace kivo::test {
 
-class X11Test : public ::testing::Test {
+class X11Test : public WindowEventsTest {
  protected:
   void SetUp() override {
     KIVO_X11_OR_SKIP();
@@ -42,38 +43,8 @@ class X11Test : public ::testing::Test {
     XSync(raw_, False);
   }
   void TearDown() override {
-    for (port::WindowId w : opened_) port::backend().windows().destroy(w);
+    destroy_opened();
     if (raw_) XCloseDisplay(raw_);
-  }
-
-  port::Backend& backend() { return port::backend(); }
-  port::Windows& windows() { return port::backend().windows(); }
-
-  struct Received {
-    port::WindowId window;
-    port::WindowEvent event;
-  };
-
-  static void record(void* user, port::WindowId window, const port::WindowEvent& event) {
-    static_cast<X11Test*>(user)->events_.push_back({window, event});
-  }
-
-  port::WindowSpec spec(int x, int y, int width, int height, const std::string& title = "kivo test") {
-    port::WindowSpec s;
-    s.x = x;
-    s.y = y;
-    s.width = width;
-    s.height = height;
-    s.title = title;
-    s.handler = &X11Test::record;
-    s.user = this;
-    return s;
-  }
-
-  port::WindowId open(const port::WindowSpec& s) {
-    const port::WindowId w = windows().create(s);
-    if (w) opened_.push_back(w);
-    return w;
   }
 
   // Opens a window and waits until it has the keyboard focus.
@@ -86,28 +57,8 @@ class X11Test : public ::testing::Test {
     return w;
   }
 
-  void close_window(port::WindowId w) {
-    windows().destroy(w);
-    std::erase(opened_, w);
-  }
-
-  // Dispatches the backend's events until `done` holds or time runs out.
-  bool pump_until(const std::function<bool()>& done, int timeout_ms = 3000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    auto& display = port::backend().display();
-    for (;;) {
-      XSync(raw_, False);
-      display.flush();
-      while (display.dispatch_one()) {
-      }
-      if (done()) return true;
-      if (std::chrono::steady_clock::now() > end) return false;
-      display.wait_pending(10);
-    }
-  }
-  void pump_for(int ms) {
-    pump_until([] { return false; }, ms);
-  }
+  // What the plain connection asked is done before each round of the pump.
+  void before_pump() override { XSync(raw_, False); }
 
   bool has_event(port::WindowId w, port::WindowEvent::Type type) const {
     for (const auto& r : events_)
@@ -119,17 +70,6 @@ class X11Test : public ::testing::Test {
     for (const auto& r : events_) n += r.window == w && r.event.type == type;
     return n;
   }
-  // Events of one window of the given types, in order.
-  std::vector<port::WindowEvent> of(port::WindowId w, std::initializer_list<port::WindowEvent::Type> types) const {
-    std::vector<port::WindowEvent> out;
-    for (const auto& r : events_) {
-      if (r.window != w) continue;
-      for (auto t : types)
-        if (r.event.type == t) out.push_back(r.event);
-    }
-    return out;
-  }
-
   // ---- The server's view, through the plain connection ---------------------
   Atom atom(const char* name) { return XInternAtom(raw_, name, False); }
 
@@ -222,8 +162,6 @@ class X11Test : public ::testing::Test {
 
   ::Display* raw_ = nullptr;
   ::Window root_ = None;
-  std::vector<Received> events_;
-  std::vector<port::WindowId> opened_;
 };
 
 }  // namespace kivo::test
