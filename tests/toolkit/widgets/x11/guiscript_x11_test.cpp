@@ -6,34 +6,24 @@
 
 #include "toolkit/core/window/window.h"
 #include "toolkit/core/runtime/runtime.h"
-#include "toolkit/port/x11/x11_fixture.h"
 #include "toolkit/widgets/guiscript/guiscript.h"
 #include "toolkit/widgets/views/views.h"
 #include "screen_count.h"
+#include "widget_x11_fixture.h"
 
 namespace kivo::test {
 namespace {
 
-class GuiScriptX11 : public X11Test {
+class GuiScriptX11 : public WidgetX11Test {
  protected:
   void SetUp() override {
-    X11Test::SetUp();
-    if (IsSkipped() || HasFailure()) return;  // no X server (or a required one did not answer)
-    kvruntime_reset();
-    kivo::core::reset_llgui();
-    kivo::widgets::reset_framework();
-    kvpollevent();  // the application fetches events: kvquit only clears the running flag
-    ASSERT_TRUE(window_.create("Page,x=200,y=150,xs=400,ys=200,notitle,noquit,bgcolor=ffffff"));
-    windows().activate(window_.llwin.handle);
-    ASSERT_TRUE(pump_until([&] { return backend().desktop().foreground() == window_.llwin.handle; }));
-    pump_for(100);
+    WidgetX11Test::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    open("Page,x=200,y=150,xs=400,ys=200,notitle,noquit,bgcolor=ffffff");
   }
   void TearDown() override {
     page_.clear();
-    window_.close();
-    kivo::widgets::reset_framework();
-    kivo::core::reset_llgui();
-    X11Test::TearDown();
+    WidgetX11Test::TearDown();
   }
   // Pumps until the page names a code of the control.
   bool wait_for(const char* name, bool input = false) {
@@ -47,9 +37,6 @@ class GuiScriptX11 : public X11Test {
       return seen;
     });
   }
-  port::Rect client() { return windows().client_rect(window_.llwin.handle); }
-
-  kvWindow window_;
   kvGUIScript page_;
 };
 
@@ -78,7 +65,7 @@ TEST_F(GuiScriptX11, TheScreenShowsThePage) {
   page_.layoutGrey("<y=10><fillrect=60,30,2060c0><y=60><button=btOK,OK,xs=80><tabbar=tb,tabs=A|B,style=2>");
   pump_for(300);
   kvpump();
-  const ScreenCount shown = count_screen(window_.llwin.pxmap, client(), 0x2060C0);
+  const ScreenCount shown = count_screen(win().llwin.pxmap, client(), 0x2060C0);
   ASSERT_TRUE(shown.grabbed);
   EXPECT_EQ(shown.differing, 0);
   EXPECT_EQ(shown.colour, 60 * 30);
