@@ -4,7 +4,6 @@
 #include "ticker/display/frame_drawing.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "ticker/core/image_table.h"
 #include "ticker/core/ticker_text.h"
@@ -17,6 +16,7 @@
 #include "toolkit/core/window/window.h"
 #include "toolkit/port/backend.h"
 #include "toolkit/port/clock.h"
+#include "toolkit/port/surface_copy.h"
 
 FrameParameters FrameParams;
 std::atomic<double> ScrollPosition{0};
@@ -98,21 +98,16 @@ View ViewOf(const kvpxmap* p) {
 // Copies (sx, sy, w, h) of src to (dx, dy) of dst, clipped to both; with
 // `keyed` black source pixels leave the destination alone.
 void Copy(const View& dst, int dx, int dy, const View& src, int sx, int sy, int w, int h, bool keyed) {
-  if (!dst.pixels || !src.pixels) return;
-  if (sx < 0) w += sx, dx -= sx, sx = 0;
-  if (sy < 0) h += sy, dy -= sy, sy = 0;
-  if (dx < 0) w += dx, sx -= dx, dx = 0;
-  if (dy < 0) h += dy, sy -= dy, dy = 0;
-  w = std::min({w, src.width - sx, dst.width - dx});
-  h = std::min({h, src.height - sy, dst.height - dy});
-  if (w <= 0 || h <= 0) return;
+  const kivo::port::Surface to{dst.pixels, dst.width, dst.height, dst.stride};
+  const kivo::port::Surface from{src.pixels, src.width, src.height, src.stride};
+  if (!keyed) {
+    kivo::port::CopyClipped(from, sx, sy, w, h, to, dx, dy);
+    return;
+  }
+  if (!dst.pixels || !src.pixels || !kivo::port::ClipCopy(from, sx, sy, w, h, to, dx, dy)) return;
   for (int y = 0; y < h; ++y) {
     uint32_t* out = dst.row(dy + y) + dx;
     const uint32_t* in = src.row(sy + y) + sx;
-    if (!keyed) {
-      std::memcpy(out, in, size_t(w) * 4);
-      continue;
-    }
     for (int x = 0; x < w; ++x)
       if (in[x]) out[x] = in[x];
   }

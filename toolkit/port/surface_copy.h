@@ -7,6 +7,12 @@
 
 namespace kivo::port {
 
+// Clips a copy of `width` × `height` pixels from (src_x, src_y) of `from`
+// to (dst_x, dst_y) of `to` so that every pixel lies in both surfaces
+// (negative corners move both sides); false when nothing is left.
+bool ClipCopy(const Surface& from, int& src_x, int& src_y, int& width, int& height, const Surface& to, int& dst_x,
+              int& dst_y);
+
 // Copies `width` × `height` pixels from (src_x, src_y) of `from` to
 // (dst_x, dst_y) of `to`, clipped to both surfaces (negative corners move
 // both sides). Returns the rectangle written in `to`; empty (width and
