@@ -82,6 +82,16 @@ uint32_t layer_of(const WaylandWindow& w) {
   return ZWLR_LAYER_SHELL_V1_LAYER_TOP;
 }
 
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.width > 0 && a.height > 0 && b.width > 0 && b.height > 0 && a.x < b.x + b.width && b.x < a.x + a.width &&
+         a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+bool Holds(const Rect& outer, const Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
+}
+
 }  // namespace
 
 WaylandWindows::WaylandWindows(WaylandDisplay& display) : display_(display) {
@@ -393,6 +403,7 @@ void WaylandWindows::resize(WindowId window, int width, int height) {
   width = std::max(1, width);
   height = std::max(1, height);
   if (width == w->width && height == w->height) return;
+  settle_late_copy(*w);
   std::vector<uint32_t> content(size_t(width) * size_t(height), 0);
   for (int row = 0; row < std::min(height, w->height); ++row)
     std::memcpy(&content[size_t(row) * size_t(width)], &w->content[size_t(row) * size_t(w->width)],
@@ -480,8 +491,54 @@ void WaylandWindows::release_pointer() { captured_.store(0); }
 void WaylandWindows::take_pixels(WaylandWindow& w, const Surface& surface, int src_x, int src_y, int width,
                                  int height, int dst_x, int dst_y) {
   const Surface content{w.content.data(), w.width, w.height, w.width};
-  const Rect taken = CopyClipped(surface, src_x, src_y, width, height, content, dst_x, dst_y);
-  if (taken.width > 0) w.dirty = unite(w.dirty, taken);
+  if (!surface.pixels || !ClipCopy(surface, src_x, src_y, width, height, content, dst_x, dst_y)) return;
+  // Drawn over a late copy: the content takes that copy first.
+  const Rect to{dst_x, dst_y, width, height};
+  if (w.late.image && Overlap(w.late.to, to)) settle_late_copy(w);
+  CopyClipped(surface, src_x, src_y, width, height, content, dst_x, dst_y);
+  w.dirty = unite(w.dirty, to);
+}
+
+void WaylandWindows::settle_late_copy(WaylandWindow& w) {
+  if (!w.late.image) return;
+  auto it = images_.find(w.late.image);
+  if (it != images_.end()) {
+    const Surface content{w.content.data(), w.width, w.height, w.width};
+    CopyClipped(it->second->surface, w.late.src_x, w.late.src_y, w.late.to.width, w.late.to.height, content,
+                w.late.to.x, w.late.to.y);
+  }
+  w.late = {};
+}
+
+void WaylandWindows::settle_late_copies_of(uintptr_t image, const Rect* area) {
+  for (auto& [id, w] : windows_) {
+    if (w->late.image != image) continue;
+    const Rect from{w->late.src_x, w->late.src_y, w->late.to.width, w->late.to.height};
+    if (!area || Overlap(from, *area)) settle_late_copy(*w);
+  }
+}
+
+void WaylandWindows::copy_content_rows(const WaylandWindow& w, const Rect& rect, uint32_t* to) {
+  const auto span = [&](int row, int x0, int x1, const uint32_t* from) {
+    if (x1 > x0) std::memcpy(to + size_t(row) * size_t(w.width) + size_t(x0), from, size_t(x1 - x0) * 4);
+  };
+  const Rect& late = w.late.to;
+  auto image = w.late.image ? images_.find(w.late.image) : images_.end();
+  for (int row = rect.y; row < rect.y + rect.height; ++row) {
+    const uint32_t* content = w.content.data() + size_t(row) * size_t(w.width);
+    const int x0 = rect.x, x1 = rect.x + rect.width;
+    if (image == images_.end() || row < late.y || row >= late.y + late.height) {
+      span(row, x0, x1, content + x0);
+      continue;
+    }
+    // Left of the late copy, the late copy from its image, right of it.
+    const Surface& from = image->second->surface;
+    const int l0 = std::clamp(late.x, x0, x1), l1 = std::clamp(late.x + late.width, x0, x1);
+    span(row, x0, l0, content + x0);
+    span(row, l0, l1,
+         from.pixels + size_t(w.late.src_y + row - late.y) * size_t(from.stride) + size_t(w.late.src_x + l0 - late.x));
+    span(row, l1, x1, content + l1);
+  }
 }
 
 bool WaylandWindows::commit_content(WaylandWindow& w, bool paced, bool only_dirty) {
@@ -496,13 +553,10 @@ bool WaylandWindows::commit_content(WaylandWindow& w, bool paced, bool only_dirt
     // hears of what changed since the last commit: for a scrolling line the
     // band of the text, not the rows around it.
     changed = only_dirty ? w.dirty : Rect{0, 0, w.width, w.height};
-    const Rect copy = unite(b->stale, changed);
-    for (int row = copy.y; row < copy.y + copy.height; ++row) {
-      const size_t at = size_t(row) * size_t(w.width) + size_t(copy.x);
-      std::memcpy(b->pixels + at, w.content.data() + at, size_t(copy.width) * 4);
-    }
+    copy_content_rows(w, unite(b->stale, changed), b->pixels);
   } else {
     // A framed window is drawn whole: its frame, then the client area in it.
+    settle_late_copy(w);
     const int scale = std::max(1, w.output.scale);
     render_title(w.title_image, w.spec.title, scale, fonts_);
     draw_frame(b->pixels, surface_width, surface_width, surface_height, w.frame, w.title_image, scale);
@@ -574,6 +628,7 @@ uintptr_t WaylandWindows::create_server_image(WindowId window, int width, int he
 
 void WaylandWindows::destroy_server_image(uintptr_t image) {
   std::lock_guard lock(mutex_);
+  settle_late_copies_of(image, nullptr);
   images_.erase(image);
 }
 
@@ -581,7 +636,12 @@ void WaylandWindows::put_server_image(uintptr_t image, const Surface& surface, i
                                       int height, int dst_x, int dst_y) {
   std::lock_guard lock(mutex_);
   auto it = images_.find(image);
-  if (it != images_.end()) CopyClipped(surface, src_x, src_y, width, height, it->second->surface, dst_x, dst_y);
+  if (it == images_.end() || !surface.pixels) return;
+  if (!ClipCopy(surface, src_x, src_y, width, height, it->second->surface, dst_x, dst_y)) return;
+  // A window whose late copy reads there takes it before it changes.
+  const Rect area{dst_x, dst_y, width, height};
+  settle_late_copies_of(image, &area);
+  CopyClipped(surface, src_x, src_y, width, height, it->second->surface, dst_x, dst_y);
 }
 
 void WaylandWindows::copy_server_image(WindowId window, uintptr_t image, int src_x, int src_y, int width, int height,
@@ -590,7 +650,14 @@ void WaylandWindows::copy_server_image(WindowId window, uintptr_t image, int src
   auto it = images_.find(image);
   WaylandWindow* w = find(window);
   if (it == images_.end() || !w) return;
-  take_pixels(*w, it->second->surface, src_x, src_y, width, height, dst_x, dst_y);
+  const Surface content{w->content.data(), w->width, w->height, w->width};
+  if (!ClipCopy(it->second->surface, src_x, src_y, width, height, content, dst_x, dst_y)) return;
+  // The copy waits in `late` until a commit; one it covers whole is dropped
+  // unseen by the content, any other is taken by the content first.
+  const Rect to{dst_x, dst_y, width, height};
+  if (w->late.image && !Holds(to, w->late.to)) settle_late_copy(*w);
+  w->late = {image, src_x, src_y, to};
+  w->dirty = unite(w->dirty, to);
   w->drawer = std::this_thread::get_id();
   pending_.store(true);
 }

@@ -78,6 +78,17 @@ struct WaylandWindow {
   int surface_width() const { return width + frame.left + frame.right; }
   int surface_height() const { return height + frame.top + frame.bottom; }
   Rect dirty;                     // content changed since the last commit
+  // A copy from a server image the content has not taken yet (the line's
+  // text band, each frame): the content's pixels in `to` are the image's
+  // from (src_x, src_y). A commit copies them from the image straight into
+  // the buffer; the content takes them only when something draws there, the
+  // image changes under them or the window changes size, so a frame of
+  // plain text costs one copy instead of two.
+  struct LateCopy {
+    uintptr_t image = 0;
+    int src_x = 0, src_y = 0;
+    Rect to;
+  } late;
   std::thread::id drawer;         // the thread that drew there last
   BufferSet buffers;
   bool is_layer() const { return layer != nullptr; }
@@ -218,6 +229,14 @@ class WaylandWindows : public Windows {
   // `paced` a frame callback on the frame queue comes with the commit. Only
   // `dirty` is copied and damaged when `only_dirty`, else all of the window.
   bool commit_content(WaylandWindow& w, bool paced, bool only_dirty = false);
+  // The content takes the window's late copy (mutex_ held).
+  void settle_late_copy(WaylandWindow& w);
+  // The same for every window whose late copy reads from `area` of `image`
+  // (from any part of it when `area` is null; mutex_ held).
+  void settle_late_copies_of(uintptr_t image, const Rect* area);
+  // Copies `rect` of the window's content into a buffer of the same width,
+  // the part a late copy covers straight from its image (mutex_ held).
+  void copy_content_rows(const WaylandWindow& w, const Rect& rect, uint32_t* to);
   int64_t now_us();
   // No frame callback came for a while: hidden or covered.
   bool frames_stopped();

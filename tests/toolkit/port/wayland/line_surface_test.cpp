@@ -200,6 +200,70 @@ TEST_F(LineSurface, ServerImageCopiesShowLikePresents) {
   windows().copy_server_image(line, ring, 0, 0, 50, kH, 0, 0);  // gone: nothing happens
 }
 
+TEST_F(LineSurface, ACopyFromAnImageKeepsItsPixelsWhateverChangesAroundIt) {
+  // The line's text band as it is used: a copy from the ring each frame,
+  // glyphs put into the ring, pieces drawn beside and over the copy, frames
+  // going through every buffer of the rotation. The line shows what was
+  // copied when it was copied.
+  constexpr int kW = 300, kH = 20, kRing = 600;
+  const port::WindowId line = open(line_spec(100, 800, kW, kH));
+  ASSERT_NE(line, 0u);
+  const uintptr_t ring = windows().create_server_image(line, kRing, kH);
+  ASSERT_NE(ring, 0u);
+  std::vector<uint32_t> ring_pixels(size_t(kRing) * kH), expected(size_t(kW) * kH);
+  const auto filled = [&](int width, uint32_t tag) {
+    return painted(width, kH, [tag](int x, int y) { return tag | uint32_t(x & 0xFF) << 8 | uint32_t(y); });
+  };
+  const auto put = [&](int width, uint32_t tag, int at) {
+    const port::Surface* s = filled(width, tag);
+    windows().put_server_image(ring, *s, 0, 0, width, kH, at, 0);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < width; ++x) ring_pixels[size_t(y) * kRing + size_t(at + x)] = s->pixels[size_t(y) * size_t(s->stride) + size_t(x)];
+  };
+  const auto copy = [&](int from, int width, int at) {
+    windows().copy_server_image(line, ring, from, 0, width, kH, at, 0);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < width; ++x) expected[size_t(y) * kW + size_t(at + x)] = ring_pixels[size_t(y) * kRing + size_t(from + x)];
+  };
+  const auto piece = [&](int width, uint32_t tag, int at) {
+    const port::Surface* s = filled(width, tag);
+    windows().present(line, *s, 0, 0, width, kH, at, 0, false);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < width; ++x) expected[size_t(y) * kW + size_t(at + x)] = s->pixels[size_t(y) * size_t(s->stride) + size_t(x)];
+  };
+  const auto shows = [&](const std::string& what) {
+    backend().display().flush();
+    std::string difference;
+    EXPECT_TRUE(pump_until([&] { return (difference = first_difference(100, 800, kW, kH, expected)).empty(); }))
+        << what << ": " << difference;
+  };
+
+  put(kRing, 0x100000, 0);
+  piece(kW - 200, 0x200000, 200);
+  copy(50, 200, 0);
+  shows("the first copy");
+  // Glyphs go into the ring where the copy read; pieces beside it make the
+  // frames (committed without waiting: each into another buffer).
+  for (int i = 0; i < 6; ++i) {
+    put(30, 0x300000 + uint32_t(i) * 0x10000, 60 + 30 * i);
+    piece(20, 0x400000 + uint32_t(i) * 0x10000, 210 + 14 * i);
+    backend().display().flush();
+  }
+  shows("after glyphs went into the ring under the copy");
+  copy(300, 200, 0);  // the next frame's copy covers the last one
+  shows("a copy over the last one");
+  piece(10, 0x500000, 100);  // drawn over the copy
+  shows("a piece over the copy");
+  copy(0, 50, 150);
+  copy(400, 100, 20);  // covers only a part of the one before
+  shows("two copies side by side");
+  windows().destroy_server_image(ring);
+  piece(20, 0x600000, 270);
+  backend().display().flush();
+  piece(20, 0x700000, 240);
+  shows("after the image is gone");
+}
+
 TEST_F(LineSurface, ScaledOutputGetsABufferOfItsOwnPixels) {
   run_command("swaymsg output HEADLESS-1 scale 2 >/dev/null");
   struct Restore {
