@@ -518,6 +518,15 @@ void WaylandWindows::settle_late_copies_of(uintptr_t image, const Rect* area) {
   }
 }
 
+std::vector<uint32_t> WaylandWindows::content_of(WindowId window) {
+  std::lock_guard lock(mutex_);
+  WaylandWindow* w = find(window);
+  if (!w) return {};
+  std::vector<uint32_t> pixels(w->content.size());
+  copy_content_rows(*w, {0, 0, w->width, w->height}, pixels.data());
+  return pixels;
+}
+
 void WaylandWindows::copy_content_rows(const WaylandWindow& w, const Rect& rect, uint32_t* to) {
   const auto span = [&](int row, int x0, int x1, const uint32_t* from) {
     if (x1 > x0) std::memcpy(to + size_t(row) * size_t(w.width) + size_t(x0), from, size_t(x1 - x0) * 4);

@@ -172,6 +172,9 @@ class WaylandWindows : public Windows {
   bool presented_timing(VblankTiming& timing);
   // Whether the line's frames still ask for presentation feedback.
   bool asks_for_presentation() { return presentation_ && presentation_timing_.worth_asking(); }
+  // What a commit would copy into a buffer that has none of the window yet:
+  // its content with a late copy applied (for tests; empty if no window).
+  std::vector<uint32_t> content_of(WindowId window);
   void feedback_presented(struct wp_presentation_feedback* feedback, int64_t presented_ns, int64_t refresh_ns);
   void feedback_discarded(struct wp_presentation_feedback* feedback);
   void frame_done(wl_callback* callback);

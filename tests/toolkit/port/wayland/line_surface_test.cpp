@@ -1,5 +1,6 @@
 // The line as a layer surface on a real compositor: the strip it reserves,
 // the pixels the compositor shows, and crisp pixels on a scaled output.
+#include "toolkit/port/wayland/windows.h"
 #include "wayland_fixture.h"
 
 namespace kivo::test {
@@ -231,7 +232,12 @@ TEST_F(LineSurface, ACopyFromAnImageKeepsItsPixelsWhateverChangesAroundIt) {
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < width; ++x) expected[size_t(y) * kW + size_t(at + x)] = s->pixels[size_t(y) * size_t(s->stride) + size_t(x)];
   };
+  // The screen, and what a commit would give a buffer behind it (sway
+  // releases its buffers at once, so the screen seldom comes from one).
+  auto* wayland = dynamic_cast<port::wayland::WaylandWindows*>(&windows());
+  ASSERT_NE(wayland, nullptr);
   const auto shows = [&](const std::string& what) {
+    EXPECT_TRUE(wayland->content_of(line) == expected) << what << ": the window's content differs";
     backend().display().flush();
     std::string difference;
     EXPECT_TRUE(pump_until([&] { return (difference = first_difference(100, 800, kW, kH, expected)).empty(); }))
@@ -243,13 +249,14 @@ TEST_F(LineSurface, ACopyFromAnImageKeepsItsPixelsWhateverChangesAroundIt) {
   copy(50, 200, 0);
   shows("the first copy");
   // Glyphs go into the ring where the copy read; pieces beside it make the
-  // frames (committed without waiting: each into another buffer).
-  for (int i = 0; i < 6; ++i) {
+  // frames. Two frames in a row are committed before the compositor's
+  // releases are read: each goes into a buffer that must take the copy anew.
+  for (int i = 0; i < 4; ++i) {
     put(30, 0x300000 + uint32_t(i) * 0x10000, 60 + 30 * i);
-    piece(20, 0x400000 + uint32_t(i) * 0x10000, 210 + 14 * i);
+    piece(20, 0x400000 + uint32_t(i) * 0x10000, 210 + 20 * i);
     backend().display().flush();
+    if (i % 2) shows("after glyphs went into the ring under the copy, frame " + std::to_string(i));
   }
-  shows("after glyphs went into the ring under the copy");
   copy(300, 200, 0);  // the next frame's copy covers the last one
   shows("a copy over the last one");
   piece(10, 0x500000, 100);  // drawn over the copy
@@ -258,9 +265,10 @@ TEST_F(LineSurface, ACopyFromAnImageKeepsItsPixelsWhateverChangesAroundIt) {
   copy(400, 100, 20);  // covers only a part of the one before
   shows("two copies side by side");
   windows().destroy_server_image(ring);
-  piece(20, 0x600000, 270);
-  backend().display().flush();
-  piece(20, 0x700000, 240);
+  for (int i = 0; i < 2; ++i) {
+    piece(10, 0x600000 + uint32_t(i) * 0x10000, 200 + 10 * i);
+    backend().display().flush();
+  }
   shows("after the image is gone");
 }
 
