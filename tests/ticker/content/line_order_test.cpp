@@ -127,16 +127,30 @@ struct RunTable {
   }
 };
 
+// A line and how it shows: words that went to the shaper in brackets.
+struct OrderCase {
+  const char* name;
+  std::u32string line, shown;
+};
+
+template <size_t N>
+void ExpectShownInOrder(const OrderCase (&cases)[N]) {
+  for (const OrderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunTable table;
+    TickerTextRecord text = Line(c.line, {}, false);
+    const int end = ArrangeLineForDisplay(text, 0, int(c.line.size()), table.codes());
+    EXPECT_EQ(table.Shown(text, 0, end), c.shown);
+  }
+}
+
 // Arabic and pointed Hebrew words reach the shaper whole and as written (so
 // lam and alef make their ligature and the marks sit on their letters);
 // the line then places them right to left, numbers in their own order.
 // Joiners stay inside a word; direction marks order the line and go.
 TEST(LineOrder, WordsOfEveryShapingScriptReachTheShaperWholeAndTakeTheirPlace) {
   if (!TextDirectionAvailable()) GTEST_SKIP() << "this build keeps lines as read";
-  struct Case {
-    const char* name;
-    std::u32string line, shown;
-  } cases[] = {
+  const OrderCase cases[] = {
       {"two arabic words read right to left", U"\u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645",
        U"[\u0639\u0644\u064A\u0643\u0645] [\u0633\u0644\u0627\u0645]"},
       {"arabic with harakat and arabic-indic digits", U"\u0639\u064E\u0627\u0645 \u0662\u0660\u0662\u0664",
@@ -151,13 +165,7 @@ TEST(LineOrder, WordsOfEveryShapingScriptReachTheShaperWholeAndTakeTheirPlace) {
       {"a right-to-left mark orders and goes", U"\u05D0\u05D1 1\u200F 2", U"2 1 [\u05D0\u05D1]"},
       {"a left-to-right mark goes", U"News\u200E 12", U"News 12"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    RunTable table;
-    TickerTextRecord text = Line(c.line, {}, false);
-    const int end = ArrangeLineForDisplay(text, 0, int(c.line.size()), table.codes());
-    EXPECT_EQ(table.Shown(text, 0, end), c.shown);
-  }
+  ExpectShownInOrder(cases);
   // A word keeps its link and colour wherever it goes.
   RunTable table;
   TickerTextRecord text = Line(U"\u0627\u0628 x", {3, 3, 0, 0}, false);
@@ -175,10 +183,7 @@ TEST(LineOrder, WordsOfEveryShapingScriptReachTheShaperWholeAndTakeTheirPlace) {
 // part as their letters would; then they go, so none is ever drawn.
 TEST(LineOrder, ExplicitDirectionControlsSteerTheLineAndGo) {
   if (!TextDirectionAvailable()) GTEST_SKIP() << "this build keeps lines as read";
-  struct Case {
-    const char* name;
-    std::u32string line, shown;
-  } cases[] = {
+  const OrderCase cases[] = {
       {"right-to-left override of latin", U"x \u202Eabc\u202C y", U"x cba y"},
       {"left-to-right override keeps arabic words as written",
        U"\u202D\u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645\u202C",
@@ -192,13 +197,7 @@ TEST(LineOrder, ExplicitDirectionControlsSteerTheLineAndGo) {
       {"arabic letter mark is no part of a word", U"\u061C\u0628\u0627", U"[\u0628\u0627]"},
       {"unmatched pops go", U"ab\u202C\u2069 cd", U"ab cd"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    RunTable table;
-    TickerTextRecord text = Line(c.line, {}, false);
-    const int end = ArrangeLineForDisplay(text, 0, int(c.line.size()), table.codes());
-    EXPECT_EQ(table.Shown(text, 0, end), c.shown);
-  }
+  ExpectShownInOrder(cases);
 }
 
 // A word longer than one shaped picture holds is cut where neither side
