@@ -42,13 +42,6 @@ std::unique_ptr<ShmBuffer> make_buffer(wl_shm* shm, int width, int height) {
 
 }  // namespace
 
-Rect unite(const Rect& a, const Rect& b) {
-  if (a.width <= 0 || a.height <= 0) return b;
-  if (b.width <= 0 || b.height <= 0) return a;
-  const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
-  return {x, y, std::max(a.x + a.width, b.x + b.width) - x, std::max(a.y + a.height, b.y + b.height) - y};
-}
-
 ShmBuffer::~ShmBuffer() {
   if (buffer) wl_buffer_destroy(buffer);
   if (pixels) munmap(pixels, bytes);

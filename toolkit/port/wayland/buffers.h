@@ -15,9 +15,6 @@
 
 namespace kivo::port::wayland {
 
-// The smallest rectangle holding both (an empty one counts as nothing).
-Rect unite(const Rect& a, const Rect& b);
-
 struct ShmBuffer {
   wl_buffer* buffer = nullptr;
   uint32_t* pixels = nullptr;

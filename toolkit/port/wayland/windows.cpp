@@ -82,16 +82,6 @@ uint32_t layer_of(const WaylandWindow& w) {
   return ZWLR_LAYER_SHELL_V1_LAYER_TOP;
 }
 
-bool Overlap(const Rect& a, const Rect& b) {
-  return a.width > 0 && a.height > 0 && b.width > 0 && b.height > 0 && a.x < b.x + b.width && b.x < a.x + a.width &&
-         a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
-bool Holds(const Rect& outer, const Rect& inner) {
-  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
-         inner.y + inner.height <= outer.y + outer.height;
-}
-
 }  // namespace
 
 WaylandWindows::WaylandWindows(WaylandDisplay& display) : display_(display) {
@@ -494,7 +484,7 @@ void WaylandWindows::take_pixels(WaylandWindow& w, const Surface& surface, int s
   if (!surface.pixels || !ClipCopy(surface, src_x, src_y, width, height, content, dst_x, dst_y)) return;
   // Drawn over a late copy: the content takes that copy first.
   const Rect to{dst_x, dst_y, width, height};
-  if (w.late.image && Overlap(w.late.to, to)) settle_late_copy(w);
+  if (w.late.image && intersect(w.late.to, to).width > 0) settle_late_copy(w);
   CopyClipped(surface, src_x, src_y, width, height, content, dst_x, dst_y);
   w.dirty = unite(w.dirty, to);
 }
@@ -514,7 +504,7 @@ void WaylandWindows::settle_late_copies_of(uintptr_t image, const Rect* area) {
   for (auto& [id, w] : windows_) {
     if (w->late.image != image) continue;
     const Rect from{w->late.src_x, w->late.src_y, w->late.to.width, w->late.to.height};
-    if (!area || Overlap(from, *area)) settle_late_copy(*w);
+    if (!area || intersect(from, *area).width > 0) settle_late_copy(*w);
   }
 }
 
@@ -664,7 +654,7 @@ void WaylandWindows::copy_server_image(WindowId window, uintptr_t image, int src
   // The copy waits in `late` until a commit; one it covers whole is dropped
   // unseen by the content, any other is taken by the content first.
   const Rect to{dst_x, dst_y, width, height};
-  if (w->late.image && !Holds(to, w->late.to)) settle_late_copy(*w);
+  if (w->late.image && intersect(to, w->late.to) != w->late.to) settle_late_copy(*w);
   w->late = {image, src_x, src_y, to};
   w->dirty = unite(w->dirty, to);
   w->drawer = std::this_thread::get_id();

@@ -13,13 +13,6 @@ namespace {
 
 constexpr long kSourcePager = 2;
 
-Rect intersect(const Rect& a, const Rect& b) {
-  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  const int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
-  if (x1 <= x0 || y1 <= y0) return {};
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
 }  // namespace
 
 X11Desktop::X11Desktop(X11Display& display, X11Windows& windows, X11Monitors& monitors)

@@ -10,13 +10,6 @@
 namespace kivo::port::x11 {
 namespace {
 
-Rect unite(const Rect& a, const Rect& b) {
-  if (a.width <= 0 || a.height <= 0) return b;
-  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-  const int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
 ::Window event_window(const XEvent& e) {
   switch (e.type) {
     case ConfigureNotify: return e.xconfigure.window;
