@@ -16,12 +16,17 @@ bool ClipCopy(const Surface& from, int& src_x, int& src_y, int& width, int& heig
   return width > 0 && height > 0;
 }
 
-Rect CopyClipped(const Surface& from, int src_x, int src_y, int width, int height, const Surface& to, int dst_x,
-                 int dst_y) {
-  if (!from.pixels || !to.pixels || !ClipCopy(from, src_x, src_y, width, height, to, dst_x, dst_y)) return {};
+void CopyRect(const Surface& from, int src_x, int src_y, int width, int height, const Surface& to, int dst_x,
+              int dst_y) {
   for (int row = 0; row < height; ++row)
     std::memmove(to.pixels + size_t(dst_y + row) * size_t(to.stride) + size_t(dst_x),
                  from.pixels + size_t(src_y + row) * size_t(from.stride) + size_t(src_x), size_t(width) * 4);
+}
+
+Rect CopyClipped(const Surface& from, int src_x, int src_y, int width, int height, const Surface& to, int dst_x,
+                 int dst_y) {
+  if (!from.pixels || !to.pixels || !ClipCopy(from, src_x, src_y, width, height, to, dst_x, dst_y)) return {};
+  CopyRect(from, src_x, src_y, width, height, to, dst_x, dst_y);
   return {dst_x, dst_y, width, height};
 }
 

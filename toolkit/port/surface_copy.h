@@ -13,6 +13,10 @@ namespace kivo::port {
 bool ClipCopy(const Surface& from, int& src_x, int& src_y, int& width, int& height, const Surface& to, int& dst_x,
               int& dst_y);
 
+// Copies a rectangle that lies in both surfaces (one ClipCopy has clipped).
+void CopyRect(const Surface& from, int src_x, int src_y, int width, int height, const Surface& to, int dst_x,
+              int dst_y);
+
 // Copies `width` × `height` pixels from (src_x, src_y) of `from` to
 // (dst_x, dst_y) of `to`, clipped to both surfaces (negative corners move
 // both sides). Returns the rectangle written in `to`; empty (width and

@@ -485,7 +485,7 @@ void WaylandWindows::take_pixels(WaylandWindow& w, const Surface& surface, int s
   // Drawn over a late copy: the content takes that copy first.
   const Rect to{dst_x, dst_y, width, height};
   if (w.late.image && intersect(w.late.to, to).width > 0) settle_late_copy(w);
-  CopyClipped(surface, src_x, src_y, width, height, content, dst_x, dst_y);
+  CopyRect(surface, src_x, src_y, width, height, content, dst_x, dst_y);
   w.dirty = unite(w.dirty, to);
 }
 
@@ -494,8 +494,8 @@ void WaylandWindows::settle_late_copy(WaylandWindow& w) {
   auto it = images_.find(w.late.image);
   if (it != images_.end()) {
     const Surface content{w.content.data(), w.width, w.height, w.width};
-    CopyClipped(it->second->surface, w.late.src_x, w.late.src_y, w.late.to.width, w.late.to.height, content,
-                w.late.to.x, w.late.to.y);
+    CopyRect(it->second->surface, w.late.src_x, w.late.src_y, w.late.to.width, w.late.to.height, content, w.late.to.x,
+             w.late.to.y);
   }
   w.late = {};
 }
@@ -640,7 +640,7 @@ void WaylandWindows::put_server_image(uintptr_t image, const Surface& surface, i
   // A window whose late copy reads there takes it before it changes.
   const Rect area{dst_x, dst_y, width, height};
   settle_late_copies_of(image, &area);
-  CopyClipped(surface, src_x, src_y, width, height, it->second->surface, dst_x, dst_y);
+  CopyRect(surface, src_x, src_y, width, height, it->second->surface, dst_x, dst_y);
 }
 
 void WaylandWindows::copy_server_image(WindowId window, uintptr_t image, int src_x, int src_y, int width, int height,
